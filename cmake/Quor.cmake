@@ -1,0 +1,76 @@
+# Shared build settings and helper functions for every folder.
+
+set(QUOR_COMMON_DEFINITIONS QT_NO_CAST_FROM_ASCII QT_NO_CAST_FROM_BYTEARRAY)
+set(QUOR_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+
+if(QUOR_SANITIZE)
+  set(QUOR_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${QUOR_SAN_FLAGS})
+  add_link_options(${QUOR_SAN_FLAGS})
+endif()
+
+function(quor_apply_common target)
+  target_compile_definitions(${target} PRIVATE ${QUOR_COMMON_DEFINITIONS})
+  target_compile_options(${target} PRIVATE ${QUOR_WARNINGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# Core (logic) sources of one subsystem folder. They must never use Qt Widgets.
+# quor_core(<name> SOURCES ... [DEPENDS other core libs] [LIBS extra libs])
+set_property(GLOBAL PROPERTY QUOR_CORE_LIBS "")
+set_property(GLOBAL PROPERTY QUOR_CORE_SOURCES "")
+function(quor_core name)
+  cmake_parse_arguments(Q "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  add_library(quorcore_${name} STATIC ${Q_SOURCES})
+  quor_apply_common(quorcore_${name})
+  target_link_libraries(quorcore_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::SerialPort ${Q_DEPENDS} ${Q_LIBS})
+  set_property(GLOBAL APPEND PROPERTY QUOR_CORE_LIBS quorcore_${name})
+  foreach(src ${Q_SOURCES})
+    get_filename_component(abs ${src} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY QUOR_CORE_SOURCES ${abs})
+  endforeach()
+endfunction()
+
+# Window sources (forms, frames, their .ui designs) of one subsystem folder; all go into quorui.
+set_property(GLOBAL PROPERTY QUOR_UI_SOURCES "")
+function(quor_ui)
+  foreach(src ${ARGN})
+    get_filename_component(abs ${src} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY QUOR_UI_SOURCES ${abs})
+  endforeach()
+endfunction()
+
+# One test executable of a folder: quor_test(<name> SOURCES ... LIBS ...)
+function(quor_test name)
+  if(QUOR_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${Q_SOURCES})
+  quor_apply_common(${name})
+  target_link_libraries(${name} PRIVATE quor_test_support ${Q_LIBS} GTest::gmock GTest::gtest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0")
+endfunction()
+
+# A libFuzzer target: quor_fuzz_target(<name> SOURCE file CORPUS dir LIBS ...).
+# The fuzz build makes <name>_fuzz; the normal test build makes a replay driver that
+# runs every corpus file through the same entry point.
+function(quor_fuzz_target name)
+  cmake_parse_arguments(Q "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+  get_filename_component(src ${Q_SOURCE} ABSOLUTE)
+  get_filename_component(corpus ${Q_CORPUS} ABSOLUTE)
+  if(QUOR_FUZZ)
+    add_executable(${name}_fuzz ${src})
+    quor_apply_common(${name}_fuzz)
+    target_compile_options(${name}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name}_fuzz PRIVATE ${Q_LIBS})
+  elseif(QUOR_TESTS)
+    add_executable(${name}_replay ${src} ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
+    quor_apply_common(${name}_replay)
+    target_link_libraries(${name}_replay PRIVATE ${Q_LIBS})
+    add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${corpus})
+    set_tests_properties(fuzz_replay.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
+endfunction()

@@ -1,0 +1,97 @@
+#include "platform/gbk.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// One conversion through iconv. Invalid input is replaced (one unit at a time) and reported.
+template <typename Out>
+bool convert(const char *to, const char *from, const char *in, size_t inLeft, Out &out, const char *replacement,
+             size_t replacementSize, size_t skipUnit)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == iconv_t(-1))
+        return false;
+    bool ok = true;
+    char buffer[4096];
+    char *src = const_cast<char *>(in);
+    while (inLeft > 0) {
+        char *dst = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t r = iconv(cd, &src, &inLeft, &dst, &outLeft);
+        out.append(reinterpret_cast<const typename Out::value_type *>(buffer),
+                   qsizetype((dst - buffer) / sizeof(typename Out::value_type)));
+        if (r == size_t(-1)) {
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ or EINVAL (truncated sequence): replace one unit and go on.
+            ok = false;
+            out.append(reinterpret_cast<const typename Out::value_type *>(replacement),
+                       qsizetype(replacementSize / sizeof(typename Out::value_type)));
+            const size_t skip = std::min(skipUnit, inLeft);
+            src += skip;
+            inLeft -= skip;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return ok;
+}
+
+// A QString's UTF-16 data with surrogate pairs: iconv reads UTF-16LE; a lone surrogate is
+// skipped two bytes at a time, a pair is converted whole.
+} // namespace
+
+namespace Gbk {
+
+QString decode(QByteArrayView bytes, bool *ok)
+{
+    QString out;
+    out.reserve(bytes.size());
+    const char16_t replacement = 0xFFFD;
+    const bool good = convert("UTF-16LE", "CP936", bytes.data(), size_t(bytes.size()), out,
+                              reinterpret_cast<const char *>(&replacement), sizeof replacement, 1);
+    if (ok)
+        *ok = good;
+    return out;
+}
+
+QByteArray encode(QStringView text, bool *ok)
+{
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    const char replacement = '?';
+    const bool good = convert("CP936", "UTF-16LE", reinterpret_cast<const char *>(text.utf16()),
+                              size_t(text.size()) * 2, out, &replacement, 1, 2);
+    if (ok)
+        *ok = good;
+    return out;
+}
+
+bool canEncode(QStringView text)
+{
+    bool ok = true;
+    encode(text, &ok);
+    return ok;
+}
+
+qsizetype byteLength(QStringView text) { return encode(text).size(); }
+
+QByteArray truncated(const QByteArray &bytes, qsizetype maxBytes)
+{
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    // Walk from the start: a lead byte 0x81..0xFE begins a double-byte character.
+    qsizetype i = 0;
+    while (i < maxBytes) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const qsizetype width = (c >= 0x81 && c <= 0xFE && i + 1 < bytes.size()) ? 2 : 1;
+        if (i + width > maxBytes)
+            break;
+        i += width;
+    }
+    return bytes.left(i);
+}
+
+} // namespace Gbk

@@ -1,0 +1,493 @@
+#include "platform/inifile.h"
+
+#include "platform/errors.h"
+#include "platform/gbk.h"
+#include "platform/inidates.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <exception>
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Entry {
+    QByteArray raw;  // the line as read (without its line end); rebuilt when the entry changes
+    QString key;     // trimmed key name; empty for a line without "="
+    QString lowerKey;
+    QString value;   // trimmed, quotes removed, cut at the value limit
+    bool isKey = false;
+};
+
+struct Section {
+    QByteArray headerRaw;
+    QString name;
+    QString lower;
+    QList<Entry> entries;
+};
+
+// Identity of the file on disk, to notice changes made by others.
+struct Stamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 inode = 0;
+    bool operator==(const Stamp &) const = default;
+};
+
+Stamp stampOf(const QString &fileName)
+{
+    struct stat st {};
+    Stamp s;
+    if (::stat(QFile::encodeName(fileName).constData(), &st) == 0) {
+        s.exists = true;
+        s.size = st.st_size;
+        s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        s.inode = st.st_ino;
+    }
+    return s;
+}
+
+QString cutValue(const QString &value)
+{
+    // Cheap test first: a value of at most 1023 characters is at most 2046 GBK bytes.
+    if (value.size() <= IniFile::MaxValueBytes / 2)
+        return value;
+    const QByteArray bytes = Gbk::encode(value);
+    if (bytes.size() <= IniFile::MaxValueBytes)
+        return value;
+    return Gbk::decode(Gbk::truncated(bytes, IniFile::MaxValueBytes));
+}
+
+Entry parseEntry(QByteArray raw)
+{
+    Entry e;
+    const QString text = Gbk::decode(raw);
+    e.raw = std::move(raw);
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq < 0)
+        return e;
+    e.isKey = true;
+    e.key = text.left(eq).trimmed();
+    e.lowerKey = e.key.toLower();
+    QString value = text.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        value = value.mid(1, value.size() - 2);
+    e.value = cutValue(value);
+    return e;
+}
+
+Entry makeEntry(const QString &key, const QString &value)
+{
+    Entry e;
+    e.isKey = true;
+    e.key = key;
+    e.lowerKey = key.toLower();
+    QString clean = value;
+    // A line break in a value would split the line and corrupt the file.
+    clean.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QByteArray bytes = Gbk::truncated(Gbk::encode(clean), IniFile::MaxValueBytes);
+    e.value = Gbk::decode(bytes);
+    e.raw = Gbk::encode(key) + '=' + bytes;
+    return e;
+}
+
+} // namespace
+
+struct IniFile::Data {
+    QList<Entry> preamble; // lines before the first section: kept, never read
+    QList<Section> sections;
+    QHash<QString, qsizetype> index; // lower-case name -> first section of that name
+    Stamp stamp;
+    bool loaded = false;
+
+    void reindex()
+    {
+        index.clear();
+        for (qsizetype i = sections.size() - 1; i >= 0; --i)
+            index.insert(sections[i].lower, i);
+    }
+
+    Section *find(const QString &section)
+    {
+        const auto it = index.constFind(section.trimmed().toLower());
+        return it == index.constEnd() ? nullptr : &sections[*it];
+    }
+
+    const Entry *findKey(const QString &section, const QString &key)
+    {
+        Section *s = find(section);
+        if (!s)
+            return nullptr;
+        const QString lk = key.trimmed().toLower();
+        for (const Entry &e : s->entries)
+            if (e.isKey && e.lowerKey == lk)
+                return &e;
+        return nullptr;
+    }
+
+    void parse(const QByteArray &bytes)
+    {
+        preamble.clear();
+        sections.clear();
+        qsizetype pos = 0;
+        QList<Entry> *target = &preamble;
+        while (pos < bytes.size()) {
+            qsizetype end = bytes.indexOf('\n', pos);
+            if (end < 0)
+                end = bytes.size();
+            QByteArray raw = bytes.mid(pos, end - pos);
+            if (raw.endsWith('\r'))
+                raw.chop(1);
+            pos = end + 1;
+            // A section line: "[" name "]" (the name is read from decoded text, since a GBK
+            // trail byte can be "]").
+            const QByteArray trimmed = raw.trimmed();
+            if (trimmed.startsWith('[')) {
+                const QString text = Gbk::decode(trimmed);
+                qsizetype close = text.indexOf(u']');
+                if (close < 0)
+                    close = text.size();
+                Section s;
+                s.headerRaw = raw;
+                s.name = text.mid(1, close - 1).trimmed();
+                s.lower = s.name.toLower();
+                sections.append(std::move(s));
+                target = &sections.last().entries;
+                continue;
+            }
+            target->append(parseEntry(std::move(raw)));
+        }
+        reindex();
+    }
+
+    QByteArray serialize() const
+    {
+        QByteArray out;
+        auto line = [&out](const QByteArray &raw) {
+            out += raw;
+            out += "\r\n";
+        };
+        for (const Entry &e : preamble)
+            line(e.raw);
+        for (const Section &s : sections) {
+            line(s.headerRaw);
+            for (const Entry &e : s.entries)
+                line(e.raw);
+        }
+        return out;
+    }
+
+    Section &ensureSection(const QString &section)
+    {
+        if (Section *s = find(section))
+            return *s;
+        Section s;
+        s.name = section.trimmed();
+        s.lower = s.name.toLower();
+        s.headerRaw = '[' + Gbk::encode(s.name) + ']';
+        sections.append(std::move(s));
+        index.insert(sections.last().lower, sections.size() - 1);
+        return sections.last();
+    }
+
+    void setValue(const QString &section, const QString &key, const QString &value)
+    {
+        Section &s = ensureSection(section);
+        const QString k = key.trimmed();
+        const QString lk = k.toLower();
+        qsizetype lastKey = -1;
+        for (qsizetype i = 0; i < s.entries.size(); ++i) {
+            Entry &e = s.entries[i];
+            if (!e.isKey)
+                continue;
+            if (e.lowerKey == lk) {
+                e = makeEntry(k, value);
+                return;
+            }
+            lastKey = i;
+        }
+        // New key: after the section's last key line, so blank lines before the next section stay.
+        s.entries.insert(lastKey + 1, makeEntry(k, value));
+    }
+
+    bool erase(const QString &section)
+    {
+        const auto it = index.constFind(section.trimmed().toLower());
+        if (it == index.constEnd())
+            return false;
+        sections.removeAt(*it);
+        reindex();
+        return true;
+    }
+};
+
+IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)), m_data(std::make_unique<Data>()) {}
+
+IniFile::~IniFile() = default;
+
+void IniFile::loadIfChanged() const
+{
+    // Inside a batch the object's own content is the newest; otherwise follow the disk.
+    if (m_batchDepth > 0 && m_data->loaded)
+        return;
+    const Stamp now = stampOf(m_fileName);
+    if (m_data->loaded && now == m_data->stamp)
+        return;
+    QByteArray bytes;
+    if (now.exists) {
+        QFile f(m_fileName);
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+    }
+    m_data->parse(bytes);
+    m_data->stamp = now;
+    m_data->loaded = true;
+}
+
+void IniFile::flush()
+{
+    const QFileInfo info(m_fileName);
+    bool ok = !(info.exists() && !info.isWritable());
+    if (ok) {
+        QSaveFile f(m_fileName);
+        f.setDirectWriteFallback(false);
+        ok = f.open(QIODevice::WriteOnly);
+        if (ok) {
+            const QByteArray bytes = m_data->serialize();
+            ok = f.write(bytes) == bytes.size() && f.commit();
+        }
+    }
+    if (!ok) {
+        // What is on disk holds: forget the change that did not reach it.
+        m_data->loaded = false;
+        m_dirty = false;
+        throw IniWriteError(m_fileName);
+    }
+    m_data->stamp = stampOf(m_fileName);
+    m_dirty = false;
+}
+
+template <typename F> void IniFile::modify(F &&change)
+{
+    QMutexLocker lock(&m_mutex);
+    loadIfChanged();
+    if (!change())
+        return;
+    m_dirty = true;
+    if (m_batchDepth == 0)
+        flush();
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    QMutexLocker lock(&m_mutex);
+    loadIfChanged();
+    const Entry *e = m_data->findKey(section, key);
+    return e ? e->value : def;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int def) const
+{
+    const QString text = readString(section, key, QString()).trimmed();
+    if (text.isEmpty())
+        return def;
+    bool ok = false;
+    int value;
+    if (text.startsWith(u"0x"_s, Qt::CaseInsensitive))
+        value = int(text.mid(2).toUInt(&ok, 16));
+    else if (text.startsWith(u'$'))
+        value = int(text.mid(1).toUInt(&ok, 16));
+    else
+        value = text.toInt(&ok, 10);
+    return ok ? value : def;
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool def) const
+{
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+QDate IniFile::readDate(const QString &section, const QString &key, const QDate &def) const
+{
+    return IniDates::parseDate(readString(section, key, QString())).value_or(def);
+}
+
+QTime IniFile::readTime(const QString &section, const QString &key, const QTime &def) const
+{
+    return IniDates::parseTime(readString(section, key, QString())).value_or(def);
+}
+
+QDateTime IniFile::readDateTime(const QString &section, const QString &key, const QDateTime &def) const
+{
+    return IniDates::parseDateTime(readString(section, key, QString())).value_or(def);
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    modify([&] {
+        m_data->setValue(section, key, value);
+        return true;
+    });
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, value ? u"1"_s : u"0"_s);
+}
+
+void IniFile::writeDate(const QString &section, const QString &key, const QDate &value)
+{
+    writeString(section, key, IniDates::formatDate(value));
+}
+
+void IniFile::writeTime(const QString &section, const QString &key, const QTime &value)
+{
+    writeString(section, key, IniDates::formatTime(value));
+}
+
+void IniFile::writeDateTime(const QString &section, const QString &key, const QDateTime &value)
+{
+    writeString(section, key, IniDates::formatDateTime(value));
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    QMutexLocker lock(&m_mutex);
+    loadIfChanged();
+    return m_data->find(section) != nullptr;
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    loadIfChanged();
+    return m_data->findKey(section, key) != nullptr;
+}
+
+QStringList IniFile::readSection(const QString &section) const
+{
+    QMutexLocker lock(&m_mutex);
+    loadIfChanged();
+    QStringList keys;
+    if (const Section *s = m_data->find(section)) {
+        QStringList seen;
+        for (const Entry &e : s->entries) {
+            if (!e.isKey || seen.contains(e.lowerKey))
+                continue;
+            seen.append(e.lowerKey);
+            keys.append(e.key);
+        }
+    }
+    return keys;
+}
+
+QStringList IniFile::readSectionValues(const QString &section) const
+{
+    QMutexLocker lock(&m_mutex);
+    loadIfChanged();
+    QStringList lines;
+    if (const Section *s = m_data->find(section))
+        for (const Entry &e : s->entries)
+            if (e.isKey)
+                lines.append(e.key + u'=' + e.value);
+    return lines;
+}
+
+QStringList IniFile::readSections() const
+{
+    QMutexLocker lock(&m_mutex);
+    loadIfChanged();
+    QStringList names;
+    for (const Section &s : m_data->sections)
+        names.append(s.name);
+    return names;
+}
+
+void IniFile::eraseSection(const QString &section)
+{
+    modify([&] { return m_data->erase(section); });
+}
+
+void IniFile::renameSection(const QString &from, const QString &to)
+{
+    modify([&] {
+        if (from.trimmed().compare(to.trimmed(), Qt::CaseInsensitive) == 0)
+            return false;
+        bool changed = m_data->erase(to);
+        Section *source = m_data->find(from);
+        if (!source)
+            return changed;
+        // Written under the new name at the end of the file, then the old section is erased,
+        // as a key-by-key move would leave it.
+        Section moved;
+        moved.name = to.trimmed();
+        moved.lower = moved.name.toLower();
+        moved.headerRaw = '[' + Gbk::encode(moved.name) + ']';
+        for (const Entry &e : source->entries)
+            if (e.isKey)
+                moved.entries.append(e);
+        m_data->erase(from);
+        m_data->sections.append(std::move(moved));
+        m_data->reindex();
+        return true;
+    });
+}
+
+void IniFile::beginBatch()
+{
+    QMutexLocker lock(&m_mutex);
+    loadIfChanged();
+    ++m_batchDepth;
+}
+
+void IniFile::endBatch(bool keep)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!keep)
+        m_discard = true;
+    if (--m_batchDepth > 0)
+        return;
+    const bool discard = m_discard;
+    m_discard = false;
+    if (discard) {
+        m_data->loaded = false;
+        m_dirty = false;
+        return;
+    }
+    if (m_dirty)
+        flush();
+}
+
+IniFile::Batch::Batch(IniFile &ini) : m_ini(&ini), m_exceptions(std::uncaught_exceptions()) { ini.beginBatch(); }
+
+void IniFile::Batch::end()
+{
+    IniFile *ini = m_ini;
+    m_ini = nullptr;
+    if (ini)
+        ini->endBatch(true);
+}
+
+IniFile::Batch::~Batch()
+{
+    if (!m_ini)
+        return;
+    const bool unwinding = std::uncaught_exceptions() > m_exceptions;
+    try {
+        m_ini->endBatch(!unwinding);
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// An INI file with the Windows profile functions' habits:
+// - the file is GBK text; it is decoded before it is parsed (GBK trail bytes may be "[", "\" or "]");
+// - section and key names are compared without regard to case; names and values are trimmed;
+//   a value in matching double quotes reads without them;
+// - lines without "=" and keys before the first section are ignored; the first of two equal keys wins;
+// - CRLF or LF is read, CRLF is written; lines a write does not change keep their bytes;
+// - a new key is appended to its section, a new section to the end of the file;
+// - values are cut at 2047 bytes; integers accept "0x"; booleans are "1"/"0";
+// - every write is on disk when it returns (temporary file renamed over the old one), unless a
+//   Batch is open: then the writes reach the disk once, together, when the batch ends;
+// - a refused write throws IniWriteError ("Unable to write to %s").
+// All members are thread-safe. The parsed file is kept and re-read when the file on disk changes.
+
+#include <QDate>
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <memory>
+
+class IniFile {
+public:
+    static constexpr int MaxValueBytes = 2047;
+
+    explicit IniFile(QString fileName);
+    ~IniFile();
+    IniFile(const IniFile &) = delete;
+    IniFile &operator=(const IniFile &) = delete;
+
+    const QString &fileName() const { return m_fileName; }
+
+    QString readString(const QString &section, const QString &key, const QString &def) const;
+    int readInteger(const QString &section, const QString &key, int def) const;
+    bool readBool(const QString &section, const QString &key, bool def) const;
+    QDate readDate(const QString &section, const QString &key, const QDate &def) const;
+    QTime readTime(const QString &section, const QString &key, const QTime &def) const;
+    QDateTime readDateTime(const QString &section, const QString &key, const QDateTime &def) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+    void writeDate(const QString &section, const QString &key, const QDate &value);
+    void writeTime(const QString &section, const QString &key, const QTime &value);
+    void writeDateTime(const QString &section, const QString &key, const QDateTime &value);
+
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    // Key names of a section, in file order (first of equal keys only).
+    QStringList readSection(const QString &section) const;
+    // The section's lines as "key=value", in file order.
+    QStringList readSectionValues(const QString &section) const;
+    // Every section name, in file order.
+    QStringList readSections() const;
+    void eraseSection(const QString &section);
+    // Moves every key of section `from` to section `to`: `to` is erased first, so stale keys
+    // never merge; the moved section keeps its position in the file. Used by renumbering.
+    void renameSection(const QString &from, const QString &to);
+
+    // Groups many writes into one write to disk. Writes inside a batch are visible to readers of
+    // this object at once. end() writes them (and throws IniWriteError when the disk refuses).
+    // A batch left by an exception drops its writes, so a failed operation changes nothing on
+    // disk; one left normally is written as if end() had been called (errors are swallowed
+    // there, so call end() where a failure must be reported). Batches nest.
+    class Batch {
+    public:
+        explicit Batch(IniFile &ini);
+        ~Batch();
+        void end();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        IniFile *m_ini;
+        int m_exceptions;
+    };
+
+    struct Data; // parsed content, private to the implementation
+
+private:
+    void beginBatch();
+    void endBatch(bool keep);
+    void loadIfChanged() const;
+    void flush();
+    template <typename F> void modify(F &&change);
+
+    QString m_fileName;
+    mutable QMutex m_mutex;
+    std::unique_ptr<Data> m_data;
+    int m_batchDepth = 0;
+    bool m_dirty = false;
+    bool m_discard = false;
+};

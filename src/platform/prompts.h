@@ -1,0 +1,56 @@
+#pragma once
+// Every message box, question and file dialog of the program goes through Prompts, so that tests
+// can answer them. Dialogs are centred on their parent and use Qt's own file dialogs.
+//
+// When the environment variable QUORVALINE_PROMPT_LOG names a file, prompts are not shown: each is
+// answered with its default answer and appended to that file as one line "caption|text" (UTF-8).
+// Tests use it for a second copy of the program started as a child process.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+enum class PromptIcon { None, Information, Warning, Error, Question };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
+
+struct PromptRequest {
+    enum class Kind { Message, OpenFile, SaveFile, Directory };
+    Kind kind = Kind::Message;
+    QString caption;
+    QString text; // message text, or the start folder of a file dialog
+    QString filter;
+    PromptIcon icon = PromptIcon::None;
+    PromptButtons buttons = PromptButtons::Ok;
+};
+
+// The answer: for messages the button, for file dialogs the chosen path (empty: cancelled).
+struct PromptReply {
+    PromptAnswer answer = PromptAnswer::Ok;
+    QString path;
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual PromptReply ask(QWidget *parent, const PromptRequest &request) = 0;
+
+    // The handler in force. The default shows real dialogs (or logs them, see above).
+    static Prompts &instance();
+    // Replaces the handler (tests); nullptr restores the default. Returns the previous one.
+    static Prompts *setInstance(Prompts *prompts);
+
+    // Conveniences over ask().
+    static PromptAnswer message(QWidget *parent, const QString &text, const QString &caption,
+                                PromptIcon icon = PromptIcon::Information,
+                                PromptButtons buttons = PromptButtons::Ok);
+    static void information(QWidget *parent, const QString &text, const QString &caption = {});
+    static void warning(QWidget *parent, const QString &text, const QString &caption = {});
+    static void error(QWidget *parent, const QString &text, const QString &caption = {});
+    static bool question(QWidget *parent, const QString &text, const QString &caption = {});
+    static QString openFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+    static QString saveFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+    static QString directory(QWidget *parent, const QString &caption, const QString &dir);
+};

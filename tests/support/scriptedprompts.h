@@ -1,0 +1,34 @@
+#pragma once
+// Answers the program's prompts in tests. Each expected prompt is matched, in order, by a part
+// of its text; a prompt that was not expected fails the test (and is answered with Cancel/empty).
+
+#include "platform/prompts.h"
+
+#include <QList>
+
+class ScriptedPrompts : public Prompts {
+public:
+    // Installs itself as the handler until destroyed.
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+
+    // Expects a prompt whose text or caption contains `contains`; answers with `answer`/`path`.
+    ScriptedPrompts &expect(const QString &contains, PromptAnswer answer = PromptAnswer::Ok, const QString &path = {});
+    ScriptedPrompts &expectFile(const QString &path) { return expect({}, PromptAnswer::Ok, path); }
+
+    // Every prompt seen so far.
+    const QList<PromptRequest> &seen() const { return m_seen; }
+    // True when every expected prompt has come.
+    bool allAnswered() const { return m_expected.isEmpty(); }
+
+    PromptReply ask(QWidget *parent, const PromptRequest &request) override;
+
+private:
+    struct Expected {
+        QString contains;
+        PromptReply reply;
+    };
+    QList<Expected> m_expected;
+    QList<PromptRequest> m_seen;
+    Prompts *m_previous;
+};
