@@ -73,9 +73,15 @@ AppDirs::AppDirs(QString programDir, QString userDataDir, QString scratchDir) : 
     QDir().mkpath(m_scratch);
 }
 
-QString AppDirs::programFile(const QString &relative) const { return m_program + u'/' + relative; }
+QString AppDirs::programFile(const QString &relative) const
+{
+    return m_program + u'/' + relative;
+}
 
-QString AppDirs::writableFile(const QString &relative) const { return m_writable + u'/' + relative; }
+QString AppDirs::writableFile(const QString &relative) const
+{
+    return m_writable + u'/' + relative;
+}
 
 const QStringList &AppDirs::seededFiles()
 {
@@ -91,4 +97,7 @@ const AppDirs &AppDirs::current()
     return *dirs;
 }
 
-void AppDirs::setCurrent(const AppDirs &dirs) { currentDirs() = dirs; }
+void AppDirs::setCurrent(const AppDirs &dirs)
+{
+    currentDirs() = dirs;
+}

@@ -6,9 +6,9 @@
 namespace {
 
 // One conversion through iconv. Invalid input is replaced (one unit at a time) and reported.
-template <typename Out>
+template <typename Out, typename Skip>
 bool convert(const char *to, const char *from, const char *in, size_t inLeft, Out &out, const char *replacement,
-             size_t replacementSize, size_t skipUnit)
+             size_t replacementSize, Skip skipUnit)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1))
@@ -29,7 +29,7 @@ bool convert(const char *to, const char *from, const char *in, size_t inLeft, Ou
             ok = false;
             out.append(reinterpret_cast<const typename Out::value_type *>(replacement),
                        qsizetype(replacementSize / sizeof(typename Out::value_type)));
-            const size_t skip = std::min(skipUnit, inLeft);
+            const size_t skip = std::min(skipUnit(src, inLeft), inLeft);
             src += skip;
             inLeft -= skip;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -39,8 +39,16 @@ bool convert(const char *to, const char *from, const char *in, size_t inLeft, Ou
     return ok;
 }
 
-// A QString's UTF-16 data with surrogate pairs: iconv reads UTF-16LE; a lone surrogate is
-// skipped two bytes at a time, a pair is converted whole.
+// How many bytes of UTF-16LE input one unconvertible character takes: a surrogate pair is one
+// character of four bytes.
+size_t utf16CharBytes(const char *src, size_t left)
+{
+    auto unit = [src](size_t i) { return char16_t(uchar(src[i]) | (uchar(src[i + 1]) << 8)); };
+    if (left >= 4 && QChar::isHighSurrogate(unit(0)) && QChar::isLowSurrogate(unit(2)))
+        return 4;
+    return 2;
+}
+
 } // namespace
 
 namespace Gbk {
@@ -51,7 +59,8 @@ QString decode(QByteArrayView bytes, bool *ok)
     out.reserve(bytes.size());
     const char16_t replacement = 0xFFFD;
     const bool good = convert("UTF-16LE", "CP936", bytes.data(), size_t(bytes.size()), out,
-                              reinterpret_cast<const char *>(&replacement), sizeof replacement, 1);
+                              reinterpret_cast<const char *>(&replacement), sizeof replacement,
+                              [](const char *, size_t) { return size_t(1); });
     if (ok)
         *ok = good;
     return out;
@@ -63,7 +72,7 @@ QByteArray encode(QStringView text, bool *ok)
     out.reserve(text.size() * 2);
     const char replacement = '?';
     const bool good = convert("CP936", "UTF-16LE", reinterpret_cast<const char *>(text.utf16()),
-                              size_t(text.size()) * 2, out, &replacement, 1, 2);
+                              size_t(text.size()) * 2, out, &replacement, 1, utf16CharBytes);
     if (ok)
         *ok = good;
     return out;
@@ -76,7 +85,10 @@ bool canEncode(QStringView text)
     return ok;
 }
 
-qsizetype byteLength(QStringView text) { return encode(text).size(); }
+qsizetype byteLength(QStringView text)
+{
+    return encode(text).size();
+}
 
 QByteArray truncated(const QByteArray &bytes, qsizetype maxBytes)
 {

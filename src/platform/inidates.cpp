@@ -6,9 +6,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace IniDates {
 
-QString formatDate(const QDate &date) { return date.isValid() ? date.toString(u"yyyy-M-d"_s) : QString(); }
+QString formatDate(const QDate &date)
+{
+    return date.isValid() ? date.toString(u"yyyy-M-d"_s) : QString();
+}
 
-QString formatTime(const QTime &time) { return time.isValid() ? time.toString(u"H:mm:ss"_s) : QString(); }
+QString formatTime(const QTime &time)
+{
+    return time.isValid() ? time.toString(u"H:mm:ss"_s) : QString();
+}
 
 QString formatDateTime(const QDateTime &dateTime)
 {

@@ -18,10 +18,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 struct Entry {
-    QByteArray raw;  // the line as read (without its line end); rebuilt when the entry changes
-    QString key;     // trimmed key name; empty for a line without "="
+    QByteArray raw; // the line as read (without its line end); rebuilt when the entry changes
+    QString key;    // trimmed key name; empty for a line without "="
     QString lowerKey;
-    QString value;   // trimmed, quotes removed, cut at the value limit
+    QString value; // trimmed, quotes removed, cut at the value limit
     bool isKey = false;
 };
 
@@ -254,7 +254,8 @@ void IniFile::loadIfChanged() const
 void IniFile::flush()
 {
     const QFileInfo info(m_fileName);
-    bool ok = !(info.exists() && !info.isWritable());
+    // A file without its write bit is read-only, also for root (as the read-only attribute is).
+    bool ok = !(info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)));
     if (ok) {
         QSaveFile f(m_fileName);
         f.setDirectWriteFallback(false);
@@ -470,7 +471,10 @@ void IniFile::endBatch(bool keep)
         flush();
 }
 
-IniFile::Batch::Batch(IniFile &ini) : m_ini(&ini), m_exceptions(std::uncaught_exceptions()) { ini.beginBatch(); }
+IniFile::Batch::Batch(IniFile &ini) : m_ini(&ini), m_exceptions(std::uncaught_exceptions())
+{
+    ini.beginBatch();
+}
 
 void IniFile::Batch::end()
 {

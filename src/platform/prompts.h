@@ -44,8 +44,7 @@ public:
 
     // Conveniences over ask().
     static PromptAnswer message(QWidget *parent, const QString &text, const QString &caption,
-                                PromptIcon icon = PromptIcon::Information,
-                                PromptButtons buttons = PromptButtons::Ok);
+                                PromptIcon icon = PromptIcon::Information, PromptButtons buttons = PromptButtons::Ok);
     static void information(QWidget *parent, const QString &text, const QString &caption = {});
     static void warning(QWidget *parent, const QString &text, const QString &caption = {});
     static void error(QWidget *parent, const QString &text, const QString &caption = {});

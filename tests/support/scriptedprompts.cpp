@@ -8,7 +8,9 @@ ScriptedPrompts::~ScriptedPrompts()
 {
     Prompts::setInstance(m_previous);
     EXPECT_TRUE(m_expected.isEmpty()) << "expected prompts that never came: " << m_expected.size()
-                                      << (m_expected.isEmpty() ? "" : (" first: " + m_expected.first().contains.toStdString()));
+                                      << (m_expected.isEmpty()
+                                              ? ""
+                                              : (" first: " + m_expected.first().contains.toStdString()));
 }
 
 ScriptedPrompts &ScriptedPrompts::expect(const QString &contains, PromptAnswer answer, const QString &path)

@@ -8,7 +8,10 @@ using namespace Qt::Literals::StringLiterals;
 
 TempDir::TempDir() : m_dir(QDir::tempPath() + u"/quorvaline-test-XXXXXX"_s), m_root(m_dir.path()) {}
 
-QString TempDir::file(const QString &relative) const { return m_root + u'/' + relative; }
+QString TempDir::file(const QString &relative) const
+{
+    return m_root + u'/' + relative;
+}
 
 QString TempDir::write(const QString &relative, const QByteArray &bytes) const
 {

@@ -1,0 +1,296 @@
+#include "platform/errors.h"
+#include "platform/gbk.h"
+#include "platform/inifile.h"
+#include "tempdir.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct ReadCase {
+    const char *name;
+    QByteArray file;
+    QString section;
+    QString key;
+    QString expected; // readString with default "<def>"
+    int expectedInt;  // readInteger with default -1
+};
+
+// GBK characters whose second byte is "\", "[" or "]".
+const QString kBackslashChar = QString(QChar(0x4E57)); // 81 5C
+const QString kOpenChar = QString(QChar(0x4E55));      // 81 5B
+const QString kCloseChar = QString(QChar(0x4E5A));     // 81 5D
+
+class IniFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    QString path = dir.file(u"t.ini"_s);
+    void put(const QByteArray &bytes) { dir.write(u"t.ini"_s, bytes); }
+    QByteArray bytes() const { return readBytes(path); }
+};
+
+TEST_F(IniFileTest, ReadingHabits)
+{
+    const QByteArray longLine = "[s]\r\nk=" + QByteArray(5000, 'x') + "\r\n";
+    const QList<ReadCase> cases = {
+        {"names ignore case", "[Scr1]\r\nWordSpace=5\r\n", u"scr1"_s, u"wordspace"_s, u"5"_s, 5},
+        {"hex with 0x", "[s]\r\nk=0x10\r\n", u"s"_s, u"k"_s, u"0x10"_s, 16},
+        {"hex with 0X", "[s]\r\nk=0X1f\r\n", u"s"_s, u"k"_s, u"0X1f"_s, 31},
+        {"no integer gives default", "[s]\r\nk=abc\r\n", u"s"_s, u"k"_s, u"abc"_s, -1},
+        {"trailing junk gives default", "[s]\r\nk=12abc\r\n", u"s"_s, u"k"_s, u"12abc"_s, -1},
+        {"negative", "[s]\r\nk=-3\r\n", u"s"_s, u"k"_s, u"-3"_s, -3},
+        {"names and values trimmed", "[ s ]\r\n  k  =  256  \r\n", u"s"_s, u"k"_s, u"256"_s, 256},
+        {"quoted value", "[s]\r\nk= \"a b\" \r\n", u"s"_s, u"k"_s, u"a b"_s, -1},
+        {"unmatched quote kept", "[s]\r\nk=\"a\r\n", u"s"_s, u"k"_s, u"\"a"_s, -1},
+        {"key before any section ignored", "k=1\r\n[s]\r\n", u"s"_s, u"k"_s, u"<def>"_s, -1},
+        {"first of two equal keys", "[s]\r\nk=1\r\nK=2\r\n", u"s"_s, u"k"_s, u"1"_s, 1},
+        {"first of two equal sections", "[s]\r\nk=1\r\n[S]\r\nk=2\r\n", u"s"_s, u"k"_s, u"1"_s, 1},
+        {"line without = ignored", "[s]\r\nk\r\nj=2\r\n", u"s"_s, u"k"_s, u"<def>"_s, -1},
+        {"LF line ends", "[s]\nk=7\n", u"s"_s, u"k"_s, u"7"_s, 7},
+        {"no final line end", "[s]\r\nk=8", u"s"_s, u"k"_s, u"8"_s, 8},
+        {"missing section", "[s]\r\nk=8\r\n", u"t"_s, u"k"_s, u"<def>"_s, -1},
+        {"empty value", "[s]\r\nk=\r\n", u"s"_s, u"k"_s, QString(), -1},
+        {"GBK value", "[s]\r\nname=\xc6\xc1\xc4\xbb\r\n", u"s"_s, u"name"_s, u"屏幕"_s, -1},
+        {"GBK trail byte ] in a section name", "[\x81]]\r\nk=1\r\n", kCloseChar, u"k"_s, u"1"_s, 1},
+        {"GBK trail byte [ in a key", "[s]\r\n\x81[=2\r\n", u"s"_s, kOpenChar, u"2"_s, 2},
+        {"GBK trail byte \\ ends a value", "[s]\r\nk=\x81\\\r\n", u"s"_s, u"k"_s, kBackslashChar, -1},
+        {"value cut at 2047 bytes", longLine, u"s"_s, u"k"_s, QString(2047, u'x'), -1},
+        {"integer overflow gives default", "[s]\r\nk=99999999999\r\n", u"s"_s, u"k"_s, u"99999999999"_s, -1},
+    };
+    for (const ReadCase &c : cases) {
+        put(c.file);
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString(c.section, c.key, u"<def>"_s), c.expected) << c.name;
+        EXPECT_EQ(ini.readInteger(c.section, c.key, -1), c.expectedInt) << c.name;
+    }
+}
+
+TEST_F(IniFileTest, BooleansReadAnyNonZeroAsTrue)
+{
+    put("[s]\r\na=1\r\nb=0\r\nc=2\r\nd=x\r\n");
+    IniFile ini(path);
+    EXPECT_TRUE(ini.readBool(u"s"_s, u"a"_s, false));
+    EXPECT_FALSE(ini.readBool(u"s"_s, u"b"_s, true));
+    EXPECT_TRUE(ini.readBool(u"s"_s, u"c"_s, false));
+    EXPECT_TRUE(ini.readBool(u"s"_s, u"d"_s, true));
+    EXPECT_FALSE(ini.readBool(u"s"_s, u"missing"_s, false));
+    ini.writeBool(u"s"_s, u"a"_s, false);
+    ini.writeBool(u"s"_s, u"b"_s, true);
+    EXPECT_EQ(bytes(), "[s]\r\na=0\r\nb=1\r\nc=2\r\nd=x\r\n");
+}
+
+TEST_F(IniFileTest, WritesAppendInOrderAndKeepOtherLines)
+{
+    // Blank lines, odd lines, invalid GBK and a key before any section survive a write.
+    put("k0=before\n[A]\nx=1\n; note\n\n[B]\ny=\xff\xfe\xff\ngarbage line \x80\n");
+    IniFile ini(path);
+    ini.writeString(u"a"_s, u"new"_s, u"2"_s); // into A, after its last key
+    ini.writeString(u"C"_s, u"z"_s, u"3"_s);   // new section at the end
+    ini.writeString(u"C"_s, u"w"_s, u"4"_s);   // appended in C
+    ini.writeInteger(u"A"_s, u"X"_s, 5);       // existing key rewritten where it stands
+    EXPECT_EQ(bytes(), "k0=before\r\n[A]\r\nX=5\r\nnew=2\r\n; note\r\n\r\n[B]\r\ny=\xff\xfe\xff\r\n"
+                       "garbage line \x80\r\n[C]\r\nz=3\r\nw=4\r\n");
+}
+
+TEST_F(IniFileTest, NewFileAndValueLimit)
+{
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger(u"scrnum"_s, u"scrnum"_s, 0), 0);
+    ini.writeInteger(u"scrnum"_s, u"scrnum"_s, 0);
+    EXPECT_EQ(bytes(), "[scrnum]\r\nscrnum=0\r\n");
+
+    ini.writeString(u"s"_s, u"ascii"_s, QString(3000, u'a'));
+    EXPECT_EQ(ini.readString(u"s"_s, u"ascii"_s, {}).size(), 2047);
+    // 1500 double-byte characters: cut at 2046 bytes, never inside a character.
+    ini.writeString(u"s"_s, u"wide"_s, QString(1500, QChar(0x5C4F)));
+    EXPECT_EQ(ini.readString(u"s"_s, u"wide"_s, {}), QString(1023, QChar(0x5C4F)));
+    IniFile again(path);
+    EXPECT_EQ(again.readString(u"s"_s, u"wide"_s, {}), QString(1023, QChar(0x5C4F)));
+    // A line break in a value never splits the line.
+    ini.writeString(u"s"_s, u"lines"_s, u"a\r\nb"_s);
+    EXPECT_EQ(IniFile(path).readString(u"s"_s, u"lines"_s, {}), u"a  b"_s);
+}
+
+TEST_F(IniFileTest, GbkRoundTripsByteForByte)
+{
+    IniFile ini(path);
+    const QString text = u"宋体"_s + kBackslashChar + kOpenChar + kCloseChar;
+    const QString section = u"节目"_s + kCloseChar;
+    ini.writeString(section, u"名称"_s, text);
+    EXPECT_EQ(bytes(), "[\xbd\xda\xc4\xbf\x81]]\r\n\xc3\xfb\xb3\xc6=\xcb\xce\xcc\xe5\x81\\\x81[\x81]\r\n");
+    IniFile other(path);
+    EXPECT_EQ(other.readString(section, u"名称"_s, {}), text);
+    EXPECT_EQ(other.readSections(), QStringList{section});
+}
+
+TEST_F(IniFileTest, SectionListingErasingAndMoving)
+{
+    put("[s1]\r\na=1\r\nB=2\r\nb=3\r\n[s2]\r\nstale=9\r\n[s3]\r\nc=4\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readSection(u"S1"_s), (QStringList{u"a"_s, u"B"_s}));
+    EXPECT_EQ(ini.readSectionValues(u"s1"_s), (QStringList{u"a=1"_s, u"B=2"_s, u"b=3"_s}));
+    EXPECT_TRUE(ini.sectionExists(u"S3"_s));
+    EXPECT_TRUE(ini.valueExists(u"s3"_s, u"C"_s));
+    EXPECT_FALSE(ini.valueExists(u"s3"_s, u"d"_s));
+
+    // Moving s3 onto s2: the stale keys of s2 are gone, the moved section is written at the end.
+    ini.renameSection(u"s3"_s, u"s2"_s);
+    EXPECT_EQ(bytes(), "[s1]\r\na=1\r\nB=2\r\nb=3\r\n[s2]\r\nc=4\r\n");
+    ini.renameSection(u"s1"_s, u"s9"_s);
+    EXPECT_EQ(bytes(), "[s2]\r\nc=4\r\n[s9]\r\na=1\r\nB=2\r\nb=3\r\n");
+    ini.eraseSection(u"S9"_s);
+    EXPECT_EQ(bytes(), "[s2]\r\nc=4\r\n");
+    ini.eraseSection(u"missing"_s);
+    EXPECT_EQ(ini.readSections(), QStringList{u"s2"_s});
+}
+
+TEST_F(IniFileTest, RefusedWritesRaiseAndChangeNothing)
+{
+    put("[s]\r\nk=1\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    IniFile ini(path);
+    try {
+        ini.writeString(u"s"_s, u"k"_s, u"2"_s);
+        FAIL() << "no exception";
+    } catch (const IniWriteError &e) {
+        EXPECT_EQ(e.message(), u"Unable to write to "_s + path);
+    }
+    EXPECT_EQ(ini.readString(u"s"_s, u"k"_s, {}), u"1"_s);
+    EXPECT_EQ(bytes(), "[s]\r\nk=1\r\n");
+
+    IniFile missingFolder(dir.file(u"no/such/folder/x.ini"_s));
+    EXPECT_THROW(missingFolder.writeInteger(u"s"_s, u"k"_s, 1), IniWriteError);
+    EXPECT_EQ(missingFolder.readInteger(u"s"_s, u"k"_s, 0), 0);
+}
+
+TEST_F(IniFileTest, SeesChangesMadeThroughAnotherObject)
+{
+    IniFile a(path), b(path);
+    a.writeString(u"s"_s, u"k"_s, u"1"_s);
+    EXPECT_EQ(b.readString(u"s"_s, u"k"_s, {}), u"1"_s);
+    b.writeString(u"s"_s, u"k"_s, u"22"_s);
+    EXPECT_EQ(a.readString(u"s"_s, u"k"_s, {}), u"22"_s);
+}
+
+TEST_F(IniFileTest, DamagedFilesReadAsDefaults)
+{
+    QByteArray junk;
+    auto *rng = QRandomGenerator::global();
+    for (int i = 0; i < 200000; ++i)
+        junk.append(char(rng->bounded(256)));
+    junk += "\n[s]\nk=" + QByteArray(3 * 1024 * 1024, '\x81') + "\n";
+    put(junk);
+    IniFile ini(path);
+    (void)ini.readSections();
+    EXPECT_EQ(ini.readInteger(u"nothing"_s, u"k"_s, 42), 42);
+    ini.writeString(u"added"_s, u"k"_s, u"v"_s);
+    const QByteArray after = bytes();
+    EXPECT_TRUE(after.endsWith("[added]\r\nk=v\r\n"));
+    // Every line but the line ends is kept as it was.
+    QByteArray normalized = junk;
+    normalized.replace("\r\n", "\n");
+    QByteArray written = after.left(after.size() - qsizetype(strlen("[added]\r\nk=v\r\n")));
+    written.replace("\r\n", "\n");
+    normalized.replace("\r", "");
+    written.replace("\r", "");
+    EXPECT_EQ(written, normalized);
+}
+
+TEST_F(IniFileTest, BatchesWriteOnceAndDropOnException)
+{
+    IniFile ini(path);
+    ini.writeString(u"s"_s, u"k"_s, u"0"_s);
+    {
+        IniFile::Batch batch(ini);
+        ini.writeString(u"s"_s, u"k"_s, u"1"_s);
+        {
+            IniFile::Batch inner(ini);
+            ini.writeString(u"t"_s, u"k"_s, u"2"_s);
+        }
+        EXPECT_EQ(ini.readString(u"t"_s, u"k"_s, {}), u"2"_s); // visible to the same object
+        EXPECT_EQ(bytes(), "[s]\r\nk=0\r\n");                  // not yet on disk
+        batch.end();
+    }
+    EXPECT_EQ(bytes(), "[s]\r\nk=1\r\n[t]\r\nk=2\r\n");
+
+    try {
+        IniFile::Batch batch(ini);
+        ini.writeString(u"s"_s, u"k"_s, u"lost"_s);
+        throw UserError(u"stop"_s);
+    } catch (const UserError &) {
+    }
+    EXPECT_EQ(ini.readString(u"s"_s, u"k"_s, {}), u"1"_s);
+    EXPECT_EQ(bytes(), "[s]\r\nk=1\r\n[t]\r\nk=2\r\n");
+
+    // A batch that cannot reach the disk reports it when it ends.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    IniFile::Batch batch(ini);
+    ini.writeString(u"s"_s, u"k"_s, u"3"_s);
+    EXPECT_THROW(batch.end(), IniWriteError);
+    EXPECT_EQ(ini.readString(u"s"_s, u"k"_s, {}), u"1"_s);
+}
+
+TEST_F(IniFileTest, ReadersOnOtherThreadsWhileWriting)
+{
+    IniFile ini(path);
+    ini.writeInteger(u"s"_s, u"k"_s, 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    QThread *reader = QThread::create([&] {
+        while (!stop) {
+            const int v = ini.readInteger(u"s"_s, u"k"_s, -1);
+            if (v < 0 || v > 200)
+                ++bad;
+        }
+    });
+    reader->start();
+    for (int i = 1; i <= 200; ++i)
+        ini.writeInteger(u"s"_s, u"k"_s, i);
+    stop = true;
+    reader->wait();
+    delete reader;
+    EXPECT_EQ(bad, 0);
+}
+
+// A writer killed at any moment leaves a file that parses, each key either old or new.
+TEST_F(IniFileTest, KilledWriterLeavesAWholeFile)
+{
+    auto *rng = QRandomGenerator::global();
+    for (int run = 0; run < 8; ++run) {
+        QProcess child;
+        child.start(QString::fromLocal8Bit(QUOR_INI_CHILD), {path});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForReadyRead(30000));
+        QThread::usleep(rng->bounded(1000, 40000));
+        child.kill();
+        child.waitForFinished(10000);
+
+        IniFile ini(path);
+        for (const QString &section : {u"A"_s, u"B"_s}) {
+            // Within a section a round writes every key; batched rounds (A) are all-or-nothing.
+            QSet<int> values;
+            for (int k = 0; k < 40; ++k) {
+                const int v = ini.readInteger(section, u"k"_s + QString::number(k), -1);
+                ASSERT_NE(v, -2);
+                values.insert(v);
+            }
+            if (section == u"A"_s)
+                EXPECT_EQ(values.size(), 1) << "run " << run;
+            else
+                EXPECT_LE(values.size(), 2) << "run " << run;
+        }
+        const QByteArray all = bytes();
+        EXPECT_TRUE(all.isEmpty() || all.endsWith("\r\n"));
+    }
+}
+
+} // namespace
