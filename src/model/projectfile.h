@@ -1,0 +1,121 @@
+#pragma once
+// The project file "Project.ini": section names, key names, area types, limits and the counters
+// as every reader takes them. There are no records in memory; every window reads and writes the
+// keys through the one IniFile of the open project.
+
+#include <QString>
+
+class IniFile;
+
+namespace ProjectFile {
+
+inline const QString FileName = QStringLiteral("Project.ini");
+// Folders of a project folder.
+inline const QString FileFolder = QStringLiteral("File");
+inline const QString ImageFolder = QStringLiteral("Image");
+inline const QString ClockFolder = QStringLiteral("Image/Clock");
+
+// A screen holds at most 8 programs, a program at most 8 areas.
+constexpr int MaxPrograms = 8;
+constexpr int MaxAreas = 8;
+// Screens and pages have no limit in the file; a damaged counter is read no higher than these,
+// so that loading a garbage file never runs for hours.
+constexpr int MaxScreensRead = 1000;
+constexpr int MaxPagesRead = 1000;
+
+// Section names, numbers 1-based in decimal.
+QString ScrSection(int s);
+QString ActSection(int s, int p);
+QString AreaSection(int s, int p, int a);
+QString PageSection(int s, int p, int a, int k);
+QString ScrScanSection(int s);
+QString GroupSection(int g);
+
+// Splits an area section name "Scr<s>j<p>t<a>" (case-insensitive) into its numbers.
+bool parseAreaSection(const QString &name, int *s, int *p, int *a);
+
+// The counters, read with 0 and held within [0, limit].
+int screenCount(const IniFile &ini);
+int programCount(const IniFile &ini, int s);
+int areaCount(const IniFile &ini, int s, int p);
+int pageCount(const IniFile &ini, int s, int p, int a);
+
+} // namespace ProjectFile
+
+// Section names of the counters.
+namespace ProjectSections {
+inline const QString ScrNum = QStringLiteral("scrnum");
+inline const QString GroupNum = QStringLiteral("groupnum");
+} // namespace ProjectSections
+
+// Key names, letter for letter as the file has always spelt them.
+namespace ProjectKeys {
+// counters
+inline const QString ScrNum = QStringLiteral("scrnum");
+inline const QString GroupNum = QStringLiteral("groupnum");
+inline const QString ActNum = QStringLiteral("actnum");
+inline const QString DNum = QStringLiteral("Dnum");
+inline const QString NNum = QStringLiteral("Nnum");
+inline const QString GNum = QStringLiteral("gnum");
+// every record
+inline const QString Name = QStringLiteral("name");
+inline const QString Type = QStringLiteral("type");
+inline const QString Dir = QStringLiteral("dir");
+// screen
+inline const QString ScrWidth = QStringLiteral("ScrWidth");
+inline const QString ScrHeigth = QStringLiteral("ScrHeigth");
+inline const QString Communicate = QStringLiteral("Communicate");
+inline const QString IP = QStringLiteral("IP");
+inline const QString Port = QStringLiteral("Port");
+inline const QString Comm = QStringLiteral("Comm");
+inline const QString Baud = QStringLiteral("Baud");
+inline const QString CardAddress = QStringLiteral("CardAddress");
+inline const QString DalyTime = QStringLiteral("DalyTime");
+inline const QString ColorAdjust = QStringLiteral("ColorAdjust");
+inline const QString Framelength = QStringLiteral("Framelength");
+inline const QString ScrColor = QStringLiteral("ScrColor");
+inline const QString ScanType = QStringLiteral("scantype");
+inline const QString Basecolor = QStringLiteral("Basecolor");
+inline const QString Xinghao = QStringLiteral("xinghao");
+inline const QString Split = QStringLiteral("Split");
+// program
+inline const QString Display = QStringLiteral("display");
+inline const QString Play = QStringLiteral("play");
+inline const QString Speed = QStringLiteral("speed");
+inline const QString Fangxiang = QStringLiteral("fangxiang");
+inline const QString LsWidth = QStringLiteral("lswidth");
+inline const QString LsHeigth = QStringLiteral("lsheigth");
+inline const QString LsPath = QStringLiteral("lspath");
+inline const QString ActPlayType = QStringLiteral("actplaytype");
+inline const QString FixLength = QStringLiteral("FixLength");
+inline const QString FixDate1 = QStringLiteral("FixDate1");
+inline const QString FixDate2 = QStringLiteral("FixDate2");
+inline const QString FixTime1 = QStringLiteral("FixTime1");
+inline const QString FixTime2 = QStringLiteral("FixTime2");
+inline const QString StrWeek = QStringLiteral("StrWeek");
+// area
+inline const QString Left = QStringLiteral("left");
+inline const QString Top = QStringLiteral("top");
+inline const QString With = QStringLiteral("with");
+inline const QString Heigth = QStringLiteral("heigth");
+} // namespace ProjectKeys
+
+// The kind of an area, key "type".
+enum AreaType {
+    TextArea = 2, // 3 and 4 are read alike and never created
+    TitleArea = 5,
+    TimeArea = 6,
+    PlateArea = 7,
+    CountdownArea = 8,
+    TemperatureArea = 9,
+    HumidityArea = 10,
+    CartoonArea = 11,
+    NoiseArea = 12,
+    LunarArea = 13,
+};
+
+// Types 2, 3 and 4 are all text and pictures.
+constexpr bool isTextArea(int type)
+{
+    return type >= 2 && type <= 4;
+}
