@@ -1,0 +1,385 @@
+#include "link/controllerlink.h"
+
+#include "link/linkhost.h"
+#include "link/protocolframe.h"
+#include "platform/gbk.h"
+#include "platform/inifile.h"
+#include "platform/linktiming.h"
+#include "platform/serialport.h"
+#include "platform/udpport.h"
+
+#include <QEventLoop>
+#include <QScopedValueRollback>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString scrSection(int screen)
+{
+    return u"Scr"_s + QString::number(screen);
+}
+
+int readInt(IniFile *ini, int screen, const QString &key, int def)
+{
+    return ini ? ini->readInteger(scrSection(screen), key, def) : def;
+}
+
+QString readText(IniFile *ini, int screen, const QString &key, const QString &def)
+{
+    return ini ? ini->readString(scrSection(screen), key, def) : def;
+}
+
+// Largest packet payload accepted from "Framelength": a packet must stay within a frame.
+constexpr int MaxFrameLength = 8192;
+
+} // namespace
+
+struct ControllerLink::ScreenLink {
+    bool udp = false;
+    int serialPort = 1;
+    unsigned waitMs = 3000;
+    QString ip;
+    QString port;
+};
+
+ControllerLink::ControllerLink(LinkHost &host, SerialPort &serial, LinkTiming &timing, UdpPort *udp, QObject *parent)
+    : QObject(parent), m_host(host), m_serial(serial), m_timing(timing), m_udp(udp ? udp : new QtUdpPort)
+{
+    m_udp->setParent(this);
+    connect(m_udp, &UdpPort::datagramReceived, this, &ControllerLink::IdUDPServer1UDPRead);
+}
+
+ControllerLink::~ControllerLink()
+{
+    if (m_openPort > 0)
+        m_serial.setReceiveCallback(m_openPort, {}, 1);
+}
+
+void ControllerLink::resetInternal()
+{
+    m_recv.reset();
+}
+
+bool ControllerLink::ResetReceive()
+{
+    if (m_busy)
+        return false;
+    resetInternal();
+    return true;
+}
+
+QByteArray ControllerLink::MakeFrame(const QString &data, int screen, int command) const
+{
+    return MakeFrame(Gbk::encode(data), screen, command);
+}
+
+QByteArray ControllerLink::MakeFrame(const QByteArray &data, int screen, int command) const
+{
+    int destination = Protocol::AnyCardAddress;
+    if (!m_host.usbRecording()) {
+        destination = readInt(m_host.projectIni(), screen, u"CardAddress"_s, 1);
+        if (destination < 0 || destination > Protocol::MaxField)
+            destination = 1; // a damaged address: the default, so the frame stays readable
+    }
+    return Protocol::buildFrame(data, destination, command);
+}
+
+int ControllerLink::BaudToCode(int baud)
+{
+    return SerialPort::codeOfBaud(baud);
+}
+
+int ControllerLink::baudOfIndex(int baudIndex)
+{
+    switch (baudIndex) {
+    case 0:
+        return 9600;
+    case 1:
+        return 19200;
+    case 2:
+        return 38400;
+    case 3:
+        return 57600;
+    default:
+        return 115200;
+    }
+}
+
+void ControllerLink::OpenCommPort(int screen)
+{
+    if (m_busy)
+        return;
+    IniFile *ini = m_host.projectIni();
+    const int port = readInt(ini, screen, u"Comm"_s, 0) + 1;
+    int baudIndex = readInt(ini, screen, u"Baud"_s, 4);
+    if (const std::optional<int> synced = m_host.syncBaudCombo(baudIndex)) {
+        baudIndex = *synced;
+        if (ini)
+            ini->writeInteger(scrSection(screen), u"Baud"_s, baudIndex);
+    }
+    const int code = BaudToCode(baudOfIndex(baudIndex));
+    const QString prefix = m_host.languageText(u"Comm"_s, u"串口"_s) + QString::number(port);
+    QString status;
+    const int result = m_serial.open(port);
+    if (result == SerialPort::Ok) {
+        m_serial.setBaud(port, code, SerialPort::Line8N1);
+        status = prefix + m_host.languageText(u"Comm_Open_Succeed"_s, u"打开成功！"_s);
+        m_serial.setReceiveCallback(
+            port, [this](int p) { CommReceiveCallback(p); }, 1);
+        m_openPort = port;
+        CommOpen = true;
+    } else if (result == SerialPort::InUseOrMissing) {
+        status = prefix + m_host.languageText(u"Comm_Has_Occupied"_s, u"已经被其他程序占用或者串口不存在！"_s);
+        CommOpen = false;
+    } else {
+        status = prefix + m_host.languageText(u"Comm_Open_Fail"_s, u"打开失败！"_s);
+        CommOpen = false;
+    }
+    m_host.setStatusText(1, status);
+    emit commStatusChanged(status);
+}
+
+void ControllerLink::CloseCommPort(int screen)
+{
+    if (m_busy)
+        return;
+    const int port = readInt(m_host.projectIni(), screen, u"Comm"_s, 0) + 1;
+    const int result = m_serial.close(port);
+    if (port == m_openPort)
+        m_openPort = 0;
+    CommOpen = false;
+    const QString prefix = m_host.languageText(u"Comm"_s, u"串口"_s) + QString::number(port);
+    const QString status =
+        prefix + (result == SerialPort::Ok ? m_host.languageText(u"Comm_Close_Succeed"_s, u"关闭成功！"_s)
+                                           : m_host.languageText(u"Comm_Close_Fail"_s, u"关闭失败！"_s));
+    m_host.setStatusText(1, status);
+    emit commStatusChanged(status);
+}
+
+ControllerLink::ScreenLink ControllerLink::readLink(int screen, bool once) const
+{
+    IniFile *ini = m_host.projectIni();
+    ScreenLink link;
+    link.udp = readInt(ini, screen, u"Communicate"_s, 0) != 0;
+    link.serialPort = readInt(ini, screen, u"Comm"_s, 0) + 1;
+    const int seconds = readInt(ini, screen, u"DalyTime"_s, 3);
+    link.waitMs = seconds <= 0 ? 0u : unsigned(std::min(seconds, 3600)) * 1000u;
+    link.ip = readText(ini, screen, u"IP"_s, QString::fromUtf16(DefaultCardIP));
+    link.port = readText(ini, screen, u"Port"_s, once ? u"0"_s : u"5050"_s);
+    return link;
+}
+
+void ControllerLink::reloadFrameLength(const QString &fallback)
+{
+    // The packet size comes from the screen of the tree selection, even when another screen is
+    // addressed; without a selection, or with a value that is no usable size, it stays.
+    const int selected = m_host.selectedScreen();
+    if (selected <= 0)
+        return;
+    const QString text = readText(m_host.projectIni(), selected, u"Framelength"_s, fallback);
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (ok && value > 0 && value <= MaxFrameLength)
+        FrameLength = value;
+}
+
+void ControllerLink::recordForUsb(const QByteArray &frame, int expected)
+{
+    auto padded = [](qsizetype n) {
+        QByteArray digits = QByteArray::number(n);
+        return digits.size() < 4 ? QByteArray(4 - digits.size(), '0') + digits : digits;
+    };
+    QByteArray line = "PHEAD";
+    line += padded(UsbRecordSeq++);
+    line += padded(frame.size());
+    line += frame;
+    line += "PTAIL";
+    m_host.appendUsbRecord(line);
+    ExpectedCodeText = QString::number(expected);
+    m_recv.fakeAccepted(expected);
+}
+
+bool ControllerLink::acceptedBetweenTries(int expected) const
+{
+    return m_recv.RecvState == ReplyParser::RecvComplete && m_recv.RecvLength != 0 && m_recv.firstDataByte() != '1' &&
+           m_recv.RecvCode == expected;
+}
+
+bool ControllerLink::sendUdp(const QByteArray &frame, const ScreenLink &link, int expected, bool once)
+{
+    QString ip = link.ip;
+    QString port = link.port;
+    if (m_host.sendToAllRunning()) {
+        ip = m_host.sendToAllTargetIP();
+        port = m_host.sendToAllTargetPort();
+    }
+    PeerIP = ip;
+    PeerPort = port;
+    UdpError.clear();
+    resetInternal();
+
+    bool ok = false;
+    const uint portNumber = port.trimmed().toUInt(&ok);
+    const QHostAddress address(ip.trimmed());
+    if (!ok || portNumber == 0 || portNumber > 65535 || address.protocol() != QAbstractSocket::IPv4Protocol) {
+        m_peerAddress.clear();
+        m_peerPort = 0;
+        UdpError = u"Invalid address "_s + ip + u":"_s + port;
+        return false;
+    }
+    m_peerAddress = address;
+    m_peerPort = quint16(portNumber);
+    m_udp->setLocalPort(m_peerPort);
+    if (!m_udp->activate(&UdpError) || !m_udp->send(frame, m_peerAddress, m_peerPort, &UdpError))
+        return false;
+    WaitReply(link.waitMs);
+    if (once)
+        return true;
+    if (m_host.takeWaitAfterFirstSend())
+        m_timing.sleep(AfterFirstSendSleepMs);
+    for (int i = 1; i < Transmissions; ++i) {
+        if (acceptedBetweenTries(expected))
+            return true;
+        resetInternal();
+        if (!m_udp->send(frame, m_peerAddress, m_peerPort, &UdpError))
+            return false;
+        WaitReply(link.waitMs);
+    }
+    return true;
+}
+
+void ControllerLink::sendSerial(const QByteArray &frame, const ScreenLink &link, int expected, bool once)
+{
+    resetInternal();
+    m_serial.write(link.serialPort, frame);
+    if (!once)
+        ExpectedCodeText = QString::number(expected);
+    WaitReply(link.waitMs);
+    if (once)
+        return;
+    for (int i = 1; i < Transmissions; ++i) {
+        if (acceptedBetweenTries(expected))
+            return;
+        resetInternal();
+        m_serial.write(link.serialPort, frame);
+        WaitReply(link.waitMs);
+    }
+}
+
+bool ControllerLink::SendAndWait(const QByteArray &frame, int screen, int expected)
+{
+    if (m_busy)
+        return false;
+    if (m_host.usbRecording()) {
+        recordForUsb(frame, expected);
+        return true;
+    }
+    QScopedValueRollback busy(m_busy, true);
+    const ScreenLink link = readLink(screen, false);
+    reloadFrameLength(u"256"_s);
+    if (link.udp) {
+        // This branch leaves ExpectedCodeText as it is (it decides the one long wait).
+        if (!sendUdp(frame, link, expected, false)) {
+            resetInternal();
+            m_host.unlockParamControls();
+        }
+    } else {
+        sendSerial(frame, link, expected, false);
+    }
+    return true;
+}
+
+bool ControllerLink::SendOnce(const QByteArray &frame, int screen)
+{
+    if (m_busy)
+        return false;
+    QScopedValueRollback busy(m_busy, true);
+    const ScreenLink link = readLink(screen, true);
+    reloadFrameLength(u"1024"_s);
+    if (link.udp) {
+        if (!sendUdp(frame, link, 0, true))
+            resetInternal();
+    } else {
+        sendSerial(frame, link, 0, true);
+    }
+    return true;
+}
+
+void ControllerLink::WaitReply(unsigned timeout)
+{
+    if (ExpectedCodeText == u"5026"_s && !LongWaitUsed) {
+        LongWaitUsed = true;
+        timeout = LongWaitMs;
+    }
+    m_timing.wait(
+        timeout, [this] { return m_recv.complete(); }, m_wake);
+}
+
+void ControllerLink::feed(QByteArrayView bytes)
+{
+    m_recv.feed(bytes);
+    if (m_recv.complete() && m_wake)
+        m_wake->quit();
+}
+
+void ControllerLink::CommReceiveCallback(int port)
+{
+    const int n = m_serial.bytesQueued(port);
+    QByteArray bytes;
+    bytes.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const int b = m_serial.readByte(port);
+        if (b < 0)
+            break;
+        bytes.append(char(b));
+    }
+    feed(bytes);
+}
+
+void ControllerLink::IdUDPServer1UDPRead(const QByteArray &data, const QHostAddress &from, quint16 fromPort)
+{
+    if (data.isEmpty() || m_peerPort == 0 || fromPort != m_peerPort ||
+        !from.isEqual(m_peerAddress, QHostAddress::ConvertV4MappedToIPv4))
+        return;
+    feed(data.left(1024));
+}
+
+void ControllerLink::deactivateUdp()
+{
+    m_udp->deactivate();
+}
+
+QString ControllerLink::ReplyText() const
+{
+    return Gbk::decode(m_recv.replyBytes());
+}
+
+void ControllerLink::setReplyText(const QString &text)
+{
+    m_recv.setReplyBytes(Gbk::encode(text));
+}
+
+ControllerLink::Reply ControllerLink::snapshot(bool sent) const
+{
+    Reply reply;
+    reply.sent = sent;
+    reply.complete = m_recv.complete();
+    reply.code = m_recv.RecvCode;
+    reply.status = m_recv.firstDataByte();
+    reply.text = ReplyText();
+    reply.data = m_recv.recvData().toByteArray();
+    return reply;
+}
+
+ControllerLink::Reply ControllerLink::request(const QString &data, int screen, int command, bool once)
+{
+    if (m_busy)
+        return {};
+    resetInternal();
+    const QByteArray frame = MakeFrame(data, screen, command);
+    if (frame.isEmpty())
+        return {};
+    const bool sent = once ? SendOnce(frame, screen) : SendAndWait(frame, screen, Protocol::replyCode(command));
+    return snapshot(sent);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The controller link of the main program: builds request frames for a screen, sends them over
+// the screen's serial line or UDP (or records them for the USB disk), and waits for the matching
+// reply, sending a request up to three times.
+//
+// Only one request is outstanding at a time. The waits run a local event loop, so other handlers
+// run inside them; a request, a reset of the receive state or an open or close of the serial port
+// started from such a handler is refused, never interleaved with the one that waits.
+
+#include "link/replyparser.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+class IniFile;
+class LinkHost;
+class LinkTiming;
+class QEventLoop;
+class SerialPort;
+class UdpPort;
+
+class ControllerLink : public QObject {
+    Q_OBJECT
+public:
+    // Factory address of a network controller card (the default of "IP").
+    static constexpr char16_t DefaultCardIP[] = u"192.168.1.100";
+    static constexpr int InitialFrameLength = 256;
+    static constexpr unsigned LongWaitMs = 15000;
+    static constexpr unsigned AfterFirstSendSleepMs = 5000;
+    static constexpr int Transmissions = 3;
+
+    // `udp` is owned by the link; nullptr makes a QtUdpPort.
+    ControllerLink(LinkHost &host, SerialPort &serial, LinkTiming &timing, UdpPort *udp = nullptr,
+                   QObject *parent = nullptr);
+    ~ControllerLink() override;
+
+    LinkHost &host() const { return m_host; }
+    UdpPort &udp() const { return *m_udp; }
+    const ReplyParser &receive() const { return m_recv; }
+
+    // Clears the receive state and the reply text. Refused (false) while a request waits.
+    bool ResetReceive();
+    // The request frame for `screen` (1-based): destination 9999 while recording for the USB
+    // disk, else the screen's "CardAddress" (default 1). Text data is sent as GBK.
+    QByteArray MakeFrame(const QString &data, int screen, int command) const;
+    QByteArray MakeFrame(const QByteArray &data, int screen, int command) const;
+
+    void OpenCommPort(int screen);
+    void CloseCommPort(int screen);
+    static int BaudToCode(int baud);
+    // The line speed of a "Baud" list position (any value above 3 is 115200).
+    static int baudOfIndex(int baudIndex);
+
+    // Sends `frame` to `screen` and waits for a reply with code `expected`, at most three
+    // transmissions; the caller judges the receive state. False when refused because another
+    // request waits (nothing was sent and the receive state is that of the other request).
+    bool SendAndWait(const QByteArray &frame, int screen, int expected);
+    // One transmission and one wait.
+    bool SendOnce(const QByteArray &frame, int screen);
+    // Waits until the reply is complete or `timeout` ms have passed.
+    void WaitReply(unsigned timeout);
+
+    // True while a request waits for its reply.
+    bool busy() const { return m_busy; }
+
+    // What the drivers feed: the serial receive callback and the UDP read event.
+    void CommReceiveCallback(int port);
+    void IdUDPServer1UDPRead(const QByteArray &data, const QHostAddress &from, quint16 fromPort);
+    // Switches the UDP link off (the operations that used it do so when they end).
+    void deactivateUdp();
+
+    // The reply's data since the last reset, decoded from GBK (ReplyText).
+    QString ReplyText() const;
+    void setReplyText(const QString &text);
+
+    // The snapshot of one exchange: ResetReceive, MakeFrame, then SendAndWait (or SendOnce).
+    struct Reply {
+        bool sent = false; // false: refused (another request waits) or no frame could be built
+        bool complete = false;
+        int code = 0;
+        char status = 0; // first data byte
+        QString text;    // ReplyText
+        QByteArray data; // RecvData as a terminated string
+        // Complete with the expected code.
+        bool answered(int expectedCode) const { return sent && complete && code == expectedCode; }
+        // ...and the first data byte "0" (accepted).
+        bool accepted(int expectedCode) const { return answered(expectedCode) && status == '0'; }
+    };
+    Reply request(const QString &data, int screen, int command, bool once = false);
+
+    // Link fields.
+    QString PeerIP;
+    QString PeerPort;
+    QString ExpectedCodeText;
+    bool LongWaitUsed = false;
+    int UsbRecordSeq = 0;
+    QString CardVersion;
+    int FrameLength = InitialFrameLength;
+    bool CommOpen = false;
+    // Card model query results.
+    bool ModelValid = false;
+    QString ModelText;
+    QString VersionText;
+    QString TypeCodeText;
+    QString MemoryText;
+    // Why the last UDP send failed (empty when it did not); SendOnce's callers show it.
+    QString UdpError;
+
+signals:
+    // Panel 1 status text after an open or close (also written through the host).
+    void commStatusChanged(const QString &text);
+
+private:
+    struct ScreenLink;
+    ScreenLink readLink(int screen, bool once) const;
+    void recordForUsb(const QByteArray &frame, int expected);
+    void reloadFrameLength(const QString &fallback);
+    bool sendUdp(const QByteArray &frame, const ScreenLink &link, int expected, bool once);
+    void sendSerial(const QByteArray &frame, const ScreenLink &link, int expected, bool once);
+    bool acceptedBetweenTries(int expected) const;
+    void resetInternal();
+    Reply snapshot(bool sent) const;
+    void feed(QByteArrayView bytes);
+
+    LinkHost &m_host;
+    SerialPort &m_serial;
+    LinkTiming &m_timing;
+    UdpPort *m_udp;
+    ReplyParser m_recv;
+    QEventLoop *m_wake = nullptr;
+    bool m_busy = false;
+    int m_openPort = 0;
+    QHostAddress m_peerAddress;
+    quint16 m_peerPort = 0;
+};

@@ -1,0 +1,374 @@
+// Single commands, card queries, the parameter block, card information and the model query,
+// each against the fake card.
+#include "link/cardinfo.h"
+#include "link/cardmodelquery.h"
+#include "link/cardqueries.h"
+#include "link/screenparams.h"
+#include "link/singlecommands.h"
+#include "linkfixture.h"
+#include "platform/gbk.h"
+
+using namespace Qt::Literals::StringLiterals;
+using B = FakeCard::Behaviour;
+
+class Commands : public LinkFixture {
+protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        useUdp();
+    }
+};
+
+TEST_F(Commands, SetCardTimeText)
+{
+    EXPECT_EQ(SingleCommands::cardTimeText(QTime(12, 20, 30), QDate(2011, 1, 2)), u"D2011-1-2-0,T12:20:30,"_s);
+    EXPECT_EQ(SingleCommands::cardTimeText(QTime(7, 5, 9), QDate(2024, 11, 23)), u"D2024-11-23-6,T07:05:09,"_s);
+    EXPECT_TRUE(SingleCommands(*link).SetCardTime(1, QTime(12, 20, 30), QDate(2011, 1, 2)));
+    EXPECT_EQ(card.clock, u"D2011-1-2-0,T12:20:30,"_s);
+}
+
+TEST_F(Commands, LevelsAndSchedule)
+{
+    SingleCommands commands(*link);
+    card.levelBig = 7;
+    card.levelSmall = 12;
+    EXPECT_EQ(commands.ReadLevelBigL(1), 7);
+    EXPECT_EQ(commands.ReadLevelSmallL(1), 12);
+    EXPECT_EQ(card.dataOf(21), (QList<QByteArray>{"L,", "l,"}));
+    card.setBehaviour(21, B::WrongCode);
+    EXPECT_EQ(commands.ReadLevelBigL(1), 0);
+    card.setBehaviour(21, B::Answer);
+    card.schedule = u"N1,F2,"_s;
+    EXPECT_TRUE(commands.ReadOnOffSchedule(1));
+    EXPECT_EQ(link->ReplyText(), u"N1,F2,"_s);
+}
+
+TEST_F(Commands, ProgressSquares)
+{
+    SingleCommands commands(*link);
+    commands.ClearPrograms(1);
+    EXPECT_EQ(host.panel2History.first(), u"正在发送清屏■■"_s);
+    EXPECT_EQ(host.panels[2], u"清屏成功！"_s);
+    host.texts[u"Sending_LockScreen"_s] = u"Locking"_s;
+    commands.LockCard(1, u"123"_s, u"30"_s);
+    EXPECT_EQ(host.panels[2], u"Locking■■■■■■"_s);
+    EXPECT_EQ(card.lock, u"V123,T1-30,"_s);
+}
+
+TEST_F(Commands, LockTextsThatWouldAddItemsAreRefused)
+{
+    SingleCommands commands(*link);
+    EXPECT_FALSE(commands.LockCard(1, u"1,S0"_s, u"30"_s));
+    EXPECT_FALSE(commands.LockCard(1, u"123"_s, u"3-0"_s));
+    EXPECT_FALSE(commands.UnlockCard(1, u"a,b"_s));
+    EXPECT_FALSE(commands.ChangeLockPassword(1, u"old"_s, u"n,ew"_s));
+    settle(10);
+    EXPECT_EQ(card.count(12), 0);
+    EXPECT_TRUE(commands.ChangeLockPassword(1, u"old"_s, u"new"_s));
+    EXPECT_EQ(card.lock, u"Vold,Snew,"_s);
+}
+
+TEST_F(Commands, VersionDecidesTheParameterList)
+{
+    CardQueries queries(*link);
+    const QByteArray shortList = "W,H,N,A,L,l,Z,z,B,V,S,c,C,m,f,s,o,P,I,G,n,";
+    for (const auto &[version, list] :
+         {std::pair{u"1.09"_s, shortList}, std::pair{u"1.10"_s, shortList + "M,"},
+          std::pair{u"1.1"_s, shortList + "M,"}, std::pair{u"2.00"_s, shortList + "M,"}}) {
+        SCOPED_TRACE(version.toStdString());
+        card.version = version;
+        card.received.clear();
+        EXPECT_TRUE(queries.ReadVersion(1));
+        EXPECT_EQ(link->CardVersion, version);
+        ASSERT_TRUE(queries.ReadParamList(1));
+        EXPECT_EQ(card.dataOf(11), QList<QByteArray>{list});
+    }
+    card.setBehaviour(1, B::Silent);
+    EXPECT_FALSE(queries.ReadVersion(1));
+    EXPECT_EQ(link->CardVersion, u"1.00"_s);
+}
+
+TEST_F(Commands, CardAddressSkipsOtherItems)
+{
+    card.setReplyData(11, "X5,A3,");
+    int address = 0;
+    EXPECT_TRUE(CardQueries(*link).ReadCardAddress(1, &address));
+    EXPECT_EQ(address, 3);
+    EXPECT_EQ(ini().readInteger(u"Scr1"_s, u"CardAddress"_s, 0), 3);
+    EXPECT_EQ(card.dataOf(11), QList<QByteArray>{"A"});
+}
+
+TEST_F(Commands, MalformedRepliesFailWithoutHanging)
+{
+    CardQueries queries(*link);
+    card.setReplyData(11, "W64,H32");
+    EXPECT_FALSE(queries.ReadBasicParams(1));
+    card.setReplyData(11, "W64,H32,N1,cx,");
+    EXPECT_FALSE(queries.ReadBasicParams(1));
+    card.setReplyData(11, "A3");
+    EXPECT_FALSE(queries.ReadCardAddress(1, nullptr));
+    card.setReplyData(1, "M0300262431460000,");
+    EXPECT_FALSE(queries.ReadMac(1));
+    card.setReplyData(1, "V1.x0,");
+    EXPECT_TRUE(queries.ReadVersion(1));
+    EXPECT_FALSE(queries.ReadParamList(1));
+}
+
+TEST_F(Commands, BasicParams)
+{
+    card.setReplyData(11, Gbk::encode(u"W64,H32,N门头,c2,"_s));
+    const auto params = CardQueries(*link).ReadBasicParams(1);
+    ASSERT_TRUE(params);
+    EXPECT_EQ(params->width, u"64"_s);
+    EXPECT_EQ(params->height, u"32"_s);
+    EXPECT_EQ(params->name, u"门头"_s);
+    EXPECT_EQ(params->colorIndex, 1);
+}
+
+TEST_F(Commands, ScreenMatchesCard)
+{
+    struct Case {
+        const char *name;
+        QByteArray reply;
+        bool compareName;
+        CardQueries::Match expected;
+    };
+    setKey(1, u"ScrHeigth"_s, u"32"_s);
+    setKey(1, u"ScrColor"_s, u"0"_s);
+    setKey(1, u"name"_s, u"门头"_s);
+    // No "ScrWidth": compared against "512".
+    const QList<Case> cases = {
+        {"all equal", "W512,H32,N门头,c1,", true, CardQueries::Match::Matches},
+        {"colour differs", "W512,H32,N门头,c2,", true, CardQueries::Match::Differs},
+        {"name differs, compared", "W512,H32,N屏,c1,", true, CardQueries::Match::Differs},
+        {"name differs, not compared", "W512,H32,N屏,c1,", false, CardQueries::Match::Matches},
+        {"width text differs", "W0512,H32,N门头,c1,", true, CardQueries::Match::Differs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        card.setReplyData(11, Gbk::encode(QString::fromUtf8(c.reply)));
+        host.panels.remove(2);
+        EXPECT_EQ(CardQueries(*link).CheckScreenMatchesCard(1, c.compareName), c.expected);
+        EXPECT_EQ(host.panel2History.last(),
+                  c.expected == CardQueries::Match::Matches ? u"正在读取控制卡信息■■■"_s : QString());
+    }
+    card.setBehaviour(11, B::Silent);
+    host.sendToAll = true;
+    host.panel2History.clear();
+    EXPECT_EQ(CardQueries(*link).CheckScreenMatchesCard(1, true), CardQueries::Match::NoReply);
+    EXPECT_EQ(host.panel2History, QStringList{u"正在读取控制卡信息■■■"_s}); // left alone during a run
+}
+
+TEST_F(Commands, MacReadAndDisplay)
+{
+    EXPECT_EQ(CardQueries::macDisplay(u"030026243146000005"_s), u"1E-1A-F3-92-00-5-"_s);
+    EXPECT_FALSE(CardQueries::macDisplay(u"0300262"_s));
+    EXPECT_FALSE(CardQueries::macDisplay(u"300"_s));
+    const auto mac = CardQueries(*link).ReadMac(1);
+    ASSERT_TRUE(mac);
+    EXPECT_EQ(mac->netSettings, u"1E-1A-F3-92-00-5-"_s);
+    EXPECT_EQ(mac->macWindow, u"1E-1A-F3-92-00-5"_s);
+}
+
+TEST_F(Commands, MacWriteSucceedsOnlyOnZero)
+{
+    CardQueries queries(*link);
+    EXPECT_EQ(queries.WriteMac(1, u"001002003004005006"_s), CardQueries::MacWrite::Written);
+    EXPECT_EQ(card.mac, u"001002003004005006"_s);
+    EXPECT_EQ(card.dataOf(8), QList<QByteArray>{"SAVE_VENDOE_CARD_PARA"});
+
+    card.setBehaviour(8, B::Full);
+    EXPECT_EQ(queries.WriteMac(1, u"001002003004005006"_s), CardQueries::MacWrite::Failed);
+    card.setBehaviour(8, B::Answer);
+    card.setBehaviour(0, B::Full);
+    EXPECT_EQ(queries.WriteMac(1, u"001002003004005006"_s), CardQueries::MacWrite::FailedBeforeSave);
+    card.received.clear();
+    EXPECT_EQ(queries.WriteMac(1, u"0010020030040050,6"_s), CardQueries::MacWrite::FailedBeforeSave);
+    settle(10);
+    EXPECT_TRUE(card.received.isEmpty());
+}
+
+TEST_F(Commands, ModelQuery)
+{
+    card.setReplyData(1, "V1.05,P"
+                         "T16KR,x9,D"
+                         "K512,p3857,");
+    const QStringList models{u"T8"_s, u"T16KR"_s, u"未知型号"_s};
+    const auto result = CardModelQuery::ReadCardModel(*link, 1, false, models);
+    EXPECT_TRUE(result.valid);
+    EXPECT_TRUE(link->ModelValid);
+    EXPECT_EQ(result.modelIndex, 1);
+    EXPECT_EQ(result.typeCode, u"3857"_s);
+    EXPECT_EQ(ini().readString(u"Scr1"_s, u"xinghao"_s, {}), u"T16KR"_s);
+    EXPECT_EQ(host.panels[2], u"型号：T16KR    版本：1.05    容量：512K"_s);
+    EXPECT_EQ(host.panels[4], u"3857"_s);
+    EXPECT_EQ(card.dataOf(1), QList<QByteArray>{"P,D,V,p,"});
+
+    card.setReplyData(1, "PT99,");
+    const auto other = CardModelQuery::ShowCardModel(*link, 1, false, models);
+    EXPECT_EQ(other.modelIndex, 2);
+    EXPECT_FALSE(other.typeCode);
+    EXPECT_EQ(link->MemoryText, QString());
+    EXPECT_EQ(host.panels[2], u"型号：T99    版本：    容量："_s);
+}
+
+TEST_F(Commands, ModelQueryWhileDetectingGoesOnceToAnyCard)
+{
+    setKey(1, u"CardAddress"_s, u"4"_s);
+    card.setBehaviour(1, B::Silent);
+    const auto result = CardModelQuery::ReadCardModel(*link, 1, true, {});
+    settle();
+    EXPECT_FALSE(result.valid);
+    EXPECT_EQ(host.panels[2], u"读取型号失败！"_s);
+    EXPECT_EQ(ini().readInteger(u"Scr1"_s, u"CardAddress"_s, 0), 9999);
+    ASSERT_EQ(card.received.size(), 1);
+    EXPECT_EQ(card.received[0].destination, 9999);
+    card.setBehaviour(1, B::Silent);
+    CardModelQuery::ReadCardModel(*link, 1, false, {});
+    settle();
+    EXPECT_EQ(card.received.size(), 4);
+}
+
+TEST(ScreenParams, AddressForm)
+{
+    EXPECT_EQ(ScreenParams::address12(u"192.168.1.10"_s), u"192168001010"_s);
+    EXPECT_EQ(ScreenParams::address12(u"1000.0.0.1"_s), u"1000000000001"_s);
+    EXPECT_FALSE(ScreenParams::address12(u"1.2.3"_s));
+    EXPECT_FALSE(ScreenParams::address12(u"1.2.3.x"_s));
+    EXPECT_FALSE(ScreenParams::address12(u"1.2.3.4.5"_s));
+}
+
+class Params : public Commands {
+protected:
+    ScreenParamInputs inputs()
+    {
+        ScreenParamInputs in;
+        in.addressIndex = 0;
+        in.baudText = u"115200"_s;
+        in.baudIndex = 4;
+        in.ip = u"192.168.1.100"_s;
+        in.port = u"5050"_s;
+        in.gateway = u"192.168.1.1"_s;
+        in.mask = u"255.255.255.0"_s;
+        return in;
+    }
+};
+
+TEST_F(Params, ScreenBlockGolden)
+{
+    setKey(1, u"ScrWidth"_s, u"64"_s);
+    setKey(1, u"ScrHeigth"_s, u"32"_s);
+    setKey(1, u"ScrColor"_s, u"1"_s);
+    setKey(1, u"ScanLines"_s, u"3"_s);
+    setKey(1, u"ScanPlay"_s, u"4"_s);
+    setKey(1, u"move"_s, u"1"_s);
+    EXPECT_EQ(ScreenParams::buildBlock(ini(), 1, inputs()),
+              u"W64,H32,Nname1,A1,L8,l16,Z0,z8,B115200,V0,S0,c2,m0,f0,s0,o0,I192168001100,M0"_s);
+}
+
+TEST_F(Params, ExponentsAndFold)
+{
+    for (int e = 0; e <= 4; ++e) {
+        setKey(1, u"ScanLines"_s, QString::number(e));
+        EXPECT_TRUE(ScreenParams::buildBlock(ini(), 1, inputs())->contains(u",L"_s + QString::number(1 << e) + u','));
+    }
+    for (int m = 0; m <= 2; ++m) {
+        setKey(1, u"move"_s, QString::number(m));
+        EXPECT_TRUE(ScreenParams::buildBlock(ini(), 1, inputs())->contains(u",z"_s + QString::number(4 << m) + u','));
+    }
+    ScreenParamInputs in = inputs();
+    in.detectionOpen = true;
+    in.curScanLines = 1;
+    in.curScanPlay = 2;
+    in.curScanSnap = 1;
+    in.curScanMove = 2;
+    EXPECT_TRUE(ScreenParams::buildBlock(ini(), 1, in)->contains(u",L2,l4,Z1,z16,"_s));
+}
+
+TEST_F(Params, NetworkBlockAndRefusals)
+{
+    ScreenParamInputs in = inputs();
+    in.netSettingsOpen = true;
+    EXPECT_EQ(ScreenParams::buildBlock(ini(), 1, in), u",P5050,G192168001001,n255255255000"_s);
+    in.port = u"50,W1"_s;
+    EXPECT_FALSE(ScreenParams::buildBlock(ini(), 1, in));
+    in = inputs();
+    in.gateway = u"192.168.1"_s; // a bad gateway also stops the screen block
+    EXPECT_FALSE(ScreenParams::buildBlock(ini(), 1, in));
+    setKey(1, u"name"_s, u"a,W9"_s);
+    EXPECT_FALSE(ScreenParams::buildBlock(ini(), 1, inputs()));
+}
+
+TEST_F(Params, WriteStoresTheBaudOnlyWhenAccepted)
+{
+    setKey(1, u"Baud"_s, u"1"_s);
+    card.setBehaviour(10, B::Refuse);
+    EXPECT_FALSE(ScreenParams::WriteScreenParams(*link, 1, inputs()));
+    EXPECT_EQ(ini().readInteger(u"Scr1"_s, u"Baud"_s, -1), 1);
+    card.setBehaviour(10, B::Answer);
+    EXPECT_TRUE(ScreenParams::WriteScreenParams(*link, 1, inputs()));
+    EXPECT_EQ(ini().readInteger(u"Scr1"_s, u"Baud"_s, -1), 4);
+    EXPECT_EQ(card.params.value(u'B'), u"115200"_s);
+}
+
+TEST(CardInfo, Captions)
+{
+    const auto texts = [](const QString &, const QString &builtin) { return builtin; };
+    struct Case {
+        QString reply;
+        QString label;
+        QString caption; // empty: the label is not set
+    };
+    const QList<Case> cases = {
+        {u"W64,"_s, u"Label15"_s, u"宽度: 64  "_s},
+        {u"N门头,"_s, u"Label45"_s, u"卡名称: 门头   "_s},
+        {u"V0,"_s, u"Label27"_s, u"行调整: +-7     "_s},
+        {u"V7,"_s, u"Label27"_s, u"行调整: +0     "_s},
+        {u"V14,"_s, u"Label27"_s, u"行调整: +7     "_s},
+        {u"c2,"_s, u"Label18"_s, u"单/双色: 双色"_s},
+        {u"c0,"_s, u"Label18"_s, u"单/双色: 双色"_s},
+        {u"c1,"_s, u"Label18"_s, u"单/双色: 单色"_s},
+        {u"M3,"_s, u"Label43"_s, u"译码方式: 138译码"_s},
+        {u"Mx,"_s, u"Label43"_s, u"译码方式: 138译码"_s},
+        {u"M2,"_s, u"Label43"_s, u"译码方式: 直译(低有效)"_s},
+        {u"L3,"_s, u"Label17"_s, {}},
+        {u"L16,"_s, u"Label17"_s, u"扫描行数: 每区16行"_s},
+        {u"B4800,"_s, u"Label23"_s, {}},
+        {u"B115200,"_s, u"Label23"_s, u"波特率: 115200   "_s},
+        {u"B9600,"_s, u"Label23"_s, u"波特率: 9600    "_s},
+        {u"f1,"_s, u"Label39"_s, u"扫描点频: 5.53MHz    "_s},
+        {u"I192168001010,"_s, u"Label19"_s, u"IP地址: 192.168.1.10  "_s},
+        {u"n255255255000,"_s, u"Label2"_s, u"子网掩码: 255.255.255.0  "_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        const CardInfo::Captions captions = CardInfo::ShowCardInfo(c.reply, texts);
+        EXPECT_TRUE(captions.ok);
+        EXPECT_EQ(captions.labels.value(c.label), c.caption);
+    }
+    // Unknown tags are skipped; the last of two wins; a bad number stops with what came before.
+    auto captions = CardInfo::ShowCardInfo(u"Q1,W1,W2,"_s, texts);
+    EXPECT_EQ(captions.labels.size(), 1);
+    EXPECT_EQ(captions.labels.value(u"Label15"_s), u"宽度: 2  "_s);
+    captions = CardInfo::ShowCardInfo(u"W1,Lx,H2,"_s, texts);
+    EXPECT_FALSE(captions.ok);
+    EXPECT_EQ(captions.labels.keys(), QStringList{u"Label15"_s});
+    captions = CardInfo::ShowCardInfo(u"W1,H2"_s, texts);
+    EXPECT_FALSE(captions.ok);
+    captions = CardInfo::ShowCardInfo(u"I19216800101x,"_s, texts);
+    EXPECT_FALSE(captions.ok);
+}
+
+TEST_F(Commands, CardInfoRead)
+{
+    card.version = u"1.09"_s;
+    CardInfo::Result result = CardInfo::ReadCardInfo(*link, 1);
+    EXPECT_TRUE(result.shown);
+    EXPECT_FALSE(result.captions.labels.contains(u"Label43"_s));
+    EXPECT_EQ(card.dataOf(11).last(), QByteArray("W,H,N,A,L,l,Z,z,B,V,S,c,C,m,f,s,o,P,I,G,n,"));
+    card.setBehaviour(11, B::WrongCode);
+    result = CardInfo::ReadCardInfo(*link, 1);
+    EXPECT_FALSE(result.shown);
+    EXPECT_EQ(host.panels[2], u"读取控制卡信息失败！"_s);
+}

@@ -1,0 +1,109 @@
+#pragma once
+// A fake controller card for the tests: it answers request frames on UDP (bound on another
+// loopback address, 127.0.0.2, with the card's port) and on a pseudo-terminal pair, keeps what
+// it was sent, and can be told per command to misbehave.
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+class QUdpSocket;
+
+class FakeCard : public QObject {
+    Q_OBJECT
+public:
+    enum class Behaviour {
+        Answer,            // a plausible reply
+        Silent,            // no reply
+        Refuse,            // data "1"
+        Full,              // data "2" (storage full)
+        WrongCode,         // reply code one above the right one
+        BadChecksum,       // checksum one off
+        LowerCaseChecksum, // checksum digits in lower case (still right)
+        Split,             // the reply in several pieces (writes or datagrams)
+        TwoFrames,         // the reply followed by a second frame in the same write or datagram
+        OtherPort,         // the reply sent from another UDP port
+    };
+
+    struct Request {
+        int destination = 0;
+        int command = 0;
+        QByteArray data;
+        QByteArray frame;
+    };
+
+    explicit FakeCard(QObject *parent = nullptr);
+    ~FakeCard() override;
+
+    // UDP on `address` (127.0.0.2 by default); port 0 takes a free one. False when it cannot bind.
+    bool listenUdp(quint16 port = 0, const QHostAddress &address = QHostAddress(QStringLiteral("127.0.0.2")));
+    quint16 udpPort() const { return m_udpPort; }
+    QString udpAddress() const { return m_udpAddress.toString(); }
+    // A pseudo-terminal pair; the program opens ptyDevice(). False when none can be made.
+    bool openPty();
+    QString ptyDevice() const { return m_ptyName; }
+
+    // What the card reports.
+    int address = 1;
+    QString version = QStringLiteral("1.10");
+    QString model = QStringLiteral("T16KR");
+    QString memory = QStringLiteral("K512");
+    QString typeCode = QStringLiteral("3857");
+    QString mac = QStringLiteral("030026243146000005");
+    // Parameter items by tag (W, H, N, A, L, ...), as read by command 11 and set by command 10.
+    QHash<QChar, QString> params;
+    int levelSmall = 5;
+    int levelBig = 9;
+    QString schedule = QStringLiteral("N0,F0,");
+    bool screenOn = true;
+    QString clock;      // the last clock text set
+    QString lock;       // the last lock text
+    int clearCount = 0; // "DCLEAN," requests taken
+
+    // Misbehaves for the next `times` requests with `command` (-1: always).
+    void setBehaviour(int command, Behaviour behaviour, int times = -1);
+    // Replaces the reply data of `command` (the status or items), for every request.
+    void setReplyData(int command, const QByteArray &data);
+    void clearReplyData(int command) { m_replyData.remove(command); }
+
+    // Every request taken, in order (frames for another address are not taken).
+    QList<Request> received;
+    int count(int command) const;
+    QList<QByteArray> dataOf(int command) const;
+
+    // The reply frame a card sends: "QZB0000", its address, code, length, data, "QZE", checksum.
+    static QByteArray replyFrame(int source, int code, const QByteArray &data, bool lowerCase = false,
+                                 int sumOffset = 0);
+
+signals:
+    void requestTaken(int command);
+
+private:
+    void takeBytes(const QByteArray &bytes, bool fromUdp, const QHostAddress &from, quint16 fromPort);
+    void answer(const Request &request, bool fromUdp, const QHostAddress &from, quint16 fromPort);
+    QByteArray plausibleData(const Request &request);
+    void deliver(const QList<QByteArray> &pieces, bool fromUdp, const QHostAddress &from, quint16 fromPort,
+                 bool otherPort);
+    void readPty();
+    void readUdp();
+
+    QUdpSocket *m_udp = nullptr;
+    QUdpSocket *m_other = nullptr;
+    QHostAddress m_udpAddress;
+    quint16 m_udpPort = 0;
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_ptyName;
+    QSocketNotifier *m_notifier = nullptr;
+    QByteArray m_serialBuffer;
+    struct Rule {
+        Behaviour behaviour;
+        int times;
+    };
+    QHash<int, Rule> m_rules;
+    QHash<int, QByteArray> m_replyData;
+};
