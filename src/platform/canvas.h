@@ -1,0 +1,152 @@
+#pragma once
+// Drawing into bitmaps the way the Windows drawing calls do it, on QImage:
+// - sizes in points become pixels at a fixed 96 DPI, never the screen's;
+// - no antialiasing anywhere, stretching is nearest-neighbour;
+// - text is drawn opaquely: a character's cell (its advance x the font's cell height) is filled
+//   with the brush colour first;
+// - colours are Windows values 0x00BBGGRR, converted to Qt's only in this file;
+// - a pixel read outside the bitmap is black.
+// Font names are Windows names; FontAlias maps them to installed faces.
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <QStringView>
+#include <memory>
+
+// A Windows colour value 0x00BBGGRR: red in the lowest byte. Values with the top bit set name a
+// system colour (index in the low byte).
+using WinColor = quint32;
+
+namespace WinColors {
+constexpr WinColor Black = 0x000000;
+constexpr WinColor White = 0xFFFFFF;
+// The colour a Windows colour value stands for (system colours: the classic Windows scheme).
+QRgb toRgb(WinColor color);
+// The Windows value of a Qt colour (alpha dropped).
+WinColor fromRgb(QRgb rgb);
+} // namespace WinColors
+
+// Pixel height of the em of a font of the given size in points, at 96 DPI.
+int pixelsFromPoints(qreal points);
+
+// One character format: what a Windows font and text colour carry.
+struct FontSpec {
+    QString name;
+    qreal pointSize = 9;
+    WinColor color = WinColors::Black;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+
+    bool operator==(const FontSpec &other) const = default;
+};
+size_t qHash(const FontSpec &spec, size_t seed = 0);
+
+// Widths and heights of single characters in a format. The renderers lay text out through this
+// interface, so layout tests can use fixed metrics instead of a real font.
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    // Advance of one character (one code point).
+    virtual int charWidth(const FontSpec &font, QStringView ch) const = 0;
+    // Cell height of the font (ascent + descent), what Windows reports as the text height.
+    virtual int charHeight(const FontSpec &font, QStringView ch) const = 0;
+};
+
+// Metrics of the installed fonts, with the faces of FontAlias. Keeps its fonts between calls;
+// one instance per thread.
+class FontMetricsProvider : public TextMetrics {
+public:
+    FontMetricsProvider();
+    ~FontMetricsProvider() override;
+    int charWidth(const FontSpec &font, QStringView ch) const override;
+    int charHeight(const FontSpec &font, QStringView ch) const override;
+
+    // The Qt font for a format: alias face, pixel size at 96 DPI, no antialiasing.
+    static QFont qtFont(const FontSpec &spec);
+    const QFontMetrics &metrics(const FontSpec &spec) const;
+
+private:
+    mutable QHash<FontSpec, std::shared_ptr<QFontMetrics>> m_cache;
+};
+
+// DrawText format flags the canvas understands (values as Windows defines them).
+namespace DrawTextFlags {
+constexpr unsigned Left = 0x0;
+constexpr unsigned Center = 0x1;
+constexpr unsigned Right = 0x2;
+constexpr unsigned WordBreak = 0x10;
+constexpr unsigned CalcRect = 0x400;
+} // namespace DrawTextFlags
+
+class Canvas {
+public:
+    // A new W x H bitmap (32-bit, 96 DPI) filled with a colour; a null image when W or H is
+    // below 1.
+    static QImage makeBitmap(int width, int height, WinColor fill);
+    // Loads a picture file of any format Qt reads, as a bitmap of the canvas' format; null when it
+    // cannot be read.
+    static QImage loadBitmap(const QString &path);
+    // Saves as a 24-bit BMP file; false when the file cannot be written.
+    static bool saveBitmap(const QImage &image, const QString &path);
+    // The colour of a pixel; black outside the bitmap.
+    static WinColor pixel(const QImage &image, int x, int y);
+    // The source stretched over a W x H bitmap, nearest neighbour (as StretchBlt in colour-on-colour
+    // mode): destination column x takes source column x * sourceWidth / W.
+    static QImage stretched(const QImage &source, int width, int height);
+
+    // Draws into image, which must stay alive while the canvas does. The image is converted to
+    // the canvas' format first when it has another.
+    explicit Canvas(QImage &image, const FontMetricsProvider *metrics = nullptr);
+    ~Canvas();
+    Canvas(const Canvas &) = delete;
+    Canvas &operator=(const Canvas &) = delete;
+
+    QImage &image() { return m_image; }
+
+    void setFont(const FontSpec &font);
+    const FontSpec &font() const { return m_font; }
+    // The brush: fill of rectangles and the opaque background of text.
+    void setBrushColor(WinColor color) { m_brush = color; }
+    WinColor brushColor() const { return m_brush; }
+    // The pen of rectangle outlines (always 1 pixel wide and solid).
+    void setPenColor(WinColor color) { m_pen = color; }
+
+    int textWidth(QStringView text) const;
+    int textHeight() const;
+    int ascent() const;
+
+    // Draws text with its top-left corner at (x, y) on an opaque cell in the brush colour.
+    void textOut(int x, int y, QStringView text);
+    void fillRect(const QRect &rect, WinColor color);
+    void fill(WinColor color);
+    // A Windows rectangle: outline in the pen through columns left and right - 1 and rows top and
+    // bottom - 1, inside filled with the brush.
+    void rectangle(int left, int top, int right, int bottom);
+    // DrawText: lines broken at line breaks (and at word boundaries with WordBreak), placed by the
+    // horizontal flag, clipped to box, opaque in the brush colour. With CalcRect nothing is drawn.
+    // Returns the height of the text.
+    int drawText(const QRect &box, QStringView text, unsigned flags);
+    // Copies a bitmap pixel for pixel with its top-left corner at (x, y).
+    void drawImage(int x, int y, const QImage &source);
+    // Stretches a bitmap over a rectangle, nearest neighbour.
+    void stretchDraw(const QRect &target, const QImage &source);
+
+private:
+    QStringList breakLines(QStringView text, int width, bool wordBreak) const;
+
+    QImage &m_image;
+    std::unique_ptr<FontMetricsProvider> m_ownMetrics;
+    const FontMetricsProvider *m_metrics;
+    QPainter m_painter;
+    FontSpec m_font;
+    QFont m_qfont;
+    WinColor m_brush = WinColors::White;
+    WinColor m_pen = WinColors::Black;
+};

@@ -1,0 +1,185 @@
+// The drawing canvas: colours, sizes, pixels, stretching, opaque text without antialiasing, and
+// the font alias table.
+#include "platform/canvas.h"
+#include "platform/fontalias.h"
+
+#include <QFontDatabase>
+#include <QSet>
+#include <gmock/gmock.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QSet<WinColor> colorsIn(const QImage &image)
+{
+    QSet<WinColor> colors;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colors.insert(Canvas::pixel(image, x, y));
+    return colors;
+}
+
+} // namespace
+
+TEST(Canvas, ConvertsWindowsColoursWithRedInTheLowestByte)
+{
+    EXPECT_EQ(WinColors::toRgb(0x0000FF), qRgb(255, 0, 0));
+    EXPECT_EQ(WinColors::toRgb(0xFF0000), qRgb(0, 0, 255));
+    EXPECT_EQ(WinColors::toRgb(0x00FFFF), qRgb(255, 255, 0));
+    EXPECT_EQ(WinColors::fromRgb(qRgb(255, 0, 255)), 0xFF00FFu);
+    EXPECT_EQ(WinColors::fromRgb(qRgba(1, 2, 3, 4)), 0x030201u);
+    // System colours: the window colour is white, window text black.
+    EXPECT_EQ(WinColors::toRgb(0x80000005u), qRgb(255, 255, 255));
+    EXPECT_EQ(WinColors::toRgb(0x80000008u), qRgb(0, 0, 0));
+    EXPECT_EQ(WinColors::toRgb(0x800000FFu), qRgb(0, 0, 0));
+}
+
+TEST(Canvas, PointsBecomePixelsAt96Dpi)
+{
+    EXPECT_EQ(pixelsFromPoints(9), 12);
+    EXPECT_EQ(pixelsFromPoints(11), 15);
+    EXPECT_EQ(pixelsFromPoints(8.25), 11);
+    EXPECT_EQ(pixelsFromPoints(72), 96);
+    EXPECT_EQ(pixelsFromPoints(0), 1);
+    EXPECT_EQ(pixelsFromPoints(-5), 1);
+    EXPECT_EQ(FontMetricsProvider::qtFont(FontSpec{u"宋体"_s, 9}).pixelSize(), 12);
+}
+
+TEST(Canvas, BitmapsAreFilledAndReadBlackOutside)
+{
+    const QImage image = Canvas::makeBitmap(3, 2, 0x00FF00);
+    ASSERT_EQ(image.size(), QSize(3, 2));
+    EXPECT_EQ(image.dotsPerMeterX(), 3780);
+    EXPECT_EQ(Canvas::pixel(image, 2, 1), 0x00FF00u);
+    EXPECT_EQ(Canvas::pixel(image, 3, 0), 0u);
+    EXPECT_EQ(Canvas::pixel(image, -1, 0), 0u);
+    EXPECT_EQ(Canvas::pixel(image, 0, 2), 0u);
+    EXPECT_TRUE(Canvas::makeBitmap(0, 5, 0).isNull());
+    EXPECT_TRUE(Canvas::makeBitmap(5, -1, 0).isNull());
+}
+
+TEST(Canvas, StretchesNearestNeighbour)
+{
+    QImage source = Canvas::makeBitmap(2, 1, 0x0000FF);
+    source.setPixel(1, 0, qRgb(0, 0, 255));
+    const QImage wide = Canvas::stretched(source, 5, 2);
+    // Column x takes source column x * 2 / 5: 0 0 0 1 1 (red red red blue blue), no blend.
+    const WinColor red = 0x0000FF, blue = 0xFF0000;
+    const WinColor expected[5] = {red, red, red, blue, blue};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(Canvas::pixel(wide, x, y), expected[x]) << x << "," << y;
+    // Squeezing keeps only source pixels too.
+    QImage big = Canvas::makeBitmap(200, 100, 0xFFFFFF);
+    for (int x = 0; x < 200; x += 2)
+        big.setPixel(x, 50, qRgb(255, 0, 0));
+    EXPECT_THAT(colorsIn(Canvas::stretched(big, 80, 40)).values(),
+                testing::IsSubsetOf(QList<WinColor>{0xFFFFFF, 0x0000FF}));
+}
+
+TEST(Canvas, TextUsesOnlyTheBackgroundAndTextColours)
+{
+    QImage image = Canvas::makeBitmap(120, 40, 0x00FF00);
+    {
+        Canvas canvas(image);
+        canvas.setBrushColor(0xFF0000);
+        for (const QString &name : {u"宋体"_s, u"MS Sans Serif"_s}) {
+            FontSpec font{name, 12, 0x0000FF, true, true, true, false};
+            canvas.setFont(font);
+            canvas.textOut(2, 2, u"汉字Ag"_s);
+        }
+    }
+    const QSet<WinColor> colors = colorsIn(image);
+    EXPECT_TRUE(colors.contains(0x0000FF)) << "text drawn";
+    EXPECT_TRUE(colors.contains(0xFF0000)) << "opaque cell";
+    for (WinColor c : colors)
+        EXPECT_TRUE(c == 0x0000FF || c == 0xFF0000 || c == 0x00FF00) << std::hex << c;
+}
+
+TEST(Canvas, TextCellIsAdvanceWideAndCellHigh)
+{
+    QImage image = Canvas::makeBitmap(100, 50, 0x000000);
+    Canvas canvas(image);
+    canvas.setFont(FontSpec{u"宋体"_s, 9, 0x0000FF});
+    canvas.setBrushColor(0xFFFF00);
+    const int w = canvas.textWidth(u"中");
+    const int h = canvas.textHeight();
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    canvas.textOut(10, 5, u"中");
+    // The cell's corners carry the brush unless a glyph pixel is there; just outside it is black.
+    EXPECT_EQ(Canvas::pixel(image, 9, 5), 0u);
+    EXPECT_EQ(Canvas::pixel(image, 10 + w, 5 + h - 1), 0u);
+    EXPECT_EQ(Canvas::pixel(image, 10, 5 + h), 0u);
+    EXPECT_NE(Canvas::pixel(image, 10 + w - 1, 5 + h - 1), 0u);
+}
+
+TEST(Canvas, RectangleOutlineRunsThroughFirstAndLastColumn)
+{
+    QImage image = Canvas::makeBitmap(10, 10, 0x000000);
+    Canvas canvas(image);
+    canvas.setPenColor(0x0000FF);
+    canvas.setBrushColor(0x00FF00);
+    canvas.rectangle(2, 3, 7, 9); // outline columns 2 and 6, rows 3 and 8
+    EXPECT_EQ(Canvas::pixel(image, 2, 5), 0x0000FFu);
+    EXPECT_EQ(Canvas::pixel(image, 6, 5), 0x0000FFu);
+    EXPECT_EQ(Canvas::pixel(image, 4, 3), 0x0000FFu);
+    EXPECT_EQ(Canvas::pixel(image, 4, 8), 0x0000FFu);
+    EXPECT_EQ(Canvas::pixel(image, 4, 5), 0x00FF00u);
+    EXPECT_EQ(Canvas::pixel(image, 7, 5), 0u);
+    EXPECT_EQ(Canvas::pixel(image, 4, 9), 0u);
+    EXPECT_EQ(Canvas::pixel(image, 1, 5), 0u);
+    // A one-pixel-high rectangle is a line in the pen.
+    canvas.rectangle(0, 0, 5, 1);
+    EXPECT_EQ(Canvas::pixel(image, 3, 0), 0x0000FFu);
+}
+
+TEST(Canvas, DrawTextBreaksAtWordsAndLineBreaks)
+{
+    QImage image = Canvas::makeBitmap(200, 100, 0);
+    Canvas canvas(image);
+    canvas.setFont(FontSpec{u"MS Sans Serif"_s, 9, 0xFFFFFF});
+    const int lh = canvas.textHeight();
+    const int word = canvas.textWidth(u"word");
+    const QRect narrow(0, 0, word + canvas.textWidth(u" ") + 1, 100);
+    const unsigned calc = DrawTextFlags::CalcRect;
+    EXPECT_EQ(canvas.drawText(narrow, u"word word word", calc), lh);
+    EXPECT_EQ(canvas.drawText(narrow, u"word word word", calc | DrawTextFlags::WordBreak), 3 * lh);
+    EXPECT_EQ(canvas.drawText(narrow, u"a\r\nb\nc", calc), 3 * lh);
+    EXPECT_EQ(canvas.drawText(narrow, u"wordwordwordword", calc | DrawTextFlags::WordBreak), lh);
+    EXPECT_EQ(canvas.drawText(narrow, u"", calc), 0);
+    // CJK text breaks between characters.
+    const int cjk = canvas.textWidth(u"中");
+    EXPECT_EQ(canvas.drawText(QRect(0, 0, 2 * cjk, 100), u"中文字符", calc | DrawTextFlags::WordBreak), 2 * lh);
+}
+
+TEST(Canvas, DrawTextIsClippedToItsBox)
+{
+    QImage image = Canvas::makeBitmap(100, 40, 0);
+    {
+        Canvas canvas(image);
+        canvas.setFont(FontSpec{u"宋体"_s, 20, 0xFFFFFF});
+        canvas.setBrushColor(0x00FF00);
+        canvas.drawText(QRect(10, 10, 8, 8), u"中中中", DrawTextFlags::Left);
+    }
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            if (x < 10 || x >= 18 || y < 10 || y >= 18) {
+                ASSERT_EQ(Canvas::pixel(image, x, y), 0u) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(FontAlias, WindowsNamesMapToInstalledFaces)
+{
+    for (const QString &name : {u"宋体"_s, u"黑体"_s, u"MS Sans Serif"_s, u"Arial"_s, u"楷体_GB2312"_s, u"新宋体"_s}) {
+        const QString family = FontAlias::family(name);
+        EXPECT_TRUE(QFontDatabase::hasFamily(family)) << qPrintable(name) << " -> " << qPrintable(family);
+    }
+    EXPECT_EQ(FontAlias::family(u"arial"_s), FontAlias::family(u"Arial"_s));
+    EXPECT_EQ(FontAlias::family(u"No Such Face 123"_s), FontAlias::substitute());
+    EXPECT_EQ(FontAlias::family(QString()), FontAlias::substitute());
+    EXPECT_TRUE(QFontDatabase::hasFamily(FontAlias::substitute()));
+}
