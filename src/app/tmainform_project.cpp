@@ -1,0 +1,276 @@
+// The project commands of the main window: loading a project into the tree, the first screen of
+// a new project, New, Open and Save As, and the project steps of the first show.
+
+#include "app/tmainform.h"
+
+#include "model/layerlist.h"
+#include "model/projectfile.h"
+#include "model/projectstore.h"
+#include "model/projecttree.h"
+#include "model/ttreevform.h"
+#include "platform/appdirs.h"
+#include "platform/errors.h"
+#include "platform/gbk.h"
+#include "platform/handlerguard.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+#include "screen/tproform.h"
+#include "screen/tshowform.h"
+#include "settings/tscrsettingform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+int TMainForm::GlobalActIndex(int s, int p) const
+{
+    return ProjectIni ? LayerList::GlobalActIndex(*ProjectIni, s, p) : p;
+}
+
+QString TMainForm::projectStatusText() const
+{
+    const QString prefix = LanguageIni
+                               ? LanguageIni->readString(u"Setting"_s, u"MianForm_StatusBar_Items[0]"_s, u"工程："_s)
+                               : u"工程："_s;
+    return prefix + ProjectName;
+}
+
+void TMainForm::LoadProject(const QString &path)
+{
+    ProjectName = ProjectStore::projectNameOf(path);
+    setStatusText(0, projectStatusText());
+    ProjectIni = std::make_unique<IniFile>(path);
+    const ProjectTree tree = ProjectTree::read(*ProjectIni);
+    ListBoxScr.clear();
+    if (!TreeVForm)
+        return;
+    QTreeWidget *pageList = ProForm ? ProForm->findChild<QTreeWidget *>(u"TreeVText"_s) : nullptr;
+
+    const int n = int(tree.screens.size());
+    for (int s = 1; s <= n; ++s) {
+        const ProjectTree::Screen &screen = tree.screens[s - 1];
+        QTreeWidgetItem *screenNode = TreeVForm->addScreenNode(screen.name);
+        TreeVForm->selectNode(screenNode);
+        if (ShowForm)
+            ShowForm->resize(screen.width, screen.height); // the last screen's size remains
+        const int m = int(screen.programs.size());
+        for (int p = 1; p <= m; ++p) {
+            const ProjectTree::Program &program = screen.programs[p - 1];
+            QTreeWidgetItem *programNode = TreeVForm->addProgramNode(screenNode, program.name);
+            TreeVForm->selectNode(screenNode->child(p - 1));
+            const bool shown = s == n && p == m; // the last program gets its images
+            const int d = int(program.areas.size());
+            for (int a = 1; a <= d; ++a) {
+                const ProjectTree::Area &area = program.areas[a - 1];
+                QTreeWidgetItem *areaNode = TreeVForm->addAreaNode(programNode, area.name, area.type);
+                if (shown) {
+                    TreeVForm->CreateAreaImage(s, p, a);
+                    TreeVForm->selectNode(areaNode);
+                    if (pageList) {
+                        for (const QString &label : ProjectTree::pageLabels(*ProjectIni, s, p, a)) {
+                            pageList->addTopLevelItem(new QTreeWidgetItem(QStringList{label}));
+                            pageList->setCurrentItem(pageList->topLevelItem(0));
+                        }
+                    }
+                }
+            }
+            // Highest area number in front: a layer order set by the user is not kept.
+            ListBoxScr.append(LayerList::loadedLine(d));
+        }
+    }
+}
+
+void TMainForm::AddDefaultScreen()
+{
+    if (!ProjectIni || !TreeVForm)
+        return;
+    const int s = TreeVForm->TreeView1->topLevelItemCount() + 1;
+    const QString screenName = MianForm_ToolBAddScr + QString::number(s);
+    const QString programName = MianForm_ToolBAddAct + u"1"_s;
+    // The keys first: when the file refuses them the tree stays as it was.
+    ProjectStore::writeDefaultScreen(*ProjectIni, s, screenName, programName);
+    QTreeWidgetItem *screenNode = TreeVForm->addScreenNode(screenName);
+    QTreeWidgetItem *programNode = TreeVForm->addProgramNode(screenNode, programName);
+    const int row = std::clamp(GlobalActIndex(s, 1) - 1, 0, int(ListBoxScr.size()));
+    ListBoxScr.insert(row, QString());
+    TreeVForm->selectNode(programNode);
+}
+
+void TMainForm::CreateProjectFolder(const QString &folder)
+{
+    if (!PathIni)
+        throw CreateDirError(folder);
+    ProjectIni = ProjectStore::createProjectFolder(folder, *PathIni);
+    ProjectName = ProjectStore::projectNameOf(ProjectIni->fileName());
+    setStatusText(0, projectStatusText());
+    if (TreeVForm)
+        TreeVForm->clearTree();
+    ListBoxScr.clear();
+}
+
+void TMainForm::EnableEditing()
+{
+    for (const QString &name : {u"ToolBar2"_s, u"ToolBar3"_s, u"ToolBar4"_s}) {
+        if (QToolBar *bar = toolBar(name)) {
+            bar->setEnabled(true);
+            for (QAction *action : bar->actions())
+                action->setEnabled(true);
+        }
+    }
+    for (const QString &name :
+         {u"MenEdit"_s, u"MenSend"_s, u"MenControl"_s, u"MenSetting"_s, u"MenLanguage"_s, u"MenHelp"_s}) {
+        if (QMenu *menu = findChild<QMenu *>(name)) {
+            menu->setEnabled(true);
+            menu->menuAction()->setEnabled(true);
+        }
+    }
+}
+
+void TMainForm::selectScreenOfSelection()
+{
+    if (!TreeVForm)
+        return;
+    QTreeWidgetItem *node = TreeVForm->TreeView1->currentItem();
+    if (!node)
+        return;
+    while (node->parent())
+        node = node->parent();
+    TreeVForm->selectNode(node);
+}
+
+bool TMainForm::FirstShowProject()
+{
+    const bool done = guarded(this, [this] {
+        ProjectPath = PathIni ? PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
+        if (!ProjectPath.isEmpty() && QFileInfo(ProjectPath).isFile()) {
+            LoadProject(ProjectPath);
+            return;
+        }
+        ProjectPath = AppDirs::current().writableFile(u"Project"_s);
+        const QString projectFile = ProjectStore::projectFileOf(ProjectPath);
+        if (QFileInfo(ProjectPath).isDir()) {
+            if (PathIni)
+                ProjectStore::pointPathFileAt(*PathIni, projectFile);
+            LoadProject(projectFile);
+            return;
+        }
+        CreateProjectFolder(ProjectPath);
+        AddDefaultScreen();
+    });
+    // Without a project nothing may write: ProjectIni stays empty and the tree holds no node.
+    ProjectLoaded = done && ProjectIni != nullptr;
+    return ProjectLoaded;
+}
+
+void TMainForm::newProject(bool addScreen)
+{
+    guarded(this, [&] {
+        selectScreenOfSelection();
+        const QString folder = Prompts::saveFile(this, u"新建工程"_s, QString(), QString());
+        if (folder.isEmpty())
+            return;
+        if (QFileInfo::exists(folder)) {
+            Prompts::warning(this, u"文件夹已存在！"_s);
+            return;
+        }
+        if (!Gbk::canEncode(folder)) {
+            Prompts::warning(this, u"路径中含有无法保存的字符！"_s);
+            return;
+        }
+        CreateProjectFolder(folder);
+        ProjectLoaded = true;
+        if (addScreen && ScrSettingForm) {
+            ScrSettingForm->TreeVScrSet->clear(); // the dialog lists the new project's screens only
+            ScrSettingForm->ButAddScrClick();
+        }
+        EnableEditing();
+    });
+}
+
+void TMainForm::NNewFileClick()
+{
+    newProject(true);
+}
+
+void TMainForm::ToolBNewFileClick()
+{
+    newProject(false);
+}
+
+void TMainForm::openChosenProject(bool clearSucce)
+{
+    const QString path = Prompts::openFile(this, u"打开"_s, QString(), u"All (*.ini)"_s);
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        // The open project and its tree stay as they are.
+        Prompts::information(this, u"文件不存在！"_s);
+        return;
+    }
+    if (!Gbk::canEncode(path)) {
+        Prompts::warning(this, u"路径中含有无法保存的字符！"_s);
+        return;
+    }
+    // The path file first: when it refuses the write, nothing has changed yet.
+    if (PathIni) {
+        IniFile::Batch batch(*PathIni);
+        PathIni->writeString(u"Path"_s, u"path"_s, QDir::toNativeSeparators(path));
+        if (clearSucce)
+            PathIni->writeString(u"PID"_s, u"Succe"_s, QString());
+        batch.end();
+    }
+    ProjectLoaded = false;
+    if (TreeVForm)
+        TreeVForm->clearTree();
+    LoadProject(QDir::toNativeSeparators(path));
+    EnableEditing();
+    ProjectLoaded = true;
+}
+
+void TMainForm::NOpenFileClick()
+{
+    guarded(this, [this] {
+        selectScreenOfSelection();
+        if (ScrSettingForm && ScrSettingForm->ReloadProject) {
+            // The screen settings deleted a screen: the same project again.
+            const QString path = PathIni ? PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
+            ProjectLoaded = false;
+            if (TreeVForm)
+                TreeVForm->clearTree();
+            if (!path.isEmpty() && QFileInfo(path).isFile()) {
+                PathIni->writeString(u"Path"_s, u"path"_s, path);
+                LoadProject(path);
+            }
+            ProjectLoaded = true;
+            return;
+        }
+        openChosenProject(false);
+    });
+    if (!ProjectLoaded && ProjectIni)
+        ProjectLoaded = true; // a refused write never leaves the tree without its images for good
+}
+
+void TMainForm::ToolBOpenFileClick()
+{
+    guarded(this, [this] { openChosenProject(true); });
+    if (!ProjectLoaded && ProjectIni)
+        ProjectLoaded = true;
+}
+
+void TMainForm::N1Click()
+{
+    guarded(this, [this] {
+        const QString destination = Prompts::saveFile(this, u"另存为"_s, QString(), QString());
+        if (destination.isEmpty())
+            return;
+        const QString current = PathIni ? PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
+        const QString source = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+        // The open project stays the one in its old folder; the path file is not changed.
+        if (!ProjectStore::copyProjectFolder(source, destination))
+            Prompts::warning(this, u"另存为失败！"_s);
+    });
+}

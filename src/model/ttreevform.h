@@ -1,0 +1,112 @@
+#pragma once
+// The program tree window.
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QMouseEvent;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class AreaImage;
+
+namespace Ui {
+class TTreeVForm;
+}
+
+class TTreeVForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTreeVForm(QWidget *parent = nullptr);
+    ~TTreeVForm() override;
+
+    // program tree
+    QTreeWidget *TreeView1;
+    QList<QIcon> ImageTV; // 0 screen, 1 program, 2 .. 13 the area types
+    QMenu *PopupMenu1;
+    QAction *NTop;
+    QAction *NUp1;
+    QAction *NDown1;
+    QAction *NBottom;
+    QTimer *Timer1;
+
+    // Runs before the selection moves from o to n: resizes the screen window on a change of
+    // screen and swaps the area images on a change of program.
+    void TreeView1Changing(QTreeWidgetItem *o, QTreeWidgetItem *n);
+    // Runs after the selection moved to n.
+    void TreeView1Change(QTreeWidgetItem *n);
+
+    // Tree building: nodes with their images (0 screen, 1 program, the type for an area).
+    QTreeWidgetItem *addScreenNode(const QString &text);
+    QTreeWidgetItem *addProgramNode(QTreeWidgetItem *screen, const QString &text);
+    QTreeWidgetItem *addAreaNode(QTreeWidgetItem *program, const QString &text, int type);
+    // Selects a node as a click does: both selection handlers run.
+    void selectNode(QTreeWidgetItem *node);
+    // Removes every node and every area image.
+    void clearTree();
+    // The node's level (0 screen, 1 program, 2 area) and its (screen, program, area) numbers.
+    static int levelOf(const QTreeWidgetItem *node);
+    static void numbersOf(const QTreeWidgetItem *node, int *s, int *p, int *a);
+
+    // Area images: owned by this window, shown on the screen window, named by their section.
+    void CreateAreaImage(int s, int p, int a);
+    void FreeAreaImage(int s, int p, int a);
+    AreaImage *findAreaImage(const QString &name) const;
+    QList<AreaImage *> areaImages() const;
+
+    // The commands of the tree's keys (released key, modifiers, level of the selected node or -1).
+    enum class KeyCommand {
+        None,
+        DeleteNode,
+        AddAct,
+        AddText,
+        AddTitle,
+        AddTime,
+        AddTimePlate,
+        AddTimeCount,
+        Preview,
+        SendScrData
+    };
+    static QList<KeyCommand> keyCommands(int key, Qt::KeyboardModifiers modifiers, bool keypad, int level);
+
+signals:
+    // A key of the tree asks for a command of the main window; the main window runs it.
+    void keyCommand(TTreeVForm::KeyCommand command);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onCurrentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void NTopClick();
+    void NUp1Click();
+    void NDown1Click();
+    void NBottomClick();
+    void PopupMenu1Popup();
+    void Timer1Timer();
+    void AreaMouseDown(AreaImage *image, QMouseEvent *event);
+    void AreaMouseMove(AreaImage *image, QMouseEvent *event);
+    void AreaMouseUp(AreaImage *image, QMouseEvent *event);
+    void AreaDblClick(AreaImage *image);
+
+    bool MarkSelection = false;
+    bool IgnoreNextMouseDown = false;
+    int ResizeEdges = 0;
+    int PressX = 0;
+    int PressY = 0;
+    int PressWidth = 0;
+    int PressHeight = 0;
+    bool AreaDragging = false;
+    QString CurrentActSection;
+
+    bool m_nestedSelection = false; // selections made inside TreeView1Changing
+    QList<QPointer<AreaImage>> m_images;
+    std::unique_ptr<Ui::TTreeVForm> ui;
+};
+
+extern TTreeVForm *TreeVForm;

@@ -1,0 +1,335 @@
+// Deleting screens, programs and areas with renumbering: the project file, title and page files,
+// layer lines and area images, and the faults mended on the way.
+
+#include "model/projectedit.h"
+#include "model/projectfile.h"
+#include "model/projecttree.h"
+#include "model/renumber.h"
+#include "platform/errors.h"
+#include "platform/gbk.h"
+#include "platform/inifile.h"
+#include "tempdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ProjectFile;
+using ProjectEdit::titleFileName;
+
+namespace {
+
+QString num(int n)
+{
+    return QString::number(n);
+}
+
+// Screens x programs x areas; area 1 a title with its file, area 2 a text area with two pages and
+// their files, area 3 a time area. Each title file holds the name of the area it was made for.
+struct Project {
+    TempDir dir;
+    IniFile ini{dir.file(u"Project.ini"_s)};
+    QStringList lines;
+
+    explicit Project(int screens, int programs = 3, int areas = 3)
+    {
+        IniFile::Batch batch(ini);
+        ini.writeInteger(u"scrnum"_s, u"scrnum"_s, screens);
+        for (int s = 1; s <= screens; ++s) {
+            ini.writeString(ScrSection(s), u"name"_s, u"S"_s + num(s));
+            ini.writeInteger(ScrSection(s), u"actnum"_s, programs);
+            ini.writeInteger(ScrScanSection(s), u"Split"_s, s);
+            for (int p = 1; p <= programs; ++p) {
+                ini.writeString(ActSection(s, p), u"name"_s, u"S%1P%2"_s.arg(s).arg(p));
+                ini.writeInteger(ActSection(s, p), u"Dnum"_s, areas);
+                QStringList line;
+                for (int a = areas; a >= 1; --a)
+                    line.append(num(a));
+                lines.append(line.join(u','));
+                for (int a = 1; a <= areas; ++a) {
+                    const QString area = AreaSection(s, p, a);
+                    const QString tag = u"S%1P%2A%3"_s.arg(s).arg(p).arg(a);
+                    ini.writeString(area, u"name"_s, tag);
+                    const int type = a % 3 == 1 ? TitleArea : a % 3 == 2 ? TextArea : TimeArea;
+                    ini.writeInteger(area, u"type"_s, type);
+                    if (type == TitleArea) {
+                        ini.writeString(area, u"dir"_s, titleFileName(s, p, a));
+                        dir.write(u"File/"_s + titleFileName(s, p, a), tag.toUtf8());
+                    } else if (type == TextArea) {
+                        ini.writeInteger(area, u"Nnum"_s, 2);
+                        for (int k = 1; k <= 2; ++k) {
+                            const QString file = u"page_"_s + tag + u"_"_s + num(k) + u".rtf"_s;
+                            ini.writeInteger(PageSection(s, p, a, k), u"type"_s, 2);
+                            ini.writeString(PageSection(s, p, a, k), u"dir"_s, file);
+                            dir.write(u"File/"_s + file, tag.toUtf8());
+                        }
+                    }
+                }
+            }
+        }
+        batch.end();
+    }
+
+    QString fileText(const QString &name) const { return QString::fromUtf8(readBytes(dir.file(u"File/"_s + name))); }
+    QStringList files() const { return QDir(dir.file(u"File"_s)).entryList(QDir::Files, QDir::Name); }
+};
+
+// The tree on screen: names only, deleted alongside the file.
+using Tree = QList<QList<QStringList>>; // screens -> programs -> area names
+
+Tree treeOf(const IniFile &ini)
+{
+    Tree tree;
+    const ProjectTree read = ProjectTree::read(ini);
+    for (const auto &screen : read.screens) {
+        QList<QStringList> programs;
+        for (const auto &program : screen.programs) {
+            QStringList areas{program.name};
+            for (const auto &area : program.areas)
+                areas.append(area.name);
+            programs.append(areas);
+        }
+        tree.append(programs);
+    }
+    return tree;
+}
+
+} // namespace
+
+TEST(Renumber, DeletingAnAreaMovesTheLaterAreasTheirFilesImagesAndLine)
+{
+    Project project(1, 1, 4); // areas: title, text, time, title
+    project.lines = {u"3,2,4,1"_s};
+    const Renumber::Result result = Renumber::deleteArea(project.ini, project.lines, project.dir.path(), 1, 1, 2);
+    ASSERT_TRUE(result.done);
+    EXPECT_EQ(project.lines, QStringList({u"2,3,1"_s}));
+    EXPECT_EQ(result.freedImages, QStringList({u"Scr1j1t2"_s}));
+    EXPECT_EQ(result.renamedImages, (QList<QPair<QString, QString>>{{u"Scr1j1t3"_s, u"Scr1j1t2"_s},
+                                                                    {u"Scr1j1t4"_s, u"Scr1j1t3"_s}}));
+    const QString golden = uR"([scrnum]
+scrnum=1
+[Scr1]
+name=S1
+actnum=1
+[Scan1]
+Split=1
+[Scr1j1]
+name=S1P1
+Dnum=3
+[Scr1j1t1]
+name=S1P1A1
+type=5
+dir=字幕111.rtf
+[Scr1j1t2]
+name=S1P1A3
+type=6
+[Scr1j1t3]
+name=S1P1A4
+type=5
+dir=字幕113.rtf
+)"_s;
+    QString expected = golden;
+    expected.replace(u"\n"_s, u"\r\n"_s);
+    EXPECT_EQ(Gbk::decode(readBytes(project.ini.fileName())), expected);
+    // The deleted area's pages are gone; the title of the old area 4 now bears area 3's name.
+    EXPECT_EQ(project.files(), QStringList({u"字幕111.rtf"_s, u"字幕113.rtf"_s}));
+    EXPECT_EQ(project.fileText(u"字幕113.rtf"_s), u"S1P1A4"_s);
+}
+
+TEST(Renumber, DeletingAProgramRenamesTheTitleFilesOfTheLaterPrograms)
+{
+    Project project(1, 3, 1);
+    project.lines = {u"1"_s, u"1"_s, u"1"_s};
+    project.lines[2] = u"x"_s; // the lines of the other programs keep their content
+    const Renumber::Result result = Renumber::deleteProgram(project.ini, project.lines, project.dir.path(), 1, 1);
+    ASSERT_TRUE(result.done);
+    EXPECT_EQ(result.freedImages, QStringList({u"Scr1j1t1"_s}));
+    EXPECT_EQ(project.lines, QStringList({u"1"_s, u"x"_s}));
+    EXPECT_EQ(project.ini.readInteger(u"Scr1"_s, u"actnum"_s, 0), 2);
+    EXPECT_EQ(project.ini.readString(u"Scr1j1"_s, u"name"_s, {}), u"S1P2"_s); // names are not renumbered
+    EXPECT_EQ(project.ini.readString(u"Scr1j2t1"_s, u"dir"_s, {}), u"字幕121.rtf"_s);
+    EXPECT_FALSE(project.ini.sectionExists(u"Scr1j3"_s));
+    EXPECT_EQ(project.files(), QStringList({u"字幕111.rtf"_s, u"字幕121.rtf"_s}));
+    EXPECT_EQ(project.fileText(u"字幕111.rtf"_s), u"S1P2A1"_s);
+    EXPECT_EQ(project.fileText(u"字幕121.rtf"_s), u"S1P3A1"_s);
+}
+
+TEST(Renumber, DeletingAScreenMovesEverythingBehindItTheScanSectionsIncluded)
+{
+    Project project(3);
+    const QStringList lines = project.lines;
+    const Renumber::Result result = Renumber::deleteScreen(project.ini, project.lines, project.dir.path(), 1);
+    ASSERT_TRUE(result.done);
+    EXPECT_TRUE(result.freedImages.isEmpty());
+    EXPECT_EQ(project.lines, lines.mid(3));
+    EXPECT_EQ(project.ini.readInteger(u"scrnum"_s, u"scrnum"_s, 0), 2);
+    EXPECT_EQ(project.ini.readString(u"Scr1"_s, u"name"_s, {}), u"S2"_s);
+    EXPECT_EQ(project.ini.readString(u"Scr2j3t2n2"_s, u"dir"_s, {}), u"page_S3P3A2_2.rtf"_s);
+    EXPECT_FALSE(project.ini.sectionExists(u"Scr3"_s));
+    EXPECT_FALSE(project.ini.sectionExists(u"Scr3j1t2n1"_s));
+    EXPECT_EQ(project.ini.readInteger(u"Scan1"_s, u"Split"_s, 0), 2);
+    EXPECT_EQ(project.ini.readInteger(u"Scan2"_s, u"Split"_s, 0), 3);
+    EXPECT_FALSE(project.ini.sectionExists(u"Scan3"_s));
+    EXPECT_EQ(project.fileText(u"字幕111.rtf"_s), u"S2P1A1"_s);
+    EXPECT_EQ(project.fileText(u"字幕231.rtf"_s), u"S3P3A1"_s);
+    EXPECT_FALSE(QFile::exists(project.dir.file(u"File/字幕331.rtf"_s)));
+    EXPECT_FALSE(QFile::exists(project.dir.file(u"File/page_S1P1A2_1.rtf"_s)));
+    EXPECT_EQ(project.files().size(), 2 * 3 * 3);
+
+    // Deleting the last screen takes its scan section too.
+    Renumber::deleteScreen(project.ini, project.lines, project.dir.path(), 2);
+    EXPECT_FALSE(project.ini.sectionExists(u"Scan2"_s));
+}
+
+TEST(Renumber, TheOnlyScreenAndTheOnlyProgramAreNeverDeleted)
+{
+    Project project(1, 1, 1);
+    const QByteArray before = readBytes(project.ini.fileName());
+    const QStringList lines = project.lines;
+    EXPECT_FALSE(Renumber::deleteScreen(project.ini, project.lines, project.dir.path(), 1).done);
+    EXPECT_FALSE(Renumber::deleteProgram(project.ini, project.lines, project.dir.path(), 1, 1).done);
+    EXPECT_EQ(readBytes(project.ini.fileName()), before);
+    EXPECT_EQ(project.lines, lines);
+    EXPECT_EQ(project.files().size(), 1);
+
+    // The last area of a program may go.
+    ASSERT_TRUE(Renumber::deleteArea(project.ini, project.lines, project.dir.path(), 1, 1, 1).done);
+    EXPECT_EQ(project.ini.readInteger(u"Scr1j1"_s, u"Dnum"_s, -1), 0);
+    EXPECT_EQ(project.lines, QStringList({QString()}));
+    EXPECT_TRUE(project.files().isEmpty());
+}
+
+TEST(Renumber, DeletionsInAnyOrderKeepTheFileTheTreeAndTheTitleFilesInStep)
+{
+    for (quint32 seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        Project project(3);
+        Tree tree = treeOf(project.ini);
+        for (int step = 0; step < 10; ++step) {
+            const int s = random.bounded(int(tree.size()));
+            const int p = random.bounded(int(tree[s].size()));
+            const int level = random.bounded(3);
+            if (level == 0 && tree.size() > 1) {
+                ASSERT_TRUE(Renumber::deleteScreen(project.ini, project.lines, project.dir.path(), s + 1).done);
+                tree.removeAt(s);
+            } else if (level == 1 && tree[s].size() > 1) {
+                ASSERT_TRUE(Renumber::deleteProgram(project.ini, project.lines, project.dir.path(), s + 1, p + 1).done);
+                tree[s].removeAt(p);
+            } else if (level == 2 && tree[s][p].size() > 1) {
+                const int a = random.bounded(int(tree[s][p].size()) - 1);
+                ASSERT_TRUE(
+                    Renumber::deleteArea(project.ini, project.lines, project.dir.path(), s + 1, p + 1, a + 1).done);
+                tree[s][p].removeAt(a + 1);
+            } else {
+                continue;
+            }
+            ASSERT_EQ(treeOf(project.ini), tree);
+            // One layer line per program, each with the area numbers 1 .. D.
+            int line = 0;
+            int titles = 0;
+            for (int si = 0; si < tree.size(); ++si)
+                for (int pi = 0; pi < tree[si].size(); ++pi, ++line) {
+                    const int d = int(tree[si][pi].size()) - 1;
+                    QStringList entries = project.lines.value(line).split(u',', Qt::SkipEmptyParts);
+                    std::sort(entries.begin(), entries.end());
+                    QStringList expected;
+                    for (int a = 1; a <= d; ++a)
+                        expected.append(num(a));
+                    ASSERT_EQ(entries, expected);
+                    // Every title area's file bears its numbers and still holds its own text.
+                    for (int a = 1; a <= d; ++a) {
+                        const QString area = AreaSection(si + 1, pi + 1, a);
+                        if (project.ini.readInteger(area, u"type"_s, 0) != TitleArea)
+                            continue;
+                        ++titles;
+                        const QString name = titleFileName(si + 1, pi + 1, a);
+                        ASSERT_EQ(project.ini.readString(area, u"dir"_s, {}), name);
+                        ASSERT_EQ(project.fileText(name), project.ini.readString(area, u"name"_s, {}));
+                    }
+                }
+            ASSERT_EQ(line, project.lines.size());
+            ASSERT_EQ(titles, project.files().filter(u"字幕"_s).size());
+        }
+    }
+}
+
+TEST(Renumber, ATitleFileThatCannotTakeItsNewNameKeepsItsNameAndItsDir)
+{
+    Project project(1, 1, 4);
+    project.lines = {u"4,3,2,1"_s};
+    // A stray file already holds the name area 4's title would take as area 3.
+    project.dir.write(u"File/字幕113.rtf"_s, "stray");
+    ASSERT_TRUE(Renumber::deleteArea(project.ini, project.lines, project.dir.path(), 1, 1, 2).done);
+    EXPECT_EQ(project.ini.readString(u"Scr1j1t3"_s, u"dir"_s, {}), u"字幕114.rtf"_s);
+    EXPECT_EQ(project.fileText(u"字幕114.rtf"_s), u"S1P1A4"_s);
+    EXPECT_EQ(project.fileText(u"字幕113.rtf"_s), u"stray"_s);
+
+    // A title whose file was never written takes the new name: nothing to lose.
+    QFile::remove(project.dir.file(u"File/字幕114.rtf"_s));
+    QFile::remove(project.dir.file(u"File/字幕113.rtf"_s));
+    ASSERT_TRUE(Renumber::deleteArea(project.ini, project.lines, project.dir.path(), 1, 1, 2).done);
+    EXPECT_EQ(project.ini.readString(u"Scr1j1t2"_s, u"dir"_s, {}), u"字幕112.rtf"_s);
+}
+
+TEST(Renumber, DirValuesNamingAnythingButABareFileInTheFileFolderTouchNothing)
+{
+    Project project(1, 2, 2);
+    const QString outside = project.dir.write(u"outside.rtf"_s, "keep");
+    const QString absolute = project.dir.write(u"abs.rtf"_s, "keep");
+    project.dir.write(u"File/sub/x.rtf"_s, "keep");
+    // Pages of the program to be deleted point outside the File folder, or at nothing.
+    project.ini.writeString(u"Scr1j1t2n1"_s, u"dir"_s, u"..\\outside.rtf"_s);
+    project.ini.writeString(u"Scr1j1t2n2"_s, u"dir"_s, absolute);
+    // A title of a program that moves points into a subfolder; another at the folder itself.
+    project.ini.writeString(u"Scr1j2t1"_s, u"dir"_s, u"sub\\x.rtf"_s);
+    project.ini.writeInteger(u"Scr1j2t2"_s, u"type"_s, TitleArea);
+    project.ini.writeString(u"Scr1j2t2"_s, u"dir"_s, u".."_s);
+    ASSERT_TRUE(Renumber::deleteProgram(project.ini, project.lines, project.dir.path(), 1, 1).done);
+    EXPECT_EQ(readBytes(outside), "keep");
+    EXPECT_EQ(readBytes(absolute), "keep");
+    EXPECT_EQ(readBytes(project.dir.file(u"File/sub/x.rtf"_s)), "keep");
+    EXPECT_EQ(project.ini.readString(u"Scr1j1t1"_s, u"dir"_s, {}), u"sub\\x.rtf"_s);
+    EXPECT_EQ(project.ini.readString(u"Scr1j1t2"_s, u"dir"_s, {}), u".."_s);
+    EXPECT_TRUE(QDir(project.dir.path()).exists());
+}
+
+TEST(Renumber, AMovedSectionNeverMergesWithStaleKeysAtItsNewNumber)
+{
+    Project project(2, 1, 1);
+    // Screen 1 counts one program, but a damaged file left a section of a second one.
+    project.ini.writeString(u"Scr1j2"_s, u"name"_s, u"old"_s);
+    project.ini.writeString(u"Scr1j2"_s, u"stale"_s, u"1"_s);
+    project.ini.writeInteger(u"Scr2"_s, u"actnum"_s, 2);
+    project.ini.writeString(u"Scr2j2"_s, u"name"_s, u"S2P2"_s);
+    project.lines.append(QString());
+    ASSERT_TRUE(Renumber::deleteScreen(project.ini, project.lines, project.dir.path(), 1).done);
+    EXPECT_EQ(project.ini.readSectionValues(u"Scr1j2"_s), QStringList({u"name=S2P2"_s}));
+}
+
+TEST(Renumber, OnAReadOnlyProjectNothingIsRemovedAndTheWriteErrorIsRaised)
+{
+    Project project(2);
+    const QByteArray before = readBytes(project.ini.fileName());
+    const QStringList lines = project.lines;
+    const QStringList files = project.files();
+    QFile::setPermissions(project.ini.fileName(), QFileDevice::ReadOwner);
+    EXPECT_THROW(Renumber::deleteScreen(project.ini, project.lines, project.dir.path(), 1), IniWriteError);
+    EXPECT_THROW(Renumber::deleteProgram(project.ini, project.lines, project.dir.path(), 1, 1), IniWriteError);
+    EXPECT_THROW(Renumber::deleteArea(project.ini, project.lines, project.dir.path(), 1, 1, 1), IniWriteError);
+    QFile::setPermissions(project.ini.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readBytes(project.ini.fileName()), before);
+    EXPECT_EQ(project.lines, lines);
+    EXPECT_EQ(project.files(), files);
+    EXPECT_EQ(project.ini.readInteger(u"scrnum"_s, u"scrnum"_s, 0), 2);
+}
+
+TEST(Renumber, LineWithoutAreaLowersTheLargerEntries)
+{
+    EXPECT_EQ(Renumber::lineWithoutArea(u"3,2,1"_s, 2), u"2,1"_s);
+    EXPECT_EQ(Renumber::lineWithoutArea(u"1,4,3,2"_s, 1), u"3,2,1"_s);
+    EXPECT_EQ(Renumber::lineWithoutArea(u"1"_s, 1), QString());
+    EXPECT_EQ(Renumber::lineWithoutArea(u"3,1"_s, 2), u"2,1"_s); // no entry 2: only the lowering
+}

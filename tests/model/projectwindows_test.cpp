@@ -1,0 +1,228 @@
+// The project commands end to end: the main window, the tree window, the screen window and the
+// screen settings' add button on temporary folders.
+
+#include "app/tmainform.h"
+#include "model/ttreevform.h"
+#include "platform/appdirs.h"
+#include "platform/gbk.h"
+#include "platform/inifile.h"
+#include "projectfixture.h"
+#include "screen/areaimage.h"
+#include "screen/tproform.h"
+#include "screen/tshowform.h"
+#include "scriptedprompts.h"
+#include "settings/tscrsettingform.h"
+#include "tempdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ProjectWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(dir.file(u"prog/Image/liushui"_s));
+        const QDir patterns(QStringLiteral(QUOR_DATA_DIR) + u"/Image/liushui"_s);
+        for (const QString &name : patterns.entryList(QDir::Files))
+            QFile::copy(patterns.filePath(name), dir.file(u"prog/Image/liushui/"_s + name));
+        AppDirs::setCurrent(AppDirs(dir.file(u"prog"_s), dir.file(u"user"_s), dir.file(u"scratch"_s)));
+        ShowForm = new TShowForm;
+        ProForm = new TProForm;
+        TreeVForm = new TTreeVForm;
+        ScrSettingForm = new TScrSettingForm;
+        MainForm = new TMainForm;
+    }
+    void TearDown() override
+    {
+        delete MainForm;
+        delete ScrSettingForm;
+        delete TreeVForm;
+        delete ProForm;
+        delete ShowForm;
+        MainForm = nullptr;
+        ScrSettingForm = nullptr;
+        TreeVForm = nullptr;
+        ProForm = nullptr;
+        ShowForm = nullptr;
+    }
+
+    // The tree as text: one line per node, indented by level.
+    static QStringList treeLines()
+    {
+        QStringList lines;
+        const std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *node, int level) {
+            lines.append(QString(level * 2, u' ') + node->text(0));
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i), level + 1);
+        };
+        for (int i = 0; i < TreeVForm->TreeView1->topLevelItemCount(); ++i)
+            walk(TreeVForm->TreeView1->topLevelItem(i), 0);
+        return lines;
+    }
+    // The area images on the screen window, back to front.
+    static QStringList imageOrder()
+    {
+        QStringList names;
+        for (QObject *child : ShowForm->children())
+            if (auto *image = qobject_cast<AreaImage *>(child))
+                names.append(image->objectName());
+        return names;
+    }
+    QString writable(const QString &relative) const { return AppDirs::current().writableFile(relative); }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(ProjectWindows, FirstStartMakesTheDefaultProject)
+{
+    ASSERT_TRUE(MainForm->FirstShowProject());
+    const QString folder = writable(u"Project"_s);
+    const QString projectFile = QDir::toNativeSeparators(folder + u"/Project.ini"_s);
+    EXPECT_EQ(readBytes(projectFile),
+              Gbk::encode(u"[scrnum]\r\nscrnum=1\r\n"
+                          u"[Scr1]\r\nname=屏幕1\r\nCommunicate=0\r\nDalyTime=3\r\nCardAddress=1\r\n"
+                          u"ColorAdjust=32\r\nComm=0\r\nBaud=4\r\nScrWidth=256\r\nScrHeigth=64\r\nactnum=1\r\n"
+                          u"[Scr1j1]\r\nname=节目1\r\n"_s));
+    EXPECT_EQ(readBytes(writable(u"path.ini"_s)),
+              Gbk::encode(u"[Path]\r\npath="_s + projectFile + u"\r\n[PID]\r\nSucce=\r\n"_s));
+    EXPECT_TRUE(QFileInfo(folder + u"/Image/Clock"_s).isDir());
+    EXPECT_TRUE(QFileInfo(folder + u"/File"_s).isDir());
+    EXPECT_EQ(MainForm->statusText(0), u"工程：Project"_s);
+    EXPECT_EQ(treeLines(), (QStringList{u"屏幕1"_s, u"  节目1"_s}));
+    EXPECT_EQ(MainForm->ListBoxScr, QStringList{QString()});
+    EXPECT_TRUE(MainForm->ProjectLoaded);
+
+    // The next start opens the same project and writes nothing.
+    const QByteArray pathBytes = readBytes(writable(u"path.ini"_s));
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(MainForm->FirstShowProject());
+    EXPECT_EQ(treeLines(), (QStringList{u"屏幕1"_s, u"  节目1"_s}));
+    EXPECT_EQ(readBytes(writable(u"path.ini"_s)), pathBytes);
+}
+
+TEST_F(ProjectWindows, AnUncreatableDefaultFolderLeavesNothingToWriteInto)
+{
+    QDir().mkpath(QFileInfo(writable(u"Project"_s)).path());
+    {
+        QFile blocker(writable(u"Project"_s));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should go
+    }
+    ScriptedPrompts prompts;
+    prompts.expect(u"Cannot   create "_s);
+    EXPECT_FALSE(MainForm->FirstShowProject());
+    EXPECT_FALSE(MainForm->ProjectLoaded);
+    EXPECT_EQ(MainForm->ProjectIni, nullptr);
+
+    // No later command writes into the project that does not exist.
+    ScrSettingForm->ButAddScrClick();
+    MainForm->AddDefaultScreen();
+    EXPECT_TRUE(treeLines().isEmpty());
+    prompts.expectFile(dir.file(u"copy"_s)).expect(u"另存为失败！"_s);
+    MainForm->N1Click();
+    EXPECT_FALSE(QFileInfo::exists(dir.file(u"copy"_s)));
+    EXPECT_TRUE(prompts.allAnswered());
+}
+
+TEST_F(ProjectWindows, HandWrittenProjectLoadsIntoTheTreeAndTheScreen)
+{
+    const QString file = dir.write(u"hand/Project.ini"_s, handWrittenProject());
+    MainForm->LoadProject(file);
+    MainForm->ProjectLoaded = true;
+
+    EXPECT_EQ(treeLines(), (QStringList{u"门口大屏"_s,  u"  欢迎"_s,    u"    图文1"_s, u"    字幕1"_s, u"    老图文"_s,
+                                        u"    时间1"_s, u"  钟表"_s,    u"    表盘1"_s, u"    计时1"_s, u"    温度1"_s,
+                                        u"    湿度1"_s, u"    动画1"_s, u"    噪声1"_s, u"    农历1"_s, u"    0"_s,
+                                        u"0"_s,         u"  空节目"_s,  u"侧屏"_s,      u"  节目1"_s,   u"    左"_s,
+                                        u"    右"_s}));
+    EXPECT_EQ(MainForm->ListBoxScr, (QStringList{u"4,3,2,1"_s, u"8,7,6,5,4,3,2,1"_s, QString(), u"2,1"_s}));
+    EXPECT_EQ(MainForm->ProjectName, u"hand"_s);
+    EXPECT_EQ(ShowForm->size(), QSize(64, 256)); // the last screen's size
+    // The last program's images, the front area on top; its last area is selected.
+    EXPECT_EQ(imageOrder(), (QStringList{u"Scr3j1t1"_s, u"Scr3j1t2"_s}));
+    EXPECT_EQ(TreeVForm->findAreaImage(u"Scr3j1t2"_s)->geometry(), QRect(32, 8, 32, 24));
+    EXPECT_EQ(TreeVForm->TreeView1->currentItem()->text(0), u"右"_s);
+
+    // Another program of another screen: the screen window takes its size, the images swap.
+    QTreeWidgetItem *program = TreeVForm->TreeView1->topLevelItem(0)->child(0);
+    TreeVForm->selectNode(program);
+    EXPECT_EQ(ShowForm->size(), QSize(128, 32));
+    EXPECT_EQ(imageOrder(), (QStringList{u"Scr1j1t1"_s, u"Scr1j1t2"_s, u"Scr1j1t3"_s, u"Scr1j1t4"_s}));
+    EXPECT_EQ(TreeVForm->findAreaImage(u"Scr1j1t2"_s)->geometry(), QRect(64, 0, 64, 16));
+    EXPECT_EQ(TreeVForm->TreeView1->currentItem(), program);
+
+    // A program whose eighth area has no section: a 32 x 32 image at (0, 0).
+    TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0)->child(1));
+    EXPECT_EQ(imageOrder().size(), 8);
+    EXPECT_EQ(TreeVForm->findAreaImage(u"Scr1j2t8"_s)->geometry(), QRect(0, 0, 32, 32));
+
+    // A screen node shows no images.
+    TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(1));
+    EXPECT_TRUE(imageOrder().isEmpty());
+    EXPECT_EQ(ShowForm->size(), QSize(512, 256));
+}
+
+TEST_F(ProjectWindows, OpenNewAndSaveAs)
+{
+    ASSERT_TRUE(MainForm->FirstShowProject());
+    IniFile *before = MainForm->ProjectIni.get();
+    const QStringList tree = treeLines();
+
+    ScriptedPrompts prompts;
+    // Open of a file that does not exist leaves the open project and its tree as they were.
+    prompts.expectFile(dir.file(u"nowhere/Project.ini"_s)).expect(u"文件不存在！"_s);
+    MainForm->NOpenFileClick();
+    EXPECT_EQ(MainForm->ProjectIni.get(), before);
+    EXPECT_EQ(treeLines(), tree);
+    EXPECT_TRUE(MainForm->ProjectLoaded);
+
+    // Open of a real file.
+    const QString hand = dir.write(u"hand/Project.ini"_s, handWrittenProject());
+    prompts.expectFile(hand);
+    MainForm->NOpenFileClick();
+    EXPECT_EQ(treeLines().first(), u"门口大屏"_s);
+    EXPECT_EQ(IniFile(writable(u"path.ini"_s)).readString(u"Path"_s, u"path"_s, {}), QDir::toNativeSeparators(hand));
+    EXPECT_EQ(MainForm->statusText(0), u"工程：hand"_s);
+
+    // New onto a folder that exists is refused with a message.
+    prompts.expectFile(dir.file(u"hand"_s)).expect(u"文件夹已存在！"_s);
+    MainForm->NNewFileClick();
+    EXPECT_EQ(treeLines().first(), u"门口大屏"_s);
+
+    // New: a fresh folder with the screen settings' first screen, its program selected... and
+    // then its screen, as the settings' list selects it.
+    prompts.expectFile(dir.file(u"new/展厅"_s));
+    MainForm->NNewFileClick();
+    EXPECT_EQ(treeLines(), (QStringList{u"屏幕1"_s, u"  节目1"_s}));
+    EXPECT_EQ(MainForm->ListBoxScr, QStringList{QString()});
+    EXPECT_EQ(MainForm->statusText(0), u"工程：展厅"_s);
+    const IniFile created(dir.file(u"new/展厅/Project.ini"_s));
+    EXPECT_EQ(created.readString(u"Scr1"_s, u"IP"_s, {}), u"192.168.1.99"_s);
+    EXPECT_EQ(created.readString(u"Scr1"_s, u"Port"_s, {}), u"5050"_s);
+    EXPECT_EQ(created.readInteger(u"Scr1"_s, u"Baud"_s, -1), 4);
+    EXPECT_EQ(created.readString(u"Scr1j1"_s, u"lspath"_s, {}), u"liushui\\zsj"_s);
+    EXPECT_EQ(created.readInteger(u"Scr1j1"_s, u"lswidth"_s, 0), 8);
+    EXPECT_EQ(created.readInteger(u"Scr1j1"_s, u"lsheigth"_s, 0), 4);
+    EXPECT_EQ(TreeVForm->TreeView1->currentItem(), TreeVForm->TreeView1->topLevelItem(0));
+
+    // Save As onto an existing folder puts the copy inside it; the open project stays.
+    QDir().mkpath(dir.file(u"backup"_s));
+    prompts.expectFile(dir.file(u"backup"_s));
+    MainForm->N1Click();
+    EXPECT_EQ(readBytes(dir.file(u"backup/展厅/Project.ini"_s)), readBytes(dir.file(u"new/展厅/Project.ini"_s)));
+    EXPECT_EQ(MainForm->ProjectIni->fileName(), QDir::toNativeSeparators(dir.file(u"new/展厅/Project.ini"_s)));
+
+    // Save As into the project itself fails and says so.
+    prompts.expectFile(dir.file(u"new/展厅/File"_s)).expect(u"另存为失败！"_s);
+    MainForm->N1Click();
+    EXPECT_TRUE(prompts.allAnswered());
+}
