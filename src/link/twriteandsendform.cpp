@@ -1,14 +1,380 @@
 #include "link/twriteandsendform.h"
 #include "ui_twriteandsendform.h"
 
+#include "link/cardinfo.h"
+#include "link/cardmodelquery.h"
+#include "link/linkshell.h"
+#include "link/screenparams.h"
+#include "link/singlecommands.h"
+#include "platform/linktiming.h"
+#include "platform/prompts.h"
+#include "platform/serialport.h"
+#include "settings/tform2.h"
+#include "settings/tform_type.h"
+#include "settings/tscrsettingform.h"
+#include "tools/tcardinfoform.h"
+#include "tools/tform_mac.h"
+#include "tools/tsendonescrtoallform.h"
+#include "tools/tusb.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+
 using namespace Qt::Literals::StringLiterals;
 
 TWriteAndSendForm *WriteAndSendForm = nullptr;
+
+namespace {
+
+template <typename W> W *control(QObject *form, const QString &name)
+{
+    return form ? form->findChild<W *>(name) : nullptr;
+}
+
+} // namespace
 
 TWriteAndSendForm::TWriteAndSendForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TWriteAndSendForm>())
 {
     ui->setupUi(this);
     setObjectName(u"WriteAndSendForm"_s);
+    m_link = new ControllerLink(*this, SerialPort::instance(), LinkTiming::instance(), nullptr, this);
 }
 
 TWriteAndSendForm::~TWriteAndSendForm() = default;
+
+// ---- LinkHost: the main window through the shell, the other windows directly.
+
+IniFile *TWriteAndSendForm::projectIni()
+{
+    return m_shell ? m_shell->projectIni() : nullptr;
+}
+
+int TWriteAndSendForm::selectedScreen() const
+{
+    return m_shell ? m_shell->selectedScreen() : 0;
+}
+
+void TWriteAndSendForm::setStatusText(int panel, const QString &text)
+{
+    if (m_shell)
+        m_shell->setStatusText(panel, text);
+}
+
+QString TWriteAndSendForm::languageText(const QString &key, const QString &builtin) const
+{
+    return m_shell ? m_shell->languageText(key, builtin) : builtin;
+}
+
+bool TWriteAndSendForm::usbRecording() const
+{
+    return USB && USB->isVisible();
+}
+
+void TWriteAndSendForm::appendUsbRecord(const QByteArray &line)
+{
+    if (USB)
+        USB->UsbLines.append(line);
+}
+
+bool TWriteAndSendForm::sendToAllRunning() const
+{
+    return m_shell && m_shell->sendToAllRunning();
+}
+
+QString TWriteAndSendForm::sendToAllTargetIP() const
+{
+    return SendOneScrToAllForm ? SendOneScrToAllForm->TargetIP : QString();
+}
+
+QString TWriteAndSendForm::sendToAllTargetPort() const
+{
+    return SendOneScrToAllForm ? SendOneScrToAllForm->TargetPort : QString();
+}
+
+bool TWriteAndSendForm::takeWaitAfterFirstSend()
+{
+    return ScrSettingForm && std::exchange(ScrSettingForm->WaitAfterFirstSend, false);
+}
+
+std::optional<int> TWriteAndSendForm::syncBaudCombo(int baudIndex)
+{
+    if (!ScrSettingForm || !std::exchange(ScrSettingForm->SyncBaudCombo, false))
+        return std::nullopt;
+    QComboBox *baud = ScrSettingForm->CombBaud;
+    if (!baud)
+        return std::nullopt;
+    baud->setCurrentIndex(baudIndex >= 0 && baudIndex < baud->count() ? baudIndex : -1);
+    return baud->currentIndex();
+}
+
+void TWriteAndSendForm::unlockParamControls()
+{
+    if (!ScrSettingForm)
+        return;
+    // The screen settings window's own unlock: controls enabled, progress back to 0.
+    ScrSettingForm->setEnabled(true);
+    for (QWidget *child : ScrSettingForm->findChildren<QWidget *>())
+        child->setEnabled(true);
+    if (auto *bar = control<QProgressBar>(ScrSettingForm, u"ProgressBar1"_s))
+        bar->setValue(0);
+}
+
+void TWriteAndSendForm::information(const QString &text)
+{
+    Prompts::message(parentWidget(), text, m_shell ? m_shell->caption() : QString(), PromptIcon::Information);
+}
+
+QStringList TWriteAndSendForm::modelList() const
+{
+    QStringList models;
+    if (auto *combo = control<QComboBox>(ScrSettingForm, u"ComboBox4"_s)) {
+        for (int i = 0; i < combo->count(); ++i)
+            models.append(combo->itemText(i));
+    }
+    return models;
+}
+
+// ---- Link
+
+void TWriteAndSendForm::SendOnce(const QByteArray &frame, int screen)
+{
+    m_link->SendOnce(frame, screen);
+    if (!m_link->UdpError.isEmpty())
+        Prompts::error(parentWidget(), m_link->UdpError);
+}
+
+// ---- Single commands
+
+bool TWriteAndSendForm::ScreenOff(int screen)
+{
+    return SingleCommands(*m_link).ScreenOff(screen);
+}
+
+bool TWriteAndSendForm::ScreenOn(int screen)
+{
+    return SingleCommands(*m_link).ScreenOn(screen);
+}
+
+bool TWriteAndSendForm::ClearPrograms(int screen)
+{
+    return SingleCommands(*m_link).ClearPrograms(screen);
+}
+
+bool TWriteAndSendForm::SaveDisplayParams(int screen)
+{
+    return SingleCommands(*m_link).SaveDisplayParams(screen);
+}
+
+bool TWriteAndSendForm::SaveVendorParams(int screen)
+{
+    return SingleCommands(*m_link).SaveVendorParams(screen);
+}
+
+bool TWriteAndSendForm::SetCardTime(int screen, const QTime &time, const QDate &date)
+{
+    return SingleCommands(*m_link).SetCardTime(screen, time, date);
+}
+
+bool TWriteAndSendForm::SendControlText(const QString &text, int screen)
+{
+    return SingleCommands(*m_link).SendControlText(text, screen);
+}
+
+bool TWriteAndSendForm::LockCard(int screen, const QString &password, const QString &days)
+{
+    return SingleCommands(*m_link).LockCard(screen, password, days);
+}
+
+bool TWriteAndSendForm::UnlockCard(int screen, const QString &password)
+{
+    return SingleCommands(*m_link).UnlockCard(screen, password);
+}
+
+bool TWriteAndSendForm::ChangeLockPassword(int screen, const QString &oldPassword, const QString &newPassword)
+{
+    return SingleCommands(*m_link).ChangeLockPassword(screen, oldPassword, newPassword);
+}
+
+int TWriteAndSendForm::ReadLevelSmallL(int screen)
+{
+    return SingleCommands(*m_link).ReadLevelSmallL(screen);
+}
+
+int TWriteAndSendForm::ReadLevelBigL(int screen)
+{
+    return SingleCommands(*m_link).ReadLevelBigL(screen);
+}
+
+bool TWriteAndSendForm::ReadOnOffSchedule(int screen)
+{
+    return SingleCommands(*m_link).ReadOnOffSchedule(screen);
+}
+
+// ---- Card identity and basic parameters
+
+bool TWriteAndSendForm::ReadCardAddress(int screen)
+{
+    int address = 0;
+    if (!CardQueries(*m_link).ReadCardAddress(screen, &address))
+        return false;
+    if (address > 0 && ScrSettingForm && ScrSettingForm->CombAddress)
+        ScrSettingForm->CombAddress->setCurrentIndex(address - 1);
+    return true;
+}
+
+void TWriteAndSendForm::ReadBasicParams(int screen)
+{
+    const auto params = CardQueries(*m_link).ReadBasicParams(screen);
+    if (!params) {
+        information(languageText(u"Prompt_Connect_Fail"_s, u"请检查连接是否正常！"_s));
+        return;
+    }
+    auto setEdit = [](const QString &name, const std::optional<QString> &value) {
+        if (auto *edit = control<QLineEdit>(ScrSettingForm, name); edit && value)
+            edit->setText(*value);
+    };
+    auto setUpDown = [](const QString &name, const std::optional<QString> &value) {
+        if (auto *spin = control<QSpinBox>(ScrSettingForm, name); spin && value)
+            spin->setValue(value->toInt());
+    };
+    setEdit(u"EditScrWidth"_s, params->width);
+    setUpDown(u"UpDScrWidth"_s, params->width);
+    setEdit(u"EditScrHeigth"_s, params->height);
+    setUpDown(u"UpDScrHeigth"_s, params->height);
+    setEdit(u"EditScrName"_s, params->name);
+    if (params->colorIndex && ScrSettingForm && ScrSettingForm->CombScrColor)
+        ScrSettingForm->CombScrColor->setCurrentIndex(*params->colorIndex);
+}
+
+bool TWriteAndSendForm::CheckScreenMatchesCard(int screen, bool compareName)
+{
+    const CardQueries::Match match = CardQueries(*m_link).CheckScreenMatchesCard(screen, compareName);
+    if (match == CardQueries::Match::Matches)
+        return true;
+    if (!sendToAllRunning())
+        information(match == CardQueries::Match::Differs
+                        ? CardQueries::mismatchMessage()
+                        : languageText(u"Prompt_Connect_Fail"_s, u"请检查连接是否正常！"_s));
+    return false;
+}
+
+void TWriteAndSendForm::ReadMac(int screen)
+{
+    const auto mac = CardQueries(*m_link).ReadMac(screen);
+    if (!mac)
+        return;
+    if (Form2)
+        Form2->setMacText(mac->netSettings);
+    if (Form_Mac) {
+        Form_Mac->MacText = mac->macWindow;
+        if (auto *edit = control<QLineEdit>(Form_Mac, u"Mac"_s))
+            edit->setText(mac->macWindow);
+        if (auto *button = control<QWidget>(Form_Mac, u"bt_Up"_s))
+            button->setEnabled(true);
+    }
+}
+
+void TWriteAndSendForm::WriteMac(int screen)
+{
+    const QString digits = Form_Mac ? Form_Mac->MacDigits : QString();
+    const CardQueries::MacWrite result = CardQueries(*m_link).WriteMac(screen, digits);
+    const QString fail = languageText(u"Update_Mac_File"_s, u"修改MAC地址失败！"_s);
+    if (result == CardQueries::MacWrite::FailedBeforeSave) {
+        information(fail);
+        return;
+    }
+    if (auto *bar = control<QProgressBar>(ScrSettingForm, u"ProgressBar1"_s)) {
+        bar->setValue(bar->maximum());
+        bar->setValue(0);
+    }
+    if (ScrSettingForm && ScrSettingForm->NetSettingsOpen)
+        return;
+    information(result == CardQueries::MacWrite::Written ? languageText(u"Update_Mac_Succ"_s, u"修改MAC地址成功！"_s)
+                                                         : fail);
+}
+
+bool TWriteAndSendForm::WriteScreenParams()
+{
+    if (!m_shell || !ScrSettingForm)
+        return false;
+    ScreenParamInputs in;
+    in.addressIndex = ScrSettingForm->CombAddress ? ScrSettingForm->CombAddress->currentIndex() : 0;
+    in.baudText = ScrSettingForm->CombBaud ? ScrSettingForm->CombBaud->currentText() : QString();
+    in.baudIndex = ScrSettingForm->CombBaud ? ScrSettingForm->CombBaud->currentIndex() : 4;
+    in.ip = ScrSettingForm->EditIP ? ScrSettingForm->EditIP->text() : QString();
+    if (Form2) {
+        in.port = Form2->portText();
+        in.gateway = Form2->gatewayText();
+        in.mask = Form2->maskText();
+    }
+    in.netSettingsOpen = ScrSettingForm->NetSettingsOpen;
+    in.detectionOpen = ScrSettingForm->DetectionOpen;
+    in.curScanLines = ScrSettingForm->CurScanLines;
+    in.curScanPlay = ScrSettingForm->CurScanPlay;
+    in.curScanSnap = ScrSettingForm->CurScanSnap;
+    in.curScanMove = ScrSettingForm->CurScanMove;
+    return ScreenParams::WriteScreenParams(*m_link, m_shell->selectedNodeIndex(), in);
+}
+
+// ---- Card information and model
+
+void TWriteAndSendForm::ReadCardInfo(int screen)
+{
+    const CardInfo::Result result = CardInfo::ReadCardInfo(*m_link, screen);
+    if (!CardInfoForm)
+        return;
+    // Labels decoded before a bad item keep their new captions.
+    for (auto it = result.captions.labels.cbegin(); it != result.captions.labels.cend(); ++it) {
+        if (auto *label = control<QLabel>(CardInfoForm, it.key()))
+            label->setText(it.value());
+    }
+    if (result.shown)
+        CardInfoForm->exec();
+}
+
+void TWriteAndSendForm::ReadCardModel(int screen)
+{
+    const bool detecting = ScrSettingForm && ScrSettingForm->DetectingCard;
+    const CardModelQuery::Result result = CardModelQuery::ReadCardModel(*m_link, screen, detecting, modelList());
+    if (!result.valid || !ScrSettingForm)
+        return;
+    if (result.model) {
+        ScrSettingForm->CardModel = *result.model;
+        if (auto *combo = control<QComboBox>(ScrSettingForm, u"ComboBox4"_s))
+            combo->setCurrentIndex(result.modelIndex);
+    }
+    if (result.typeCode)
+        ScrSettingForm->CardType = *result.typeCode;
+}
+
+void TWriteAndSendForm::ShowCardModel(int screen)
+{
+    const bool detecting = ScrSettingForm && ScrSettingForm->DetectingCard;
+    const CardModelQuery::Result result = CardModelQuery::ShowCardModel(*m_link, screen, detecting, modelList());
+    if (!result.valid)
+        return;
+    if (ScrSettingForm) {
+        if (result.model) {
+            ScrSettingForm->CardModel = *result.model;
+            if (auto *combo = control<QComboBox>(ScrSettingForm, u"ComboBox4"_s))
+                combo->setCurrentIndex(result.modelIndex);
+        }
+        if (result.typeCode)
+            ScrSettingForm->CardType = *result.typeCode;
+    }
+    if (Form_Type) {
+        const std::pair<const char16_t *, QString> labels[] = {{u"Label4", m_link->ModelText},
+                                                               {u"Label5", m_link->VersionText},
+                                                               {u"Label6", m_link->MemoryText},
+                                                               {u"Label8", m_link->TypeCodeText}};
+        for (const auto &[name, text] : labels) {
+            if (auto *label = control<QLabel>(Form_Type, QString::fromUtf16(name)))
+                label->setText(text);
+        }
+        Form_Type->exec();
+    }
+}
