@@ -106,8 +106,8 @@ TEST(Renumber, DeletingAnAreaMovesTheLaterAreasTheirFilesImagesAndLine)
     ASSERT_TRUE(result.done);
     EXPECT_EQ(project.lines, QStringList({u"2,3,1"_s}));
     EXPECT_EQ(result.freedImages, QStringList({u"Scr1j1t2"_s}));
-    EXPECT_EQ(result.renamedImages, (QList<QPair<QString, QString>>{{u"Scr1j1t3"_s, u"Scr1j1t2"_s},
-                                                                    {u"Scr1j1t4"_s, u"Scr1j1t3"_s}}));
+    EXPECT_EQ(result.renamedImages,
+              (QList<QPair<QString, QString>>{{u"Scr1j1t3"_s, u"Scr1j1t2"_s}, {u"Scr1j1t4"_s, u"Scr1j1t3"_s}}));
     const QString golden = uR"([scrnum]
 scrnum=1
 [Scr1]
@@ -332,4 +332,20 @@ TEST(Renumber, LineWithoutAreaLowersTheLargerEntries)
     EXPECT_EQ(Renumber::lineWithoutArea(u"1,4,3,2"_s, 1), u"3,2,1"_s);
     EXPECT_EQ(Renumber::lineWithoutArea(u"1"_s, 1), QString());
     EXPECT_EQ(Renumber::lineWithoutArea(u"3,1"_s, 2), u"2,1"_s); // no entry 2: only the lowering
+}
+
+TEST(Renumber, SectionsOfEqualNamesStayFoundAfterErasingAndMoving)
+{
+    TempDir dir;
+    const QString file = dir.write(u"Project.ini"_s, "[A]\r\nk=1\r\n[B]\r\nk=2\r\n[a]\r\nk=3\r\n[C]\r\nk=4\r\n");
+    IniFile ini(file);
+    ini.eraseSection(u"A"_s); // the second [a] comes first now
+    EXPECT_EQ(ini.readString(u"A"_s, u"k"_s, {}), u"3"_s);
+    EXPECT_EQ(ini.readString(u"C"_s, u"k"_s, {}), u"4"_s);
+    ini.renameSection(u"C"_s, u"B"_s);
+    EXPECT_EQ(ini.readString(u"B"_s, u"k"_s, {}), u"4"_s);
+    EXPECT_FALSE(ini.sectionExists(u"C"_s));
+    EXPECT_EQ(ini.readSections(), QStringList({u"a"_s, u"B"_s}));
+    ini.writeString(u"C"_s, u"k"_s, u"5"_s);
+    EXPECT_EQ(readBytes(file), "[a]\r\nk=3\r\n[B]\r\nk=4\r\n[C]\r\nk=5\r\n");
 }

@@ -1,0 +1,257 @@
+#include "model/renumber.h"
+
+#include "model/layerlist.h"
+#include "model/projectedit.h"
+#include "model/projectfile.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ProjectFile;
+
+namespace Renumber {
+
+namespace {
+
+// One deletion: the project-file work is done at once inside a batch, the file work is planned
+// and carried out only after the project file took the change.
+class Deletion {
+public:
+    Deletion(IniFile &ini, const QString &projectFolder)
+        : m_ini(ini), m_fileDir(QDir(projectFolder).filePath(FileFolder))
+    {
+    }
+
+    IniFile &ini() { return m_ini; }
+
+    // The area's own data: its title file (named by its numbers, whatever its type), its pages
+    // with their files, and its section.
+    void removeArea(int s, int p, int a)
+    {
+        m_deletes.append(ProjectEdit::titleFileName(s, p, a));
+        const int pages = pageCount(m_ini, s, p, a);
+        for (int k = 1; k <= pages; ++k) {
+            const QString page = PageSection(s, p, a, k);
+            m_deletes.append(m_ini.readString(page, ProjectKeys::Dir, QString()));
+            m_ini.eraseSection(page);
+        }
+        m_ini.eraseSection(AreaSection(s, p, a));
+    }
+
+    void removeProgram(int s, int p)
+    {
+        const int areas = areaCount(m_ini, s, p);
+        for (int a = 1; a <= areas; ++a)
+            removeArea(s, p, a);
+        m_ini.eraseSection(ActSection(s, p));
+    }
+
+    // Moves area (s, p, from) with its pages to (s2, p2, to); the section is read at its new
+    // place for the page count.
+    void moveArea(int s, int p, int from, int s2, int p2, int to)
+    {
+        m_ini.renameSection(AreaSection(s, p, from), AreaSection(s2, p2, to));
+        const int pages = pageCount(m_ini, s2, p2, to);
+        for (int k = 1; k <= pages; ++k)
+            m_ini.renameSection(PageSection(s, p, from, k), PageSection(s2, p2, to, k));
+    }
+
+    void moveProgram(int s, int p, int s2, int p2)
+    {
+        m_ini.renameSection(ActSection(s, p), ActSection(s2, p2));
+        const int areas = areaCount(m_ini, s2, p2);
+        for (int b = 1; b <= areas; ++b)
+            moveArea(s, p, b, s2, p2, b);
+    }
+
+    // A title (or text) area at its new number takes the title file name of that number.
+    void planTitleRename(int s, int p, int a)
+    {
+        const QString area = AreaSection(s, p, a);
+        const int type = m_ini.readInteger(area, ProjectKeys::Type, CartoonArea);
+        if (type != TextArea && type != TitleArea)
+            return;
+        const QString dir = m_ini.readString(area, ProjectKeys::Dir, QString());
+        if (dir.isEmpty())
+            return;
+        m_renames.append({area, dir, ProjectEdit::titleFileName(s, p, a)});
+    }
+
+    void planTitleRenames(int s, int p)
+    {
+        const int areas = areaCount(m_ini, s, p);
+        for (int b = 1; b <= areas; ++b)
+            planTitleRename(s, p, b);
+    }
+
+    // After the project file took the change: deletes the files of the deleted areas, then gives
+    // the title files their new names. "dir" follows a rename only when the text is safe under
+    // the new name: a file that cannot be renamed keeps its name and its "dir".
+    void carryOutFiles()
+    {
+        for (const QString &name : std::as_const(m_deletes))
+            if (Paths::isBareFileName(name))
+                QFile::remove(Paths::resolve(m_fileDir, name));
+
+        struct Done {
+            QString from, to;
+        };
+        QList<Done> done;
+        IniFile::Batch batch(m_ini);
+        for (const Rename &r : std::as_const(m_renames)) {
+            if (!Paths::isBareFileName(r.from) || r.from == r.to)
+                continue;
+            const QString from = Paths::resolve(m_fileDir, r.from);
+            const QString to = QDir(m_fileDir).filePath(r.to);
+            if (QFileInfo::exists(from)) {
+                // QFile::rename never replaces an existing file.
+                if (!QFile::rename(from, to))
+                    continue;
+                done.append({from, to});
+            }
+            m_ini.writeString(r.area, ProjectKeys::Dir, r.to);
+        }
+        try {
+            batch.end();
+        } catch (const IniWriteError &) {
+            // The new names did not reach the project file: the files go back to the names it
+            // holds, so every "dir" still names its text. The deletion itself is complete.
+            for (auto it = done.crbegin(); it != done.crend(); ++it)
+                QFile::rename(it->to, it->from);
+        }
+    }
+
+private:
+    struct Rename {
+        QString area, from, to;
+    };
+    IniFile &m_ini;
+    QString m_fileDir;
+    QStringList m_deletes;
+    QList<Rename> m_renames;
+};
+
+void removeLines(QStringList &lines, int first, int count)
+{
+    for (int i = 0; i < count && first >= 0 && first < lines.size(); ++i)
+        lines.removeAt(first);
+}
+
+} // namespace
+
+QString lineWithoutArea(const QString &line, int a)
+{
+    QStringList entries = LayerList::split(line);
+    entries.removeOne(QString::number(a));
+    for (QString &entry : entries) {
+        bool ok = false;
+        const int n = entry.toInt(&ok);
+        if (ok && n > a)
+            entry = QString::number(n - 1);
+    }
+    return LayerList::join(entries);
+}
+
+Result deleteScreen(IniFile &ini, QStringList &layerLines, const QString &projectFolder, int s)
+{
+    Result result;
+    const int n = screenCount(ini);
+    // The only screen is never deleted; a number the file does not hold changes nothing.
+    if (n <= 1 || s < 1 || s > n)
+        return result;
+    Deletion del(ini, projectFolder);
+    QStringList lines = layerLines;
+    const int programs = programCount(ini, s);
+    removeLines(lines, LayerList::GlobalActIndex(ini, s, 0), programs);
+
+    IniFile::Batch batch(ini);
+    for (int p = 1; p <= programs; ++p)
+        del.removeProgram(s, p);
+    ini.eraseSection(ScrSection(s));
+    // The screen's scan section goes with it, and the later ones move with their screens.
+    ini.eraseSection(ScrScanSection(s));
+    ini.writeInteger(ProjectSections::ScrNum, ProjectKeys::ScrNum, n - 1);
+    for (int t = s; t <= n - 1; ++t) {
+        ini.renameSection(ScrSection(t + 1), ScrSection(t));
+        ini.renameSection(ScrScanSection(t + 1), ScrScanSection(t));
+        const int moved = programCount(ini, t);
+        for (int q = 1; q <= moved; ++q)
+            del.moveProgram(t + 1, q, t, q);
+    }
+    for (int t = s; t <= n - 1; ++t) {
+        const int count = programCount(ini, t);
+        for (int q = 1; q <= count; ++q)
+            del.planTitleRenames(t, q);
+    }
+    batch.end();
+
+    layerLines = lines;
+    result.done = true;
+    del.carryOutFiles();
+    return result;
+}
+
+Result deleteProgram(IniFile &ini, QStringList &layerLines, const QString &projectFolder, int s, int p)
+{
+    Result result;
+    const int programs = programCount(ini, s);
+    // A screen keeps at least one program.
+    if (programs <= 1 || p < 1 || p > programs)
+        return result;
+    Deletion del(ini, projectFolder);
+    QStringList lines = layerLines;
+    removeLines(lines, LayerList::GlobalActIndex(ini, s, p) - 1, 1);
+
+    IniFile::Batch batch(ini);
+    const int areas = areaCount(ini, s, p);
+    for (int a = 1; a <= areas; ++a)
+        result.freedImages.append(AreaSection(s, p, a));
+    del.removeProgram(s, p);
+    ini.writeInteger(ScrSection(s), ProjectKeys::ActNum, programs - 1);
+    for (int q = p; q <= programs - 1; ++q)
+        del.moveProgram(s, q + 1, s, q);
+    for (int q = p; q <= programs - 1; ++q)
+        del.planTitleRenames(s, q);
+    batch.end();
+
+    layerLines = lines;
+    result.done = true;
+    del.carryOutFiles();
+    return result;
+}
+
+Result deleteArea(IniFile &ini, QStringList &layerLines, const QString &projectFolder, int s, int p, int a)
+{
+    Result result;
+    const int areas = areaCount(ini, s, p);
+    if (a < 1 || a > areas)
+        return result;
+    Deletion del(ini, projectFolder);
+    QStringList lines = layerLines;
+    const int line = LayerList::GlobalActIndex(ini, s, p) - 1;
+    if (line >= 0 && line < lines.size())
+        lines[line] = lineWithoutArea(lines[line], a);
+
+    IniFile::Batch batch(ini);
+    result.freedImages.append(AreaSection(s, p, a));
+    del.removeArea(s, p, a);
+    ini.writeInteger(ActSection(s, p), ProjectKeys::DNum, areas - 1);
+    for (int b = a; b <= areas - 1; ++b) {
+        del.moveArea(s, p, b + 1, s, p, b);
+        result.renamedImages.append({AreaSection(s, p, b + 1), AreaSection(s, p, b)});
+    }
+    del.planTitleRenames(s, p);
+    batch.end();
+
+    layerLines = lines;
+    result.done = true;
+    del.carryOutFiles();
+    return result;
+}
+
+} // namespace Renumber
