@@ -1,0 +1,199 @@
+#include "areas/text/textpagerenderer.h"
+
+#include "areas/text/tablerenderer.h"
+#include "platform/inifile.h"
+
+#include <QTextDocument>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool isCjk(const QString &ch)
+{
+    return !ch.isEmpty() && (ch.size() > 1 || ch[0].unicode() >= 0x2E80);
+}
+
+bool isSpace(const QString &ch)
+{
+    return ch.size() == 1 && (ch[0] == u' ' || ch[0] == QChar(0x3000));
+}
+
+void drawScreenful(QImage &bitmap, const Screenful &screen, WinColor background, const FontMetricsProvider &fonts)
+{
+    Canvas canvas(bitmap, &fonts);
+    canvas.setBrushColor(background);
+    for (const PlacedChar &c : screen.chars) {
+        canvas.setFont(c.font);
+        canvas.textOut(c.x, c.y, c.text);
+    }
+}
+
+} // namespace
+
+std::vector<DisplayLine> breakLines(const std::vector<RichText::Paragraph> &paragraphs, int breakWidth,
+                                    const TextMetrics &metrics)
+{
+    std::vector<DisplayLine> lines;
+    for (const RichText::Paragraph &para : paragraphs) {
+        const auto &chars = para.chars;
+        const size_t n = chars.size();
+        size_t start = 0;
+        do {
+            size_t end = n;
+            size_t lastBreak = 0; // a line may start here (0: none found)
+            qint64 width = 0;
+            for (size_t i = start; i < n; ++i) {
+                const RichText::Char &c = chars[i];
+                if (isSpace(c.text)) {
+                    // Spaces never push a line over; a break may follow them.
+                    width += metrics.charWidth(c.font, c.text);
+                    lastBreak = i + 1;
+                    continue;
+                }
+                if (i > start && (isCjk(c.text) || isCjk(chars[i - 1].text)))
+                    lastBreak = i;
+                const int w = metrics.charWidth(c.font, c.text);
+                if (i > start && width + w > breakWidth) {
+                    end = lastBreak > start ? lastBreak : i;
+                    break;
+                }
+                width += w;
+            }
+            DisplayLine line;
+            line.alignment = para.alignment;
+            line.chars.assign(chars.begin() + qsizetype(start), chars.begin() + qsizetype(end));
+            line.endsParagraph = end >= n;
+            line.end = para.end;
+            lines.push_back(std::move(line));
+            start = end;
+        } while (start < n);
+    }
+    return lines;
+}
+
+std::vector<Screenful> layoutPage(const std::vector<DisplayLine> &lines, const PageLayoutOptions &o,
+                                  const TextMetrics &metrics)
+{
+    std::vector<Screenful> screens(1);
+    const qint64 width = o.width;
+    qint64 y = 0;
+    qint64 spacing = o.screenOffset;
+    auto clampInt = [](qint64 v) { return int(qBound(qint64(-(1 << 28)), v, qint64(1 << 28))); };
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const DisplayLine &line = lines[li];
+        qint64 lineWidth = 0;
+        for (const RichText::Char &c : line.chars)
+            lineWidth += metrics.charWidth(c.font, c.text) + o.charSpace;
+        qint64 x = 0;
+        if (line.alignment == RichText::Alignment::Right)
+            x = width - lineWidth;
+        else if (line.alignment == RichText::Alignment::Center)
+            x = (width - lineWidth) / 2; // truncates toward zero, as the card's layout always has
+        qint64 lineHeight = 0;
+        for (const RichText::Char &c : line.chars) {
+            lineHeight = qMax<qint64>(lineHeight, metrics.charHeight(c.font, c.text));
+            screens.back().chars.push_back(PlacedChar{clampInt(x), clampInt(y + spacing), c.text, c.font});
+            x += metrics.charWidth(c.font, c.text) + o.charSpace;
+        }
+        if (li + 1 == lines.size())
+            break;
+        y += lineHeight + spacing;
+        spacing = o.lineSpace;
+        const DisplayLine &next = lines[li + 1];
+        qint64 nextHeight = 0;
+        for (const RichText::Char &c : next.chars)
+            nextHeight = qMax<qint64>(nextHeight, metrics.charHeight(c.font, c.text));
+        if (next.endsParagraph)
+            nextHeight = qMax<qint64>(nextHeight, metrics.charHeight(next.end, u"\r"));
+        if (y + nextHeight + o.lineSpace > o.height) {
+            if (o.firstScreenOnly)
+                return screens;
+            screens.emplace_back();
+            y = 0;
+            spacing = o.screenOffset;
+        }
+    }
+    return screens;
+}
+
+bool RenderRichTextPage(const RenderContext &ctx, const QString &prefix, const QString &section,
+                        const QString &pageFile, int pageNumber, WinColor background, int lineSpace, int screenOffset,
+                        int charSpace, bool toFiles, QImage *areaImage)
+{
+    const int w = RenderedFrames::areaWidth(ctx.project, section);
+    const int h = RenderedFrames::areaHeight(ctx.project, section);
+    if (w < 1 || h < 1)
+        return true; // an area without pixels has no frames
+
+    QTextDocument doc;
+    if (!RichText::load(pageFile, doc))
+        doc.clear();
+    const FontMetricsProvider fonts;
+    const TextMetrics &metrics = ctx.metrics ? *ctx.metrics : fonts;
+    const std::vector<DisplayLine> lines = breakLines(RichText::paragraphs(doc), w + 3, metrics);
+    PageLayoutOptions options;
+    options.width = w;
+    options.height = h;
+    options.lineSpace = lineSpace;
+    options.screenOffset = screenOffset;
+    options.charSpace = charSpace;
+    options.firstScreenOnly = !toFiles;
+    const std::vector<Screenful> screens = layoutPage(lines, options, metrics);
+
+    bool ok = true;
+    for (size_t i = 0; i < screens.size(); ++i) {
+        QImage bitmap = Canvas::makeBitmap(w, h, background);
+        if (bitmap.isNull())
+            return false;
+        drawScreenful(bitmap, screens[i], background, fonts);
+        if (!toFiles) {
+            RenderedFrames::copyToAreaImage(areaImage, bitmap);
+            return true;
+        }
+        ok = Canvas::saveBitmap(bitmap, RenderedFrames::pageFrame(prefix, section, pageNumber, int(i) + 1)) && ok;
+    }
+    return ok;
+}
+
+bool RenderTextAreaPages(const RenderContext &ctx, const QString &prefix, const QString &section)
+{
+    const int count = ctx.project.readInteger(section, u"Nnum"_s, 0);
+    const int w = RenderedFrames::areaWidth(ctx.project, section);
+    const int h = RenderedFrames::areaHeight(ctx.project, section);
+    bool ok = true;
+    for (int k = 1; k <= count; ++k) {
+        const QString page = section + u'n' + QString::number(k);
+        const QString file =
+            RenderedFrames::projectFile(ctx.projectFolder, ctx.project.readString(page, u"dir"_s, QString()));
+        const int lineSpace = ctx.project.readInteger(page, u"LineSpace"_s, 0);
+        const int charSpace = ctx.project.readInteger(page, u"wordSpace"_s, 0);
+        const int screenOffset = ctx.project.readInteger(page, u"ScrSpace"_s, 0);
+        const int type = ctx.project.readInteger(page, u"type"_s, 0);
+        const WinColor background = RenderedFrames::backgroundColor(ctx.project.readInteger(page, u"Backcolor"_s, 0));
+        if (!RenderedFrames::fileExists(file))
+            continue;
+        switch (type) {
+        case 2:
+            ok = RenderRichTextPage(ctx, prefix, section, file, k, background, lineSpace, screenOffset, charSpace,
+                                    true) &&
+                 ok;
+            break;
+        case 3: {
+            const QImage picture = Canvas::loadBitmap(file);
+            if (picture.isNull() || w < 1 || h < 1)
+                break; // a picture that cannot be read gives no frame, as a missing one
+            ok = Canvas::saveBitmap(Canvas::stretched(picture, w, h),
+                                    RenderedFrames::pageFrame(prefix, section, k, 1)) &&
+                 ok;
+            break;
+        }
+        case 4:
+            ok = DrawTableFile(ctx, prefix, section, true, k, file).written && ok;
+            break;
+        default:
+            break;
+        }
+    }
+    return ok;
+}

@@ -1,0 +1,251 @@
+// The table file (byte-exact round trip, refusal of damaged files) and table pages (centring,
+// title band, paging, merged cells).
+#include "areas/text/tablerenderer.h"
+#include "platform/gbk.h"
+
+#include "renderfixture.h"
+
+#include <QtEndian>
+#include <gmock/gmock.h>
+
+namespace {
+
+// Offset of the first cell block of a table file (after the banner, header, arrays and records).
+qsizetype firstCellOffset(const TableFile &t)
+{
+    TableFile copy = t;
+    copy.cells.clear();
+    copy.colWidths.resize(t.colWidths.size());
+    const QByteArray all = t.write();
+    qsizetype cellsSize = 0;
+    for (const TableCell &c : t.cells)
+        cellsSize +=
+            TableCell::MinBlockSize + c.fontName.size() + c.foreText.size() + c.backText.size() + c.extra.size() + 1;
+    return all.size() - cellsSize - t.trailing.size();
+}
+
+void setInt(QByteArray &data, qsizetype offset, qint32 value)
+{
+    qToLittleEndian<qint32>(value, data.data() + offset);
+}
+
+// A table of cols x rows whose drawn cells are green with red borders.
+TableFile greenTable(int cols, int rows, int width = 80, int height = 30)
+{
+    TableFile t = TableFile::blank(cols, rows);
+    std::fill(t.colWidths.begin(), t.colWidths.end(), width);
+    std::fill(t.rowHeights.begin(), t.rowHeights.end(), height);
+    for (TableCell &c : t.cells)
+        c.setFillColor(0x00FF00);
+    return t;
+}
+
+struct TableRun {
+    RenderFixture f;
+    QString area = u"Scr1j1t1"_s;
+
+    TableRun(int w, int h, bool title)
+    {
+        f.ini.writeInteger(area, u"with"_s, w);
+        f.ini.writeInteger(area, u"heigth"_s, h);
+        f.ini.writeBool(area + u"n1"_s, u"checktable"_s, title);
+    }
+    std::vector<QImage> pages(const TableFile &t)
+    {
+        const TableDrawResult r = drawTable(f.realCtx, t, f.frames, area, true, 1);
+        EXPECT_EQ(r.status, TableFile::Status::Ok);
+        std::vector<QImage> out;
+        for (int m = 1; m <= RenderedFrames::countPageFrames(f.frames, area, 1); ++m)
+            out.push_back(Canvas::loadBitmap(RenderedFrames::pageFrame(f.frames, area, 1, m)));
+        EXPECT_EQ(int(out.size()), r.pages);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(TableFile, RoundTripIsByteExact)
+{
+    TableFile t = TableFile::blank(4, 3);
+    t.cell(1, 1).foreText = Gbk::encode(u"价格");
+    t.cell(2, 2).backText = "back";
+    const QByteArray bytes = t.write();
+    EXPECT_TRUE(bytes.startsWith("Discovery EasyGrid Version 1.0"));
+    TableFile back;
+    ASSERT_EQ(back.read(bytes), TableFile::Status::Ok);
+    EXPECT_TRUE(back.bannerValid());
+    EXPECT_EQ(back.colCount(), 4);
+    EXPECT_EQ(back.rowCount(), 3);
+    EXPECT_EQ(Gbk::decode(back.cell(1, 1).foreText), u"价格"_s);
+    EXPECT_EQ(back.clientLineColor(), 0x0000FFu);
+    EXPECT_TRUE(back.cellAutoWordBreak());
+    EXPECT_EQ(back.write(), bytes);
+
+    // Fields the program does not use survive: odd separators, extra block bytes, trailing bytes,
+    // unknown header bytes, a banner that is not the grid's.
+    QByteArray odd = bytes;
+    odd[16384] = '\x00';      // the banner's separator
+    odd[16385 + 30] = '\x07'; // ShowPopup
+    odd[0] = 'X';
+    const qsizetype cell0 = firstCellOffset(t);
+    setInt(odd, cell0, qFromLittleEndian<qint32>(odd.constData() + cell0) + 3);
+    odd.insert(cell0 + TableCell::MinBlockSize + back.cells[0].fontName.size(), "xyz");
+    odd.append("tail");
+    TableFile strange;
+    ASSERT_EQ(strange.read(odd), TableFile::Status::Ok);
+    EXPECT_FALSE(strange.bannerValid());
+    EXPECT_EQ(strange.cells[0].extra, QByteArray("xyz"));
+    EXPECT_EQ(strange.trailing, QByteArray("tail"));
+    EXPECT_EQ(strange.write(), odd);
+}
+
+TEST(TableFile, DamagedFilesAreRefused)
+{
+    const TableFile t = TableFile::blank(2, 2);
+    const QByteArray good = t.write();
+    const qsizetype cell0 = firstCellOffset(t);
+    struct Case {
+        const char *what;
+        qsizetype offset;
+        qint32 value;
+        TableFile::Status status;
+    };
+    const qsizetype header = 16385;
+    const Case cases[] = {
+        {"no columns", header + 0, 0, TableFile::Status::BadCounts},
+        {"negative rows", header + 4, -1, TableFile::Status::BadCounts},
+        {"more cells than bytes", header + 0, 0x7FFFFFFF, TableFile::Status::BadCounts},
+        {"huge rows", header + 4, 100000, TableFile::Status::BadCounts},
+        {"negative font name length", header + 103, -4, TableFile::Status::BadString},
+        {"font name past the end", header + 103, 0x7FFFFFF0, TableFile::Status::Truncated},
+        {"short cell block", cell0, 40, TableFile::Status::BadCell},
+        {"cell block past the end", cell0, 0x7FFFFFF0, TableFile::Status::Truncated},
+        {"cell string past its block", cell0 + 76, 1000, TableFile::Status::BadString},
+        {"merge right outside", cell0 + 4 + 10, 2, TableFile::Status::BadMerges},
+        {"merge top negative", cell0 + 4 + 6, -1, TableFile::Status::BadMerges},
+    };
+    for (const Case &c : cases) {
+        QByteArray bad = good;
+        setInt(bad, c.offset, c.value);
+        TableFile read;
+        EXPECT_EQ(read.read(bad), c.status) << c.what;
+        EXPECT_TRUE(read.cells.empty()) << c.what;
+    }
+    // Every truncation after the banner is refused, never read past the end.
+    for (qsizetype n = 16380; n < good.size(); ++n) {
+        TableFile read;
+        ASSERT_NE(read.read(good.left(n)), TableFile::Status::Ok) << n;
+    }
+    TableFile none;
+    EXPECT_EQ(none.load(u"/nonexistent/x.grd"_s), TableFile::Status::CannotOpen);
+
+    // A refused file draws and writes nothing.
+    RenderFixture f;
+    const QString path = f.dir.write(u"bad.grd"_s, good.left(good.size() - 10));
+    QImage image;
+    const TableDrawResult r = DrawTableFile(f.realCtx, f.frames, u"Scr1j1t1"_s, true, 1, path, &image);
+    EXPECT_EQ(r.status, TableFile::Status::Truncated);
+    EXPECT_EQ(r.pages, 0);
+    EXPECT_TRUE(f.frameFiles().isEmpty());
+}
+
+TEST(TableRender, CentredWithoutTitleFromRowOne)
+{
+    TableRun run(200, 100, false);
+    TableFile t = greenTable(3, 3); // two drawn columns of 80: x0 = 20
+    const auto pages = run.pages(t);
+    ASSERT_EQ(pages.size(), 1u);
+    const QImage &p = pages[0];
+    EXPECT_EQ(p.size(), QSize(200, 100));
+    EXPECT_EQ(Canvas::pixel(p, 50, 1), 0x0000FFu) << "top border at y = 1";
+    EXPECT_EQ(Canvas::pixel(p, 20, 15), 0x0000FFu) << "left border at x0";
+    EXPECT_EQ(Canvas::pixel(p, 100, 15), 0x0000FFu) << "shared border";
+    EXPECT_EQ(Canvas::pixel(p, 180, 15), 0x0000FFu) << "right border";
+    EXPECT_EQ(Canvas::pixel(p, 50, 15), 0x00FF00u) << "fill";
+    EXPECT_EQ(Canvas::pixel(p, 50, 31), 0x0000FFu) << "row border";
+    EXPECT_EQ(Canvas::pixel(p, 19, 15), 0u);
+    EXPECT_EQ(Canvas::pixel(p, 181, 15), 0u);
+    EXPECT_EQ(Canvas::pixel(p, 50, 0), 0u) << "row 0 and column 0 never drawn";
+    EXPECT_EQ(Canvas::pixel(p, 50, 62), 0u);
+}
+
+TEST(TableRender, PagingCases)
+{
+    struct Case {
+        const char *what;
+        int height;
+        int rows; // drawn rows (row 0 excluded)
+        int pages;
+    };
+    const Case cases[] = {
+        {"all rows fit: one file", 100, 3, 1},
+        {"bottom equal to H opens the next page", 91, 5, 3},
+        {"one pixel more", 92, 5, 2},
+        {"title row only", 100, 0, 1},
+        {"a row taller than the page stands alone", 20, 2, 3},
+    };
+    for (const Case &c : cases) {
+        TableRun run(200, c.height, false);
+        EXPECT_EQ(int(run.pages(greenTable(3, c.rows + 1)).size()), c.pages) << c.what;
+    }
+}
+
+TEST(TableRender, TitleBandOnEveryPage)
+{
+    TableRun run(200, 80, true);
+    run.f.ini.writeString(run.area + u"n1"_s, u"TableTitleText"_s, u"价目表"_s);
+    run.f.ini.writeString(run.area + u"n1"_s, u"font"_s, u"宋体/11/4/1/0/0"_s); // yellow
+    TableFile t = greenTable(2, 6, 80, 20);
+    const auto pages = run.pages(t);
+    ASSERT_GE(pages.size(), 2u);
+    FontMetricsProvider fonts;
+    const int band = fonts.charHeight(FontSpec{u"宋体"_s, 11}, u"价") + 4;
+    for (const QImage &p : pages) {
+        EXPECT_TRUE(colorsIn(p, QRect(0, 0, 200, band - 1)).contains(0x00FFFFu)) << "title in yellow";
+        EXPECT_EQ(Canvas::pixel(p, 80, band), 0x0000FFu) << "first row's border under the band";
+    }
+}
+
+TEST(TableRender, WideTablesStartAtOneAndMergedBlocks)
+{
+    TableRun run(200, 80, false);
+    TableFile t = greenTable(3, 5, 150, 30); // 300 wide: starts at x = 1
+    // Column 1, rows 1 to 3 merged in blue; the page breaks after row 2.
+    for (int r = 1; r <= 3; ++r) {
+        t.cell(1, r).setMerges(1, 1, 1, 3);
+        t.cell(1, r).setFillColor(0xFF0000);
+    }
+    t.cell(1, 1).foreText = "X";
+    const auto pages = run.pages(t);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(Canvas::pixel(pages[0], 1, 15), 0x0000FFu);
+    EXPECT_EQ(Canvas::pixel(pages[0], 0, 15), 0u);
+    // First page: the block is cut at the last whole row (one rectangle, no border between rows).
+    EXPECT_EQ(Canvas::pixel(pages[0], 10, 31), 0xFF0000u);
+    EXPECT_EQ(Canvas::pixel(pages[0], 10, 61), 0x0000FFu);
+    // Second page: its remaining cell drawn alone with the block's colour, next to a green cell.
+    EXPECT_EQ(Canvas::pixel(pages[1], 10, 15), 0xFF0000u);
+    EXPECT_EQ(Canvas::pixel(pages[1], 160, 15), 0x00FF00u);
+    EXPECT_TRUE(colorsIn(pages[1], QRect(5, 5, 140, 20)).size() == 1) << "no text on the continued block";
+}
+
+TEST(TableRender, CellTextUsesItsColoursAndDrawModeShowsThePageOnly)
+{
+    TableRun run(200, 50, false);
+    TableFile t = greenTable(2, 4);
+    for (int align = 0; align < 3; ++align) {
+        TableCell &c = t.cell(1, 1 + align);
+        c.foreText = Gbk::encode(u"文字");
+        c.setAlignMode(align * 4 + 1 > 9 ? 0 : align * 4);
+        c.setFontColor(0xFFFFFF);
+    }
+    QImage image;
+    const TableDrawResult r = drawTable(run.f.realCtx, t, run.f.frames, run.area, false, 1, &image);
+    EXPECT_EQ(r.pages, 1);
+    EXPECT_TRUE(run.f.frameFiles().isEmpty());
+    EXPECT_EQ(image.size(), QSize(200, 50));
+    const QSet<WinColor> colors = colorsIn(image, QRect(62, 3, 76, 26));
+    EXPECT_TRUE(colors.contains(0xFFFFFF)) << "text drawn";
+    for (WinColor c : colors)
+        EXPECT_TRUE(c == 0xFFFFFF || c == 0x00FF00) << std::hex << c;
+}
