@@ -216,6 +216,49 @@ bool TWriteAndSendForm::ReadOnOffSchedule(int screen)
 
 // ---- Card identity and basic parameters
 
+bool TWriteAndSendForm::ReadCardParams()
+{
+    const int screen = m_shell ? m_shell->selectedNodeIndex() : 0;
+    if (screen <= 0)
+        return false;
+    auto *serial = control<QRadioButton>(ScrSettingForm, u"RadioButton1"_s);
+    if (serial && serial->isChecked()) {
+        CloseCommPort(screen);
+        OpenCommPort(screen);
+        if (!m_link->CommOpen)
+            return false;
+    }
+    CardQueries queries(*m_link);
+    if (!queries.ReadVersion(screen)) {
+        if (auto *label = control<QLabel>(ScrSettingForm, u"Label11"_s))
+            label->setText(u"读取型号失败！"_s);
+        return false;
+    }
+    const std::optional<QString> reply = queries.ReadParamList(screen);
+    if (!reply)
+        return false;
+    if (ParamReplyHandler)
+        ParamReplyHandler(*reply);
+    ReadMac(screen);
+    ReadCardModel(screen);
+    const std::optional<QString> model = queries.ReadModelName(screen);
+    if (model) {
+        if (auto *combo = control<QComboBox>(ScrSettingForm, u"ComboBox4"_s)) {
+            int index = combo->count() - 1;
+            for (int i = 0; i < combo->count(); ++i) {
+                if (combo->itemText(i).compare(*model, Qt::CaseInsensitive) == 0) {
+                    index = i;
+                    break;
+                }
+            }
+            combo->setCurrentIndex(index);
+        }
+    }
+    if (m_link->CommOpen)
+        CloseCommPort(screen);
+    return model.has_value();
+}
+
 bool TWriteAndSendForm::ReadCardAddress(int screen)
 {
     int address = 0;

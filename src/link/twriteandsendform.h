@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QTime>
+#include <functional>
 #include <memory>
 
 class LinkShell;
@@ -64,6 +65,10 @@ public:
     bool ReadOnOffSchedule(int screen);
 
     // Card identity and basic parameters.
+    // The screen settings window's read-parameters command: version, parameter list (handed to
+    // ParamReplyHandler, the settings window's ParseParamReply), MAC, model.
+    bool ReadCardParams();
+    std::function<void(const QString &reply)> ParamReplyHandler;
     bool ReadCardAddress(int screen);
     // Fills the screen settings window's size, name and colour; Prompt_Connect_Fail otherwise.
     void ReadBasicParams(int screen);
