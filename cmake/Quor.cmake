@@ -42,10 +42,12 @@ endfunction()
 
 # One test executable of a folder: quor_test(<name> SOURCES ... LIBS ...)
 function(quor_test name)
+  cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
   if(QUOR_FUZZ)
+    # The fuzz build makes no tests; the target exists, unbuilt, for the folders' settings.
+    add_executable(${name} EXCLUDE_FROM_ALL ${Q_SOURCES})
     return()
   endif()
-  cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${Q_SOURCES})
   quor_apply_common(${name})
   target_link_libraries(${name} PRIVATE quor_test_support ${Q_LIBS} GTest::gmock GTest::gtest)
