@@ -1,11 +1,780 @@
 #include "app/tmainform.h"
+#include "ui_tmainform.h"
+
+#include "app/captionapplier.h"
+#include "app/captiontable.h"
+#include "app/languagelists.h"
+#include "app/screensummary.h"
+#include "app/shellplacement.h"
+#include "app/shellsettings.h"
+#include "app/shortcutkeys.h"
+#include "app/tcallmeform.h"
+#include "app/teditionform.h"
+#include "app/tform_systemset.h"
+#include "app/tsendtime.h"
+#include "app/tstartform.h"
+#include "model/ttreevform.h"
+#include "platform/appdirs.h"
+#include "platform/handlerguard.h"
+#include "screen/tproform.h"
+#include "screen/tshowform.h"
+#include "settings/tscrsettingform.h"
+#include "wizard/tform5.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
 TMainForm *MainForm = nullptr;
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+namespace {
+
+// Designed height of the toolbar area, which the placement of the tree window counts from.
+constexpr int ControlBarHeight = 65;
+// Widths of the five status panels.
+constexpr std::array<int, 5> PanelWidths = {120, 200, 400, 200, 60};
+
+// A picture of the toolbar image list: a coloured plate with the first character of the
+// button's designed caption.
+QIcon toolPicture(int index, const QString &caption)
 {
-    setObjectName(u"MainForm"_s);
-    setWindowTitle(u"QUORVALINE 3.0"_s);
+    static const QColor colours[] = {QColor(0x3b, 0x7d, 0xd8), QColor(0x2e, 0x9e, 0x5b), QColor(0xd8, 0x8a, 0x1d),
+                                     QColor(0x8e, 0x44, 0xad), QColor(0xc0, 0x39, 0x2b), QColor(0x16, 0xa0, 0x85),
+                                     QColor(0x7f, 0x8c, 0x8d), QColor(0xe6, 0x7e, 0x22), QColor(0x27, 0xae, 0x60),
+                                     QColor(0x29, 0x80, 0xb9), QColor(0xd3, 0x54, 0x00), QColor(0x2c, 0x3e, 0x50)};
+    QPixmap pixmap(48, 35);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colours[index % std::size(colours)]);
+    p.drawRoundedRect(QRectF(7, 1, 34, 33), 6, 6);
+    QFont font(u"WenQuanYi Zen Hei"_s);
+    font.setPixelSize(20);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(7, 1, 34, 33), Qt::AlignCenter, caption.left(1));
+    return QIcon(pixmap);
 }
+
+QAbstractItemView *programTree()
+{
+    return TreeVForm ? TreeVForm->findChild<QAbstractItemView *>(u"TreeView1"_s) : nullptr;
+}
+
+QComboBox *listOf(const QString &window, const QString &frame, const QString &name)
+{
+    QWidget *w = CaptionApplier::findWindow(window);
+    if (!w)
+        return nullptr;
+    QObject *root = w;
+    if (!frame.isEmpty())
+        root = CaptionApplier::findControl(w, frame, false);
+    return root ? qobject_cast<QComboBox *>(CaptionApplier::findControl(root, name, true)) : nullptr;
+}
+
+// Refills a list without running its change handlers (a fill from code is no user choice).
+void fillList(QComboBox *list, const QStringList &items, int selected, bool dropDownList)
+{
+    if (!list)
+        return;
+    const QSignalBlocker blocker(list);
+    if (dropDownList)
+        list->setEditable(false);
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(selected);
+}
+
+void selectList(QComboBox *list, int selected)
+{
+    if (!list)
+        return;
+    const QSignalBlocker blocker(list);
+    list->setEditable(false);
+    list->setCurrentIndex(selected);
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent), Timer1(new QTimer(this)), Timer2(new QTimer(this)), Timer3(new QTimer(this)),
+      Timer4(new QTimer(this)), Timer6(new QTimer(this)), ui(std::make_unique<Ui::TMainForm>())
+{
+    ui->setupUi(this);
+    setObjectName(u"MainForm"_s);
+    const AppDirs &dirs = AppDirs::current();
+
+    // The toolbar area: white bands with pictures above their captions.
+    int picture = 0;
+    const QList<QToolBar *> bars = findChildren<QToolBar *>();
+    for (QToolBar *bar : bars) {
+        bar->setMovable(true);
+        bar->setStyleSheet(u"QToolBar { background: white; border: none; } "
+                           "QToolButton { width: 55px; height: 54px; font-family: \"WenQuanYi Zen Hei\"; "
+                           "font-size: 12px; }"_s);
+        bar->setMinimumHeight(ControlBarHeight);
+    }
+    const std::pair<QAction *, int> pictures[] = {
+        {ui->ToolButton1, 11},     {ui->ToolBAddAct, 1},       {ui->ToolBAddText, 2}, {ui->ToolBAddTime, 4},
+        {ui->ToolBAddTitle, 3},    {ui->ToolBAddTimePlate, 5}, {ui->ToolButton4, 6},  {ui->ToolBPreview, 7},
+        {ui->ToolBSendScrData, 8}, {ui->ToolButton2, 9}};
+    for (const auto &[action, index] : pictures)
+        action->setIcon(toolPicture(index, action->text()));
+    (void)picture;
+
+    // The label at the right of the toolbars.
+    Label2 = new QLabel(this);
+    Label2->setObjectName(u"Label2"_s);
+    Label2->setContentsMargins(12, 0, 12, 0);
+    ui->ToolBar7->addWidget(Label2);
+
+    // The status bar: five panels.
+    statusBar()->setObjectName(u"StatusBar"_s);
+    statusBar()->setSizeGripEnabled(false);
+    for (int i = 0; i < 5; ++i) {
+        auto *panel = new QLabel(this);
+        panel->setObjectName(u"StatusPanel"_s + QString::number(i));
+        panel->setMinimumWidth(PanelWidths[i]);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addWidget(panel, i == 2 ? 1 : 0);
+        m_panels[i] = panel;
+    }
+    m_panels[0]->setText(u"工程："_s);
+
+    // Menus that the shipped menu hides or disables; no code shows or enables them.
+    ui->MenView->menuAction()->setVisible(false);
+    ui->MenControl->menuAction()->setVisible(false);
+    ui->MenLanguage->menuAction()->setVisible(false);
+    ui->N11->menuAction()->setEnabled(false);
+
+    // Timers.
+    const std::tuple<QTimer *, const char16_t *, int> timers[] = {{Timer1, u"Timer1", 1000},
+                                                                  {Timer2, u"Timer2", 1000},
+                                                                  {Timer3, u"Timer3", 120000},
+                                                                  {Timer4, u"Timer4", 500},
+                                                                  {Timer6, u"Timer6", 100}};
+    for (const auto &[timer, name, interval] : timers) {
+        timer->setObjectName(QString::fromUtf16(name));
+        timer->setInterval(interval);
+    }
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
+    connect(Timer3, &QTimer::timeout, this, &TMainForm::Timer3Timer);
+    connect(Timer4, &QTimer::timeout, this, &TMainForm::Timer4Timer);
+    connect(Timer6, &QTimer::timeout, this, &TMainForm::Timer6Timer);
+
+    // Menu items and toolbar buttons.
+    const auto bind = [this](QAction *action, void (TMainForm::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    const auto bindProject = [this](QAction *action, const char *handler) {
+        connect(action, &QAction::triggered, this, [this, handler] { runProjectCommand(handler); });
+    };
+    bindProject(ui->NNewFile, "NNewFileClick");
+    bindProject(ui->NOpenFile, "NOpenFileClick");
+    bindProject(ui->N1, "N1Click");
+    bind(ui->U1, &TMainForm::U1Click);
+    bind(ui->NExit, &TMainForm::NExitClick);
+    bind(ui->NAddAct, &TMainForm::NAddActClick);
+    bind(ui->NAddTextPic, &TMainForm::NAddTextPicClick);
+    bind(ui->NAddTitle, &TMainForm::NAddTitleClick);
+    bind(ui->NDateTime, &TMainForm::NDateTimeClick);
+    bind(ui->NPlate, &TMainForm::NPlateClick);
+    bind(ui->NAddTimeCount, &TMainForm::NAddTimeCountClick);
+    bind(ui->NAddLunarCalendar, &TMainForm::NAddLunarCalendarClick);
+    bind(ui->NAddCartoon, &TMainForm::NAddCartoonClick);
+    bind(ui->NAddHumidity, &TMainForm::NAddHumidityClick);
+    bind(ui->NAddTemper, &TMainForm::NAddTemperClick);
+    bind(ui->NAddNoise, &TMainForm::NAddNoiseClick);
+    bind(ui->NDel, &TMainForm::NDelClick);
+    bind(ui->NProForm, &TMainForm::NProFormClick);
+    bind(ui->NActForm, &TMainForm::NActFormClick);
+    bind(ui->NOpenComm, &TMainForm::NOpenCommClick);
+    bind(ui->NCloseComm, &TMainForm::NCloseCommClick);
+    bind(ui->NAskType, &TMainForm::NAskTypeClick);
+    bind(ui->NReadCardInfo, &TMainForm::NReadCardInfoClick);
+    bind(ui->NSetCardInfo, &TMainForm::NSetCardInfoClick);
+    bind(ui->UpdateMac, &TMainForm::UpdateMacClick);
+    bind(ui->NSetCard, &TMainForm::NSetCardClick);
+    bind(ui->NSettingScr, &TMainForm::NSettingScrClick);
+    bind(ui->N21, &TMainForm::N21Click);
+    bind(ui->F1, &TMainForm::F1Click);
+    bind(ui->NOpenCloseScr, &TMainForm::NOpenCloseScrClick);
+    bind(ui->NLockScr, &TMainForm::NLockScrClick);
+    bind(ui->NMakeData, &TMainForm::NMakeDataClick);
+    bind(ui->NPreview, &TMainForm::NPreviewClick);
+    bind(ui->NSendScrData, &TMainForm::NSendScrDataClick);
+    bind(ui->NSendAllData, &TMainForm::NSendAllDataClick);
+    bind(ui->NSenOneScrToAll, &TMainForm::NSenOneScrToAllClick);
+    bind(ui->NSenOneScrToAllComm, &TMainForm::NSenOneScrToAllCommClick);
+    bind(ui->N5, &TMainForm::N5Click);
+    bind(ui->NAdjustTime, &TMainForm::NAdjustTimeClick);
+    bind(ui->NAdjustBright, &TMainForm::NAdjustBrightClick);
+    bind(ui->N9, &TMainForm::N9Click);
+    bind(ui->MAC1, &TMainForm::MAC1Click);
+    bind(ui->NOpenScr, &TMainForm::NOpenScrClick);
+    bind(ui->NCloseScr, &TMainForm::NCloseScrClick);
+    bind(ui->N19, &TMainForm::N19Click);
+    bind(ui->NGroupSent, &TMainForm::NGroupSentClick);
+    bind(ui->NChinese, &TMainForm::NChineseClick);
+    bind(ui->NChineseTrad, &TMainForm::NChineseTradClick);
+    bind(ui->NEnglish, &TMainForm::NEnglishClick);
+    bind(ui->NFrench, &TMainForm::NFrenchClick);
+    bind(ui->NGerman, &TMainForm::NGermanClick);
+    bind(ui->NJapan, &TMainForm::NJapanClick);
+    bind(ui->NOther, &TMainForm::NOtherClick);
+    bind(ui->NEdition, &TMainForm::NEditionClick);
+    bind(ui->NHelp, &TMainForm::NHelpClick);
+    bind(ui->N6, &TMainForm::N6Click);
+    bind(ui->N7, &TMainForm::N7Click);
+    bind(ui->N8, &TMainForm::N8Click);
+    bind(ui->NCallme, &TMainForm::NCallmeClick);
+    bind(ui->ToolButton1, &TMainForm::ToolButton1Click);
+    bind(ui->ToolBAddAct, &TMainForm::ToolBAddActClick);
+    bind(ui->ToolBAddText, &TMainForm::ToolBAddTextClick);
+    bind(ui->ToolBAddTime, &TMainForm::ToolBAddTimeClick);
+    bind(ui->ToolBAddTitle, &TMainForm::ToolBAddTitleClick);
+    bind(ui->ToolBAddTimePlate, &TMainForm::ToolBAddTimePlateClick);
+    bind(ui->ToolButton4, &TMainForm::ToolButton4Click);
+    bind(ui->ToolBPreview, &TMainForm::ToolBPreviewClick);
+    bind(ui->ToolBSendScrData, &TMainForm::ToolBSendScrDataClick);
+    bind(ui->ToolButton2, &TMainForm::ToolButton2Click);
+
+    // Construction proper.
+    UsbExporting = false;
+    MakingSendData = false;
+    ui->NFrench->setVisible(false);
+    ui->NGerman->setVisible(false);
+    ui->NJapan->setVisible(false);
+    ui->NOther->setVisible(false);
+    PathIni = std::make_unique<IniFile>(dirs.writableFile(u"path.ini"_s));
+    LayerItems.clear();
+    const QString icon = dirs.programFile(u"Image/Logo.ico"_s);
+    if (QFileInfo::exists(icon))
+        setWindowIcon(QIcon(icon));
+    AboutIni = std::make_unique<IniFile>(dirs.programFile(u"About.ini"_s));
+    const AboutSettings about = AboutSettings::read(*AboutIni);
+    setWindowTitle(about.caption);
+    ui->NCallme->setVisible(about.showCallMe);
+    ui->NHelp->setVisible(about.showHelp);
+    SendToAllRunning = false;
+}
+
+TMainForm::~TMainForm() = default;
+
+// ---------------------------------------------------------------------------------------------
+// First show
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    guarded(this, [this] { FormShow(); });
+}
+
+void TMainForm::FormShow()
+{
+    KeysEnabled = true;
+    const AboutSettings about = AboutSettings::read(*AboutIni);
+    Label2->setText(about.text1);
+    Label2->setVisible(!about.text1.isEmpty());
+
+    const QString language = Language::current(*PathIni);
+    const Qt::ToolButtonStyle style =
+        Language::showsToolbarCaptions(language) ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+    ui->ToolBar2->setToolButtonStyle(style);
+    ui->ToolBar3->setToolButtonStyle(style);
+    ui->ToolBar4->setToolButtonStyle(style);
+    if (auto *tree = qobject_cast<QTreeWidget *>(programTree()))
+        tree->clear();
+    QString languageFile = Language::filePath(AppDirs::current().program(), language);
+    if (languageFile.isEmpty())
+        languageFile = AppDirs::current().scratch() + u"/no-language.ini"_s;
+    LanguageIni = std::make_unique<IniFile>(languageFile);
+    ApplyLanguage();
+    ProjectLoaded = false;
+
+    placeWindows();
+
+    // Opens the last project or creates the default one (the project store's part); a folder
+    // that cannot be created ends the first show here.
+    Timer4->start();
+    if (hasProjectCommand("FirstShowProject") && !runProjectCommand("FirstShowProject"))
+        return;
+    centreShowForm();
+    if (Form5)
+        Form5->close();
+}
+
+void TMainForm::placeWindows()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Left 8, top 8, then maximised: the maximised place is the whole available area.
+    move(available.topLeft() + QPoint(8, 8));
+    m_placed = ShellPlacement::mainWindow(available);
+    setGeometry(m_placed);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    if (ShowForm) {
+        ShowForm->move(ShellPlacement::showFormStart(available));
+        ShowForm->show();
+    }
+    if (TreeVForm) {
+        const QRect tree = ShellPlacement::treeWindow(m_placed, TreeVForm->frameGeometry().width(), ControlBarHeight);
+        TreeVForm->move(tree.topLeft());
+        TreeVForm->resize(TreeVForm->width(), tree.height());
+        if (QAbstractItemView *view = programTree())
+            view->resize(TreeVForm->width(), TreeVForm->height());
+        TreeVForm->show();
+    }
+    if (ProForm) {
+        const int treeWidth = TreeVForm ? TreeVForm->frameGeometry().width() : 0;
+        ProForm->move(ShellPlacement::proWindow(m_placed, treeWidth, ProForm->frameGeometry().height(),
+                                                statusBar()->sizeHint().height()));
+        ProForm->show();
+        for (QWidget *frame : ProForm->frames())
+            frame->hide();
+    }
+}
+
+void TMainForm::centreShowForm()
+{
+    if (!ShowForm)
+        return;
+    const int treeWidth = TreeVForm ? TreeVForm->frameGeometry().width() : 0;
+    const int proHeight = ProForm ? ProForm->frameGeometry().height() : 0;
+    ShowForm->move(ShellPlacement::showFormCentred(m_placed, treeWidth, proHeight, ShowForm->frameGeometry().size()));
+}
+
+bool TMainForm::hasProjectCommand(const char *name) const
+{
+    const QByteArray signature = QMetaObject::normalizedSignature((QByteArray(name) + "()").constData());
+    return metaObject()->indexOfMethod(signature.constData()) >= 0;
+}
+
+bool TMainForm::runProjectCommand(const char *name)
+{
+    // The project store's commands are slots of this window declared in its project block; one
+    // that returns a flag reports with it whether it went through.
+    const QByteArray signature = QMetaObject::normalizedSignature((QByteArray(name) + "()").constData());
+    const int index = metaObject()->indexOfMethod(signature.constData());
+    if (index < 0)
+        return false;
+    if (metaObject()->method(index).returnType() == QMetaType::Bool) {
+        bool done = false;
+        QMetaObject::invokeMethod(this, name, Qt::DirectConnection, Q_RETURN_ARG(bool, done));
+        return done;
+    }
+    return QMetaObject::invokeMethod(this, name, Qt::DirectConnection);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language
+
+void TMainForm::ApplyLanguage()
+{
+    const IniFile *language = LanguageIni.get();
+    const QList<CaptionRow> &rows = captionTable();
+    for (int step = 1; step <= 13; ++step) {
+        for (const CaptionRow &row : rows) {
+            if (row.step == step)
+                CaptionApplier::apply(row,
+                                      readLanguageText(language, row.keyText(), row.builtinText()) + row.suffixText());
+        }
+        loadStep(language, step);
+        fillLists(step);
+    }
+}
+
+void TMainForm::fillLists(int step)
+{
+    const IniFile *language = LanguageIni.get();
+    switch (step) {
+    case 4:
+        fillList(listOf(u"ScrSettingForm"_s, {}, u"CombSendMode"_s), {ScrSetting_Comm_Send, ScrSetting_Net_Send}, 0,
+                 true);
+        fillList(listOf(u"ScrSettingForm"_s, {}, u"CombScrColor"_s),
+                 {ScrSetting_Red_Color_Send, ScrSetting_Red_Green_Color_Send}, 0, true);
+        break;
+    case 5:
+        refreshScreenInfo();
+        break;
+    case 7:
+        fillList(listOf(u"ProForm"_s, u"FrameAct1"_s, u"cb_bian"_s), LanguageLists::borderPatterns(),
+                 LanguageLists::BorderPatternSelected, false);
+        fillList(listOf(u"ProForm"_s, u"FrameAct1"_s, u"ComboBox1"_s), LanguageLists::borderDirections(),
+                 LanguageLists::BorderDirectionSelected, false);
+        fillList(listOf(u"ProForm"_s, u"FrameAct1"_s, u"cb_su"_s), LanguageLists::borderSpeeds(language),
+                 LanguageLists::BorderSpeedSelected, false);
+        break;
+    case 10:
+        fillList(listOf(u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s), entryEffects(), 0, true);
+        break;
+    case 11:
+        fillList(listOf(u"Form_Mac"_s, {}, u"com_Type"_s), LanguageLists::macLinks(language), 0, false);
+        break;
+    case 12:
+        selectList(listOf(u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s), 0);
+        selectList(listOf(u"ProForm"_s, u"FrameTitle1"_s, u"CombScrWay"_s), LanguageLists::TitleEffectSelected);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::refreshScreenInfo()
+{
+    QAbstractItemView *view = programTree();
+    if (!view || !view->selectionModel() || !ProjectIni || !ProForm)
+        return;
+    const QModelIndex current = view->selectionModel()->currentIndex();
+    if (!current.isValid() || current.parent().isValid() || !view->selectionModel()->isSelected(current))
+        return;
+    const ScreenSummary sum = ScreenSummary::read(*ProjectIni, current.row() + 1, *this);
+    const std::pair<const char16_t *, const QString *> labels[] = {
+        {u"Label6", &sum.Label6},   {u"Label8", &sum.Label8},   {u"Label9", &sum.Label9}, {u"Label7", &sum.Label7},
+        {u"Label10", &sum.Label10}, {u"Label11", &sum.Label11}, {u"Label3", &sum.Label3}, {u"Label1", &sum.Label1}};
+    QObject *box = CaptionApplier::findControl(ProForm, u"GroupBScreenInfo"_s, true);
+    if (!box)
+        return;
+    for (const auto &[name, text] : labels) {
+        if (auto *label = qobject_cast<QLabel *>(CaptionApplier::findControl(box, QString::fromUtf16(name), true)))
+            label->setText(*text);
+    }
+}
+
+void TMainForm::SwitchLanguage(const QString &name)
+{
+    guarded(this, [&] {
+        Language::setCurrent(*PathIni, name);
+        LanguageIni.reset();
+        const Qt::ToolButtonStyle style =
+            Language::showsToolbarCaptions(name) ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+        ui->ToolBar2->setToolButtonStyle(style);
+        ui->ToolBar3->setToolButtonStyle(style);
+        ui->ToolBar4->setToolButtonStyle(style);
+        QString file = Language::filePath(AppDirs::current().program(), name);
+        if (file.isEmpty())
+            file = AppDirs::current().scratch() + u"/no-language.ini"_s;
+        LanguageIni = std::make_unique<IniFile>(file);
+        ApplyLanguage();
+    });
+}
+
+void TMainForm::NChineseClick()
+{
+    SwitchLanguage(u"Chinese"_s);
+}
+
+void TMainForm::NChineseTradClick()
+{
+    SwitchLanguage(u"China-Traditional"_s);
+}
+
+void TMainForm::NEnglishClick()
+{
+    SwitchLanguage(u"English"_s);
+}
+
+void TMainForm::NFrenchClick()
+{
+    SwitchLanguage(u"French"_s);
+}
+
+void TMainForm::NGermanClick()
+{
+    SwitchLanguage(u"German"_s);
+}
+
+void TMainForm::NJapanClick()
+{
+    SwitchLanguage(u"Japan"_s);
+}
+
+void TMainForm::NOtherClick()
+{
+    SwitchLanguage(u"Other"_s);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status bar and toolbars
+
+void TMainForm::setStatusText(int panel, const QString &text)
+{
+    if (panel >= 0 && panel < int(m_panels.size()))
+        m_panels[panel]->setText(text);
+}
+
+QString TMainForm::statusText(int panel) const
+{
+    if (panel >= 0 && panel < int(m_panels.size()))
+        return m_panels[panel]->text();
+    return {};
+}
+
+QToolBar *TMainForm::toolBar(const QString &name) const
+{
+    return findChild<QToolBar *>(name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and window events
+
+void TMainForm::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!event->isAutoRepeat())
+        FormKeyUp(event->key(), event->modifiers());
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    for (ShortcutCommand command : shortcutCommands(key, modifiers, KeysEnabled)) {
+        switch (command) {
+        case ShortcutCommand::SetCard:
+            NSetCardClick();
+            break;
+        case ShortcutCommand::ScreenSettings:
+            if (ScrSettingForm)
+                ScrSettingForm->exec();
+            break;
+        case ShortcutCommand::Help:
+            NHelpClick();
+            break;
+        case ShortcutCommand::Preview:
+            ToolBPreviewClick();
+            break;
+        case ShortcutCommand::SendScreen:
+            ToolBSendScrDataClick();
+            break;
+        case ShortcutCommand::NewProject:
+            runProjectCommand("NNewFileClick");
+            break;
+        case ShortcutCommand::OpenProject:
+            runProjectCommand("NOpenFileClick");
+            break;
+        case ShortcutCommand::SaveProjectAs:
+            runProjectCommand("N1Click");
+            break;
+        case ShortcutCommand::CloseMainWindow:
+            close();
+            break;
+        case ShortcutCommand::AddProgram:
+            ToolBAddActClick();
+            break;
+        case ShortcutCommand::AddTextArea:
+            ToolBAddTextClick();
+            break;
+        case ShortcutCommand::AddTitleArea:
+            ToolBAddTitleClick();
+            break;
+        case ShortcutCommand::AddTimeArea:
+            ToolBAddTimeClick();
+            break;
+        case ShortcutCommand::AddPlateArea:
+            ToolBAddTimePlateClick();
+            break;
+        case ShortcutCommand::AddCountdownArea:
+            NAddTimeCountClick();
+            break;
+        }
+    }
+}
+
+void TMainForm::Timer4Timer()
+{
+    Timer4->stop();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const Qt::WindowStates now = windowState();
+    const bool wasMinimized = m_lastState.testFlag(Qt::WindowMinimized);
+    m_lastState = now;
+    QWidget *const followers[] = {TreeVForm, ProForm, ShowForm};
+    if (now.testFlag(Qt::WindowMinimized)) {
+        // The tree, property and screen windows go down with the main window.
+        for (QWidget *w : followers) {
+            if (w)
+                w->showMinimized();
+        }
+        for (QWidget *w :
+             {static_cast<QWidget *>(ShowForm), static_cast<QWidget *>(ProForm), static_cast<QWidget *>(TreeVForm)}) {
+            if (w)
+                w->hide();
+        }
+    } else if (wasMinimized) {
+        for (QWidget *w : followers) {
+            if (w)
+                w->showNormal();
+        }
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    FormCloseQuery();
+    event->accept();
+    // Closing the start window, the program's main window, ends the program.
+    if (StartForm)
+        StartForm->close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands of this window
+
+void TMainForm::NExitClick()
+{
+    close();
+}
+
+void TMainForm::NProFormClick()
+{
+    if (!ProForm)
+        return;
+    if (ui->NProForm->isChecked()) {
+        ProForm->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        ProForm->show();
+    } else {
+        ProForm->hide();
+    }
+}
+
+void TMainForm::NActFormClick()
+{
+    if (!TreeVForm)
+        return;
+    if (ui->NActForm->isChecked()) {
+        TreeVForm->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        TreeVForm->show();
+    } else {
+        TreeVForm->hide();
+    }
+}
+
+void TMainForm::NEditionClick()
+{
+    if (EditionForm)
+        EditionForm->exec();
+}
+
+void TMainForm::NCallmeClick()
+{
+    if (CallMeForm)
+        CallMeForm->exec();
+}
+
+void TMainForm::F1Click()
+{
+    if (Form_SystemSet)
+        Form_SystemSet->exec();
+}
+
+void TMainForm::N21Click()
+{
+    if (sendtime)
+        sendtime->show();
+}
+
+void TMainForm::NAddActClick()
+{
+    ToolBAddActClick();
+}
+
+void TMainForm::NAddTextPicClick()
+{
+    ToolBAddTextClick();
+}
+
+void TMainForm::NAddTitleClick()
+{
+    ToolBAddTitleClick();
+}
+
+void TMainForm::NDateTimeClick()
+{
+    ToolBAddTimeClick();
+}
+
+void TMainForm::NPlateClick()
+{
+    ToolBAddTimePlateClick();
+}
+
+void TMainForm::NPreviewClick()
+{
+    ToolBPreviewClick();
+}
+
+void TMainForm::ToolBSendScrDataClick()
+{
+    // The shortcut keys stay off while the current screen is sent.
+    KeysEnabled = false;
+    NSendScrDataClick();
+    KeysEnabled = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands whose work comes with later parts of the program.
+
+void TMainForm::ToolButton1Click() {}
+void TMainForm::ToolButton2Click() {}
+void TMainForm::U1Click() {}
+void TMainForm::NSetCardInfoClick() {}
+void TMainForm::UpdateMacClick() {}
+void TMainForm::NSettingScrClick() {}
+void TMainForm::NSetCardClick() {}
+void TMainForm::NOpenCommClick() {}
+void TMainForm::NCloseCommClick() {}
+void TMainForm::NAskTypeClick() {}
+void TMainForm::NReadCardInfoClick() {}
+void TMainForm::NOpenCloseScrClick() {}
+void TMainForm::NLockScrClick() {}
+void TMainForm::NMakeDataClick() {}
+void TMainForm::NSendScrDataClick() {}
+void TMainForm::NSendAllDataClick() {}
+void TMainForm::NSenOneScrToAllClick() {}
+void TMainForm::NSenOneScrToAllCommClick() {}
+void TMainForm::N5Click() {}
+void TMainForm::NAdjustTimeClick() {}
+void TMainForm::NAdjustBrightClick() {}
+void TMainForm::N9Click() {}
+void TMainForm::MAC1Click() {}
+void TMainForm::NOpenScrClick() {}
+void TMainForm::NCloseScrClick() {}
+void TMainForm::N19Click() {}
+void TMainForm::NGroupSentClick() {}
+void TMainForm::NHelpClick() {}
+void TMainForm::N6Click() {}
+void TMainForm::N7Click() {}
+void TMainForm::N8Click() {}
+void TMainForm::Button1Click() {}
+void TMainForm::Timer1Timer() {}
+void TMainForm::Timer2Timer() {}
+void TMainForm::Timer3Timer() {}
+void TMainForm::Timer6Timer() {}
+void TMainForm::ToolBPreviewClick() {}
+void TMainForm::FormCloseQuery() {}

@@ -1,12 +1,237 @@
 #pragma once
-// The main window.
+// The main window: the main menu, the toolbars, the status bar and the state that the whole
+// program shares (the open project file, the path, language and about files, the language texts
+// and the flags by which the windows coordinate).
+
+#include "app/languagetexts.h"
+#include "platform/inifile.h"
 
 #include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <memory>
 
-class TMainForm : public QMainWindow {
+class QLabel;
+class QThread;
+class QTimer;
+class QToolBar;
+namespace Ui {
+class TMainForm;
+}
+
+class TMainForm : public QMainWindow, public LanguageTexts {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // --- state shared with the other windows ---
+    QString ProjectName; // last component of the open project's folder
+    struct PreviewPlayers {
+        std::array<QThread *, 10> Text{};  // text-area players
+        std::array<QThread *, 10> Title{}; // title-area players
+        int TextCount = 0;
+        int TitleCount = 0;
+    } PreviewThreads;
+    bool IsLeapMonth = false;
+    bool ProjectLoaded = false;
+    bool CommOpen = false;
+    bool SendToAllRunning = false;
+    QStringList LayerItems;                   // one line of ListBoxScr split into its entries
+    QStringList ListBoxScr;                   // the layer order: one line per program, in project order
+    std::unique_ptr<IniFile> ProjectIni;      // the open project file
+    std::unique_ptr<IniFile> PathIni;         // "path.ini"
+    std::unique_ptr<IniFile> LanguageIni;     // the current language file
+    std::unique_ptr<IniFile> AboutIni;        // "About.ini" (read only)
+    QString ProjectPath;                      // the project path taken at first show
+    std::unique_ptr<IniFile> TargetListIni;   // target list of the send-to-many windows
+    int SendScrNo = 0;
+    QString UpdateLogPath;
+    QString DownloadedLogPath;
+    bool UpdateDownloaded = false;
+    int RestartPid = 0;
+    bool ManageMode = false;
+    bool KeysEnabled = false;
+    QString GroupSendList;
+    bool MakingSendData = false;
+    QString SetupFolder;
+    bool UsbExporting = false;
+
+    // --- the language ---
+    // Reads every caption, hint, list and language text from LanguageIni (built-in texts where
+    // the file or a key is missing) and puts each where it belongs.
+    void ApplyLanguage();
+    // The language commands: record the language in path.ini, open its file, apply it.
+    void SwitchLanguage(const QString &name);
+
+    // --- the status bar: panels 0 .. 4 ---
+    void setStatusText(int panel, const QString &text);
+    QString statusText(int panel) const;
+    QToolBar *toolBar(const QString &name) const;
+
+    // The key handler: acts on a released key while KeysEnabled is set.
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+
+    // Timers of the window (created in code, named as designed).
+    QTimer *Timer1; // preview redraw, 1000 ms
+    QTimer *Timer2; // online update, 1000 ms
+    QTimer *Timer3; // online update watchdog, 120000 ms
+    QTimer *Timer4; // started by the first show; stops itself on its first tick
+    QTimer *Timer6; // progress of the screen settings dialog, 100 ms
+
+    // --- project ---
+    // The project store declares its commands of this window here and defines them in
+    // tmainform_project.cpp. Slots are reached by name (NNewFileClick, NOpenFileClick, N1Click,
+    // and FirstShowProject, which the first show runs to open the last or the default project),
+    // so the shell runs without them until they exist.
+public:
+    // The 1-based line of ListBoxScr of program p of screen s (p = 0: the lines before screen s).
+    int GlobalActIndex(int s, int p) const;
+    // Opens a "Project.ini" as the project: tree, program list, screen window, area images.
+    void LoadProject(const QString &path);
+    // Appends a screen with its first program to the open project and to the tree.
+    void AddDefaultScreen();
+    // Makes a project folder and opens its empty project; throws CreateDirError.
+    void CreateProjectFolder(const QString &folder);
+    // New without the first screen; the dialog branch of Open that also clears "Succe".
+    void ToolBNewFileClick();
+    void ToolBOpenFileClick();
+    // Enables the toolbars and menus of editing, sending and settings.
+    void EnableEditing();
+public slots:
+    void NNewFileClick();
+    void NOpenFileClick();
+    void N1Click();
+    // Steps of the first show: opens the last project, or the default one (made when missing).
+    // When the default folder cannot be made it shows the error, leaves ProjectIni empty and
+    // ProjectLoaded false, and returns false: the rest of the first show is then skipped.
+    bool FirstShowProject();
+
+private:
+    void newProject(bool addScreen);
+    void openChosenProject(bool clearSucce);
+    void selectScreenOfSelection();
+    QString projectStatusText() const;
+public slots:
+    // --- end project ---
+
+    // editing: adding, deleting, the layout check (defined in tmainform_edit.cpp)
+public:
+    // Deletes the selected screen, program or area after the question, renumbering the rest.
+    void DeleteSelectedNode();
+    // Checks the areas of every program of screen s; shows the first problem and returns false.
+    bool CheckScreenLayout(int s);
+    // Runs a command that a key of the tree window asks for.
+    void TreeKeyCommand(int command);
+    // Connects the tree window's keys to this window (called once the windows exist).
+    void ConnectTreeKeys();
+
+private:
+    void addArea(int type);
+    // --- end editing ---
+
+public slots:
+    // Handlers of the window's own commands.
+    void NExitClick();
+    void NProFormClick();
+    void NActFormClick();
+    void NEditionClick();
+    void NCallmeClick();
+    void F1Click();
+    void N21Click();
+    void NChineseClick();
+    void NChineseTradClick();
+    void NEnglishClick();
+    void NFrenchClick();
+    void NGermanClick();
+    void NJapanClick();
+    void NOtherClick();
+    void NAddActClick();
+    void NAddTextPicClick();
+    void NAddTitleClick();
+    void NDateTimeClick();
+    void NPlateClick();
+    void NPreviewClick();
+    void ToolBSendScrDataClick();
+    void Timer4Timer();
+    void FormCreate() {}
+    void FormCanResize() {}
+    void Timer5Timer() {}
+
+    // Commands whose work comes with later parts of the program; each does nothing yet.
+    void ToolButton1Click();        // quick-start wizard
+    void ToolButton2Click();        // USB-disk export window
+    void ToolButton4Click();        // delete the selected program or area
+    void U1Click();                 // USB-disk export window
+    void NSetCardInfoClick();       // card configuration program
+    void UpdateMacClick();          // MAC address dialog
+    void NSettingScrClick();        // screen settings on their first page
+    void NSetCardClick();           // screen settings on the link page
+    void NOpenCommClick();          // open the serial port
+    void NCloseCommClick();         // close the serial port
+    void NAskTypeClick();           // card model query
+    void NReadCardInfoClick();      // card information
+    void NOpenCloseScrClick();      // timed on/off dialog
+    void NLockScrClick();           // screen lock dialog
+    void NMakeDataClick();          // data-making window
+    void NSendScrDataClick();       // send the current screen
+    void NSendAllDataClick();       // send the listed screens
+    void NSenOneScrToAllClick();    // one screen to many controllers (network)
+    void NSenOneScrToAllCommClick(); // one screen to many card addresses (serial)
+    void N5Click();                 // clock setting of all screens
+    void NAdjustTimeClick();        // clock dialog
+    void NAdjustBrightClick();      // brightness dialog
+    void N9Click();                 // model query of the selected screen
+    void MAC1Click();               // MAC address dialog
+    void NOpenScrClick();           // screen on/off dialog
+    void NCloseScrClick();          // turn the selected screen off
+    void N19Click();                // edit the screen groups
+    void NGroupSentClick();         // send to a group
+    void NHelpClick();              // help file
+    void N6Click();                 // product web page
+    void N7Click();                 // firmware upgrade program
+    void N8Click();                 // online update check
+    void Button1Click();            // online update check
+    void Timer1Timer();             // redraw clock areas during preview
+    void Timer2Timer();             // online update
+    void Timer3Timer();             // online update watchdog
+    void Timer6Timer();             // screen settings progress
+    void ToolBAddActClick();        // add a program
+    void ToolBAddTextClick();       // add a text-and-picture area
+    void ToolBAddTitleClick();      // add a title area
+    void ToolBAddTimeClick();       // add a time area
+    void ToolBAddTimePlateClick();  // add a clock-dial area
+    void NAddTimeCountClick();      // add a countdown area
+    void NAddLunarCalendarClick();  // add a lunar-calendar area
+    void NAddCartoonClick();        // add an animation area
+    void NAddHumidityClick();       // add a humidity area
+    void NAddTemperClick();         // add a temperature area
+    void NAddNoiseClick();          // add a noise area
+    void NDelClick();               // delete the selected node
+    void ToolBPreviewClick();       // start or stop the preview
+    void FormCloseQuery();          // stop the preview players and the preview timer
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormShow();
+    void placeWindows();
+    void centreShowForm();
+    bool hasProjectCommand(const char *name) const;
+    bool runProjectCommand(const char *name);
+    void fillLists(int step);
+    void refreshScreenInfo();
+
+    std::unique_ptr<Ui::TMainForm> ui;
+    std::array<QLabel *, 5> m_panels{};
+    QLabel *Label2 = nullptr;
+    QRect m_placed; // where the first show put the main window
+    bool m_shown = false;
+    Qt::WindowStates m_lastState;
 };
 
 extern TMainForm *MainForm;

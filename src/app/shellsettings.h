@@ -1,0 +1,50 @@
+#pragma once
+// What the main window reads at start from "path.ini" and "About.ini", and the layout of the
+// contact box.
+
+#include <QList>
+#include <QString>
+
+class IniFile;
+
+// Section "items" of "About.ini" as the main window uses it.
+struct AboutSettings {
+    QString caption = QStringLiteral("Quorvaline");
+    bool showCallMe = false; // "Aboutdisplay" non-zero: the menu item NCallme is visible
+    bool showHelp = false;   // "Helpdisplay" non-zero: the menu item NHelp is visible
+    QString text1;           // text of the label at the right of the toolbars; empty hides it
+
+    static AboutSettings read(const IniFile &about);
+};
+
+// The contact box: its outer size and up to six lines of two texts each.
+struct ContactLayout {
+    static constexpr int MaxLines = 6;
+    struct Line {
+        int top1 = 0, left1 = 0, top2 = 0, left2 = 0;
+        QString text1, text2;
+    };
+    int width = 396;
+    int height = 249;
+    QList<Line> lines;
+
+    // Lines beyond the six the box has labels for are ignored; a negative count shows none.
+    static ContactLayout read(const IniFile &about);
+};
+
+namespace Language {
+
+inline constexpr char16_t DefaultName[] = u"Chinese";
+
+// The language named in "path.ini" (section "Language", key "Setting"), default "Chinese".
+QString current(const IniFile &pathIni);
+// Records the language in "path.ini".
+void setCurrent(IniFile &pathIni, const QString &name);
+// The toolbars ToolBar2, ToolBar3 and ToolBar4 show their captions only for these two names,
+// compared exactly (case counts).
+bool showsToolbarCaptions(const QString &name);
+// The language file of a language: programDir + "/Language/" + name + ".ini". A name that is not
+// a bare file name (a separator, "..") gives an empty path: no file, the built-in texts.
+QString filePath(const QString &programDir, const QString &name);
+
+} // namespace Language

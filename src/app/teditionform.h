@@ -1,0 +1,21 @@
+#pragma once
+// The version box.
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TEditionForm;
+}
+
+class TEditionForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TEditionForm(QWidget *parent = nullptr);
+    ~TEditionForm() override;
+
+private:
+    std::unique_ptr<Ui::TEditionForm> ui;
+};
+
+extern TEditionForm *EditionForm;

@@ -1,0 +1,50 @@
+#pragma once
+// The property window: shows and edits the selected node. Its panels and frames come with the
+// property display; this holds the window itself.
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class TProForm;
+}
+class TFrameAct;
+class TFrameLocat;
+class TFrameText;
+class TFrameTitle;
+class TFrameTime;
+class TFramePlate;
+class TFrameCountdown;
+class TFrameTemperature;
+class TFrameHum;
+class TFrameNoise;
+class TFrameCartoon;
+class TFrameLunarCalendar;
+
+class TProForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TProForm(QWidget *parent = nullptr);
+    ~TProForm() override;
+
+    // The twelve property frames, in the order the main window's first show hides them.
+    TFrameAct *FrameAct1 = nullptr;
+    TFrameText *FrameText1 = nullptr;
+    TFrameTitle *FrameTitle1 = nullptr;
+    TFrameLocat *FrameLocat1 = nullptr;
+    TFrameTemperature *FrameTemperature1 = nullptr;
+    TFrameHum *FrameHum1 = nullptr;
+    TFrameTime *FrameTime1 = nullptr;
+    TFrameCountdown *FrameCountdown1 = nullptr;
+    TFramePlate *FramePlate1 = nullptr;
+    TFrameNoise *FrameNoise1 = nullptr;
+    TFrameCartoon *FrameCartoon1 = nullptr;
+    TFrameLunarCalendar *FrameLunarCalendar1 = nullptr;
+
+    QList<QWidget *> frames() const;
+
+private:
+    std::unique_ptr<Ui::TProForm> ui;
+};
+
+extern TProForm *ProForm;

@@ -1,0 +1,14 @@
+#include "tools/tcardinfoform.h"
+#include "ui_tcardinfoform.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TCardInfoForm *CardInfoForm = nullptr;
+
+TCardInfoForm::TCardInfoForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TCardInfoForm>())
+{
+    ui->setupUi(this);
+    setObjectName(u"CardInfoForm"_s);
+}
+
+TCardInfoForm::~TCardInfoForm() = default;

@@ -1,0 +1,21 @@
+#pragma once
+// The window Form5.
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TForm5;
+}
+
+class TForm5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm5(QWidget *parent = nullptr);
+    ~TForm5() override;
+
+private:
+    std::unique_ptr<Ui::TForm5> ui;
+};
+
+extern TForm5 *Form5;

@@ -1,0 +1,300 @@
+// The windows of the shell: start-up order, the hand-over from the start window, the captions of
+// every window from the language file, language switching, the lists the pass fills, the about
+// file and the key handler.
+#include "app/captionapplier.h"
+#include "app/captiontable.h"
+#include "app/startup.h"
+#include "app/tmainform.h"
+#include "app/tstartform.h"
+#include "platform/appdirs.h"
+#include "platform/gbk.h"
+#include "screen/tproform.h"
+#include "scriptedprompts.h"
+#include "tempdir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+#include <gmock/gmock.h>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const char16_t *const WindowOrder[] = {u"StartForm",
+                                       u"MainForm",
+                                       u"Form4",
+                                       u"TableForm",
+                                       u"ShowForm",
+                                       u"TreeVForm",
+                                       u"ProForm",
+                                       u"TextPaperForm",
+                                       u"ScrSettingForm",
+                                       u"WriteAndSendForm",
+                                       u"AdjustBrightForm",
+                                       u"OpenAndCloseScrForm",
+                                       u"MakeInfaceForm",
+                                       u"ReadyPreviewForm",
+                                       u"CardInfoForm",
+                                       u"AdjustDateTimeForm",
+                                       u"EditionForm",
+                                       u"CallMeForm",
+                                       u"TableTitleForm",
+                                       u"LockScrForm",
+                                       u"SendOneScrToAllForm",
+                                       u"SendToAllCommForm",
+                                       u"Form1",
+                                       u"Form_Mac",
+                                       u"Manage",
+                                       u"Form_SystemSet",
+                                       u"sendtime",
+                                       u"Form2",
+                                       u"detection",
+                                       u"Scantype",
+                                       u"Form3",
+                                       u"Form5",
+                                       u"Form6",
+                                       u"Form_Type",
+                                       u"USB"};
+
+bool waitFor(const std::function<bool()> &condition, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+QComboBox *list(const QString &window, const QString &frame, const QString &name)
+{
+    QObject *root = CaptionApplier::findWindow(window);
+    if (root && !frame.isEmpty())
+        root = CaptionApplier::findControl(root, frame, false);
+    return root ? qobject_cast<QComboBox *>(CaptionApplier::findControl(root, name)) : nullptr;
+}
+
+QStringList items(QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out.append(box->itemText(i));
+    return out;
+}
+
+} // namespace
+
+// All 35 windows, created once for the suite in a program folder of its own.
+class ShellWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new TempDir;
+        AppDirs::setCurrent(AppDirs(dir->path(), dir->file(u"user"_s), dir->file(u"scratch"_s)));
+        Startup::createWindows();
+    }
+    static void TearDownTestSuite()
+    {
+        Startup::destroyWindows();
+        delete dir;
+        dir = nullptr;
+    }
+    void TearDown() override
+    {
+        // Leave the language as built in for the next test.
+        MainForm->LanguageIni = std::make_unique<IniFile>(dir->file(u"Language/none.ini"_s));
+    }
+
+    static void useLanguageFile(const QString &body)
+    {
+        const QString path = dir->write(u"Language/Test.ini"_s, Gbk::encode(u"[Setting]\r\n"_s + body));
+        MainForm->LanguageIni = std::make_unique<IniFile>(path);
+    }
+
+    static TempDir *dir;
+};
+
+TempDir *ShellWindows::dir = nullptr;
+
+TEST_F(ShellWindows, AllWindowsExistInTheirOrderAndHidden)
+{
+    EXPECT_EQ(Startup::windowCount(), 35);
+    for (const char16_t *name : WindowOrder) {
+        QWidget *w = CaptionApplier::findWindow(QString::fromUtf16(name));
+        ASSERT_NE(w, nullptr) << QString::fromUtf16(name).toStdString();
+        EXPECT_FALSE(w->isVisible()) << QString::fromUtf16(name).toStdString();
+    }
+    EXPECT_EQ(StartForm->windowTitle(), u"QUORVALINE 3.1"_s);
+    EXPECT_EQ(StartForm->size(), QSize(115, 206));
+    EXPECT_EQ(ProForm->frames().size(), 12);
+}
+
+// Every row of the caption table reaches its control, and without a language file every text is
+// the built-in one.
+TEST_F(ShellWindows, EveryCaptionRowReachesItsControlWithTheBuiltInText)
+{
+    MainForm->LanguageIni = std::make_unique<IniFile>(dir->file(u"Language/none.ini"_s));
+    MainForm->ProjectName = u"Project"_s;
+    MainForm->ApplyLanguage();
+    for (const CaptionRow &row : captionTable()) {
+        const std::string key = row.keyText().toStdString() + " " + row.windowName().toStdString();
+        ASSERT_NE(CaptionApplier::target(row), nullptr) << key;
+        if (row.property == CaptionProperty::StatusPanel)
+            EXPECT_EQ(CaptionApplier::current(row), row.builtinText() + u"Project"_s) << key;
+        else
+            EXPECT_EQ(CaptionApplier::current(row), row.builtinText() + row.suffixText()) << key;
+    }
+    MainForm->ProjectName.clear();
+}
+
+TEST_F(ShellWindows, LanguageFileGivesTextsEvenInLowerCaseKeysAndEmptyValues)
+{
+    useLanguageFile(u"mainform_menfile=\r\nMainForm_MenEdit=Insert\r\nsending_plate=Sending dial\r\n"
+                    "FrameLocat_LabX=X:\r\nSendOneScrToAllForm-ButAdd=Add\r\nFrameTime_LabText=Text\r\n"
+                    "Comm=Port\r\nMianForm_StatusBar_Items[0]=Project: \r\n"_s);
+    MainForm->ApplyLanguage();
+    const auto caption = [](const QString &key, const QString &window, const QString &frame = {}) {
+        for (const CaptionRow &row : captionTable()) {
+            if (row.keyText() == key && row.windowName() == window && row.frameName() == frame)
+                return CaptionApplier::current(row);
+        }
+        return u"<no row>"_s;
+    };
+    EXPECT_EQ(caption(u"MainForm_MenFile"_s, u"MainForm"_s), QString());
+    EXPECT_EQ(caption(u"MainForm_MenEdit"_s, u"MainForm"_s), u"Insert"_s);
+    EXPECT_EQ(caption(u"MainForm_MenView"_s, u"MainForm"_s), u"视图(&V)"_s);
+    EXPECT_EQ(MainForm->Sending_Plate, u"Sending dial"_s);
+    // One key, two controls: the position labels and the send-to-many buttons.
+    EXPECT_EQ(caption(u"FrameLocat_LabX"_s, u"ProForm"_s), u"X:"_s);
+    EXPECT_EQ(caption(u"FrameLocat_LabX"_s, u"ProForm"_s, u"FrameLocat1"_s), u"X:"_s);
+    EXPECT_EQ(caption(u"SendOneScrToAllForm-ButAdd"_s, u"SendOneScrToAllForm"_s), u"Add"_s);
+    EXPECT_EQ(caption(u"SendOneScrToAllForm-ButAdd"_s, u"SendToAllCommForm"_s), u"Add"_s);
+    EXPECT_EQ(caption(u"FrameTime_LabText"_s, u"ProForm"_s, u"FrameTime1"_s), u"Text  "_s);
+    EXPECT_EQ(caption(u"Comm"_s, u"Form_Mac"_s), u"Port"_s);
+    EXPECT_EQ(MainForm->CommText, u"Port"_s);
+    EXPECT_EQ(MainForm->statusText(0), u"Project:"_s);
+}
+
+TEST_F(ShellWindows, ListsHoldTheirItemsAfterEveryPass)
+{
+    MainForm->ApplyLanguage();
+    MainForm->ApplyLanguage();
+    struct Fill {
+        QString window, frame, name;
+        int count, selected;
+        bool editable;
+    };
+    const Fill fills[] = {{u"ScrSettingForm"_s, {}, u"CombSendMode"_s, 2, 0, false},
+                          {u"ScrSettingForm"_s, {}, u"CombScrColor"_s, 2, 0, false},
+                          {u"ProForm"_s, u"FrameAct1"_s, u"cb_bian"_s, 24, 12, false},
+                          {u"ProForm"_s, u"FrameAct1"_s, u"ComboBox1"_s, 2, 1, false},
+                          {u"ProForm"_s, u"FrameAct1"_s, u"cb_su"_s, 20, 4, false},
+                          {u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s, 23, 0, false},
+                          {u"ProForm"_s, u"FrameTitle1"_s, u"CombScrWay"_s, 23, 1, false},
+                          {u"Form_Mac"_s, {}, u"com_Type"_s, 2, 0, false}};
+    for (const Fill &f : fills) {
+        QComboBox *box = list(f.window, f.frame, f.name);
+        ASSERT_NE(box, nullptr) << f.name.toStdString();
+        EXPECT_EQ(box->count(), f.count) << f.name.toStdString();
+        EXPECT_EQ(box->currentIndex(), f.selected) << f.name.toStdString();
+        EXPECT_FALSE(box->isEditable()) << f.name.toStdString();
+    }
+    EXPECT_EQ(list(u"ProForm"_s, u"FrameAct1"_s, u"cb_su"_s)->currentText(), u"5"_s);
+    EXPECT_EQ(items(list(u"ScrSettingForm"_s, {}, u"CombSendMode"_s)), QStringList({u"串口通讯"_s, u"网络通讯"_s}));
+}
+
+TEST_F(ShellWindows, EnglishHidesTheCaptionsOfThreeToolbars)
+{
+    MainForm->NEnglishClick();
+    for (const QString &bar : {u"ToolBar2"_s, u"ToolBar3"_s, u"ToolBar4"_s})
+        EXPECT_EQ(MainForm->toolBar(bar)->toolButtonStyle(), Qt::ToolButtonIconOnly) << bar.toStdString();
+    for (const QString &bar : {u"ToolBar1"_s, u"ToolBar5"_s, u"ToolBar6"_s, u"ToolBar7"_s})
+        EXPECT_EQ(MainForm->toolBar(bar)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << bar.toStdString();
+    EXPECT_EQ(MainForm->PathIni->readString(u"Language"_s, u"Setting"_s, {}), u"English"_s);
+    // No English file: every text is the built-in one.
+    EXPECT_EQ(MainForm->Send_Fail, u"发送失败！"_s);
+
+    MainForm->NChineseTradClick();
+    EXPECT_EQ(MainForm->toolBar(u"ToolBar2"_s)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(MainForm->PathIni->readString(u"Language"_s, u"Setting"_s, {}), u"China-Traditional"_s);
+    MainForm->NChineseClick();
+    EXPECT_EQ(MainForm->PathIni->readString(u"Language"_s, u"Setting"_s, {}), u"Chinese"_s);
+}
+
+TEST_F(ShellWindows, MenuAsShipped)
+{
+    const auto action = [](const char16_t *name) { return MainForm->findChild<QAction *>(QString::fromUtf16(name)); };
+    const auto menu = [](const char16_t *name) { return MainForm->findChild<QMenu *>(QString::fromUtf16(name)); };
+    for (const char16_t *hidden : {u"MenView", u"MenControl", u"MenLanguage"})
+        EXPECT_FALSE(menu(hidden)->menuAction()->isVisible());
+    EXPECT_FALSE(menu(u"N11")->menuAction()->isEnabled());
+    for (const char16_t *hidden : {u"NFrench", u"NGerman", u"NJapan", u"NOther", u"NDel", u"N21", u"NMakeData"})
+        EXPECT_FALSE(action(hidden)->isVisible()) << QString::fromUtf16(hidden).toStdString();
+    for (const char16_t *disabled : {u"N10", u"F1", u"N8", u"NConnectionStatus", u"NCallme"})
+        EXPECT_FALSE(action(disabled)->isEnabled()) << QString::fromUtf16(disabled).toStdString();
+    EXPECT_TRUE(action(u"NProForm")->isChecked());
+    EXPECT_TRUE(action(u"NActForm")->isChecked());
+}
+
+TEST_F(ShellWindows, AboutFileSetsCaptionAndMenuSwitches)
+{
+    {
+        TMainForm plain;
+        EXPECT_EQ(plain.windowTitle(), u"Quorvaline"_s);
+        EXPECT_FALSE(plain.findChild<QAction *>(u"NCallme"_s)->isVisible());
+        EXPECT_FALSE(plain.findChild<QAction *>(u"NHelp"_s)->isVisible());
+    }
+    const QString about = dir->write(
+        u"About.ini"_s, Gbk::encode(u"[items]\r\ncaption=LED 编辑\r\nAboutdisplay=1\r\nHelpdisplay=1\r\n"_s));
+    {
+        TMainForm branded;
+        EXPECT_EQ(branded.windowTitle(), u"LED 编辑"_s);
+        EXPECT_TRUE(branded.findChild<QAction *>(u"NCallme"_s)->isVisible());
+        EXPECT_FALSE(branded.findChild<QAction *>(u"NCallme"_s)->isEnabled());
+        EXPECT_TRUE(branded.findChild<QAction *>(u"NHelp"_s)->isVisible());
+    }
+    QFile::remove(about);
+}
+
+TEST_F(ShellWindows, KeysActOnlyWhileEnabled)
+{
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(waitFor([&] { return form.isVisible(); }));
+    form.KeysEnabled = false;
+    form.FormKeyUp(Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(form.isVisible());
+    form.KeysEnabled = true;
+    form.FormKeyUp(Qt::Key_F4, Qt::NoModifier);
+    EXPECT_TRUE(form.isVisible());
+    form.FormKeyUp(Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// Runs last among the window tests: the hand-over shows the main window and its first show places
+// the tree, property and screen windows.
+TEST_F(ShellWindows, StartWindowHandsOverToTheMainWindow)
+{
+    ScriptedPrompts prompts;
+    StartForm->show();
+    ASSERT_TRUE(waitFor([] { return MainForm->isVisible(); }));
+    EXPECT_FALSE(StartForm->isVisible());
+    EXPECT_FALSE(StartForm->Timer1->isActive());
+    EXPECT_TRUE(MainForm->KeysEnabled);
+    EXPECT_TRUE(MainForm->Timer4->isActive());
+    EXPECT_TRUE(waitFor([] { return !MainForm->Timer4->isActive(); }));
+    for (QWidget *frame : ProForm->frames())
+        EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(ProForm->isVisible());
+    EXPECT_TRUE(CaptionApplier::findWindow(u"TreeVForm"_s)->isVisible());
+    EXPECT_TRUE(CaptionApplier::findWindow(u"ShowForm"_s)->isVisible());
+    EXPECT_FALSE(CaptionApplier::findWindow(u"Form5"_s)->isVisible());
+    // The built-in Chinese texts are in force.
+    EXPECT_EQ(MainForm->findChild<QMenu *>(u"MenFile"_s)->title(), u"文件(&F)"_s);
+    EXPECT_TRUE(prompts.seen().isEmpty());
+}
