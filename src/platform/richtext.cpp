@@ -451,10 +451,17 @@ private:
         m_pendingBytes.append(c);
     }
 
+    // Control characters other than tab carry nothing in a page (the writer drops them too).
+    static bool isControl(QChar c) { return c.unicode() < 0x20 && c != u'\t'; }
+
     void textChar(QChar c)
     {
         if (skipping() || st().dest != Dest::Text)
             return;
+        if (isControl(c)) {
+            m_skipFallback = 0;
+            return;
+        }
         m_skipFallback = 0;
         decodePending();
         m_pendingText.append(c);
@@ -476,11 +483,11 @@ private:
     {
         if (m_pendingBytes.isEmpty())
             return;
-        if (gbkFor(st().font))
-            m_pendingText += Gbk::decode(m_pendingBytes);
-        else
-            m_pendingText += QString::fromLatin1(m_pendingBytes);
+        const QString text = gbkFor(st().font) ? Gbk::decode(m_pendingBytes) : QString::fromLatin1(m_pendingBytes);
         m_pendingBytes.clear();
+        for (QChar c : text)
+            if (!isControl(c))
+                m_pendingText += c;
     }
 
     void endFontName()
@@ -602,6 +609,7 @@ bool read(const QByteArray &data, QTextDocument &doc)
         QString text = Gbk::decode(data);
         text.replace(u"\r\n"_s, u"\n"_s);
         text.replace(u'\r', u'\n');
+        text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\t'; });
         const QStringList lines = text.split(u'\n');
         const QTextCharFormat fmt = charFormatOf(defaultFont());
         cursor.setBlockCharFormat(fmt);
@@ -758,7 +766,7 @@ public:
         for (QTextBlock b = m_doc.begin(); b.isValid(); b = b.next()) {
             bool any = false;
             for (auto it = b.begin(); !it.atEnd(); ++it) {
-                if (it.fragment().isValid()) {
+                if (it.fragment().isValid() && hasWritableText(it.fragment().text())) {
                     note(fontOf(it.fragment().charFormat()));
                     any = true;
                 }
@@ -788,7 +796,7 @@ public:
             bool any = false;
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment frag = it.fragment();
-                if (!frag.isValid())
+                if (!frag.isValid() || !hasWritableText(frag.text()))
                     continue;
                 charFormat(out, fontOf(frag.charFormat()));
                 text(out, frag.text());
@@ -813,6 +821,15 @@ private:
             m_fonts.push_back(f.name);
         if (std::find(m_colors.begin(), m_colors.end(), f.color) == m_colors.end())
             m_colors.push_back(f.color);
+    }
+
+    // Control characters other than tab are not written: a fragment of nothing else is no text.
+    static bool hasWritableText(const QString &text)
+    {
+        for (QChar c : text)
+            if (c.unicode() >= 0x20 || c == u'\t')
+                return true;
+        return false;
     }
 
     static QByteArray escapedBytes(const QByteArray &bytes)
