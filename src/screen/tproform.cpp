@@ -20,11 +20,12 @@ TProForm *ProForm = nullptr;
 
 namespace {
 
-template <typename Frame> Frame *addFrame(QWidget *owner, QLayout *layout, const QString &name)
+// The frames lie on top of each other; the selected node decides which one shows.
+template <typename Frame> Frame *addFrame(QWidget *owner, int left, const QString &name)
 {
     auto *frame = new Frame(owner);
     frame->setObjectName(name);
-    layout->addWidget(frame);
+    frame->move(left, 0);
     return frame;
 }
 
@@ -36,19 +37,19 @@ TProForm::TProForm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::T
     setObjectName(u"ProForm"_s);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
 
-    QLayout *row = ui->FramesLayout;
-    FrameAct1 = addFrame<TFrameAct>(this, row, u"FrameAct1"_s);
-    FrameText1 = addFrame<TFrameText>(this, row, u"FrameText1"_s);
-    FrameTitle1 = addFrame<TFrameTitle>(this, row, u"FrameTitle1"_s);
-    FrameLocat1 = addFrame<TFrameLocat>(this, row, u"FrameLocat1"_s);
-    FrameTemperature1 = addFrame<TFrameTemperature>(this, row, u"FrameTemperature1"_s);
-    FrameHum1 = addFrame<TFrameHum>(this, row, u"FrameHum1"_s);
-    FrameTime1 = addFrame<TFrameTime>(this, row, u"FrameTime1"_s);
-    FrameCountdown1 = addFrame<TFrameCountdown>(this, row, u"FrameCountdown1"_s);
-    FramePlate1 = addFrame<TFramePlate>(this, row, u"FramePlate1"_s);
-    FrameNoise1 = addFrame<TFrameNoise>(this, row, u"FrameNoise1"_s);
-    FrameCartoon1 = addFrame<TFrameCartoon>(this, row, u"FrameCartoon1"_s);
-    FrameLunarCalendar1 = addFrame<TFrameLunarCalendar>(this, row, u"FrameLunarCalendar1"_s);
+    setFixedSize(1024, 202);
+    FrameAct1 = addFrame<TFrameAct>(this, 4, u"FrameAct1"_s);
+    FrameText1 = addFrame<TFrameText>(this, 184, u"FrameText1"_s);
+    FrameTitle1 = addFrame<TFrameTitle>(this, 184, u"FrameTitle1"_s);
+    FrameLocat1 = addFrame<TFrameLocat>(this, 4, u"FrameLocat1"_s);
+    FrameTemperature1 = addFrame<TFrameTemperature>(this, 184, u"FrameTemperature1"_s);
+    FrameHum1 = addFrame<TFrameHum>(this, 184, u"FrameHum1"_s);
+    FrameTime1 = addFrame<TFrameTime>(this, 184, u"FrameTime1"_s);
+    FrameCountdown1 = addFrame<TFrameCountdown>(this, 184, u"FrameCountdown1"_s);
+    FramePlate1 = addFrame<TFramePlate>(this, 184, u"FramePlate1"_s);
+    FrameNoise1 = addFrame<TFrameNoise>(this, 184, u"FrameNoise1"_s);
+    FrameCartoon1 = addFrame<TFrameCartoon>(this, 184, u"FrameCartoon1"_s);
+    FrameLunarCalendar1 = addFrame<TFrameLunarCalendar>(this, 184, u"FrameLunarCalendar1"_s);
 }
 
 TProForm::~TProForm() = default;

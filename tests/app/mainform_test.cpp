@@ -12,10 +12,13 @@
 #include "scriptedprompts.h"
 #include "tempdir.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
@@ -288,8 +291,6 @@ TEST_F(ShellWindows, StartWindowHandsOverToTheMainWindow)
     EXPECT_TRUE(MainForm->KeysEnabled);
     EXPECT_TRUE(MainForm->Timer4->isActive());
     EXPECT_TRUE(waitFor([] { return !MainForm->Timer4->isActive(); }));
-    for (QWidget *frame : ProForm->frames())
-        EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(ProForm->isVisible());
     EXPECT_TRUE(CaptionApplier::findWindow(u"TreeVForm"_s)->isVisible());
     EXPECT_TRUE(CaptionApplier::findWindow(u"ShowForm"_s)->isVisible());
@@ -297,4 +298,32 @@ TEST_F(ShellWindows, StartWindowHandsOverToTheMainWindow)
     // The built-in Chinese texts are in force.
     EXPECT_EQ(MainForm->findChild<QMenu *>(u"MenFile"_s)->title(), u"文件(&F)"_s);
     EXPECT_TRUE(prompts.seen().isEmpty());
+
+    // Minimising the main window takes the tree, property and screen windows along; restoring
+    // it brings them back.
+    QWidget *const followers[] = {CaptionApplier::findWindow(u"TreeVForm"_s), ProForm,
+                                  CaptionApplier::findWindow(u"ShowForm"_s)};
+    MainForm->setWindowState(Qt::WindowMinimized);
+    for (QWidget *w : followers)
+        EXPECT_TRUE(waitFor([w] { return !w->isVisible(); })) << w->objectName().toStdString();
+    MainForm->setWindowState(Qt::WindowMaximized);
+    for (QWidget *w : followers)
+        EXPECT_TRUE(waitFor([w] { return w->isVisible(); })) << w->objectName().toStdString();
+}
+
+// The system options window shows no built-in password anywhere.
+TEST_F(ShellWindows, SystemOptionsShowNoBuiltInPassword)
+{
+    QWidget *options = CaptionApplier::findWindow(u"Form_SystemSet"_s);
+    ASSERT_NE(options, nullptr);
+    for (QObject *child : options->findChildren<QObject *>()) {
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(child))
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(child))
+            text = button->text();
+        else if (auto *edit = qobject_cast<QLineEdit *>(child))
+            text = edit->text();
+        EXPECT_FALSE(text.contains(u"583"_s) || text.contains(u"初始密码"_s)) << text.toStdString();
+    }
 }
