@@ -29,7 +29,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -184,12 +183,9 @@ TMainForm::TMainForm(QWidget *parent)
     const auto bind = [this](QAction *action, void (TMainForm::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     };
-    const auto bindProject = [this](QAction *action, const char *handler) {
-        connect(action, &QAction::triggered, this, [this, handler] { runProjectCommand(handler); });
-    };
-    bindProject(ui->NNewFile, "NNewFileClick");
-    bindProject(ui->NOpenFile, "NOpenFileClick");
-    bindProject(ui->N1, "N1Click");
+    bind(ui->NNewFile, &TMainForm::NNewFileClick);
+    bind(ui->NOpenFile, &TMainForm::NOpenFileClick);
+    bind(ui->N1, &TMainForm::N1Click);
     bind(ui->U1, &TMainForm::U1Click);
     bind(ui->NExit, &TMainForm::NExitClick);
     bind(ui->NAddAct, &TMainForm::NAddActClick);
@@ -315,10 +311,10 @@ void TMainForm::FormShow()
 
     placeWindows();
 
-    // Opens the last project or creates the default one (the project store's part); a folder
-    // that cannot be created ends the first show here.
     Timer4->start();
-    if (hasProjectCommand("FirstShowProject") && !runProjectCommand("FirstShowProject"))
+    // Opens the last project or creates the default one; a folder that cannot be created ends
+    // the first show here.
+    if (!FirstShowProject())
         return;
     centreShowForm();
     if (Form5)
@@ -364,28 +360,6 @@ void TMainForm::centreShowForm()
     const int treeWidth = TreeVForm ? TreeVForm->frameGeometry().width() : 0;
     const int proHeight = ProForm ? ProForm->frameGeometry().height() : 0;
     ShowForm->move(ShellPlacement::showFormCentred(m_placed, treeWidth, proHeight, ShowForm->frameGeometry().size()));
-}
-
-bool TMainForm::hasProjectCommand(const char *name) const
-{
-    const QByteArray signature = QMetaObject::normalizedSignature((QByteArray(name) + "()").constData());
-    return metaObject()->indexOfMethod(signature.constData()) >= 0;
-}
-
-bool TMainForm::runProjectCommand(const char *name)
-{
-    // The project store's commands are slots of this window declared in its project block; one
-    // that returns a flag reports with it whether it went through.
-    const QByteArray signature = QMetaObject::normalizedSignature((QByteArray(name) + "()").constData());
-    const int index = metaObject()->indexOfMethod(signature.constData());
-    if (index < 0)
-        return false;
-    if (metaObject()->method(index).returnType() == QMetaType::Bool) {
-        bool done = false;
-        QMetaObject::invokeMethod(this, name, Qt::DirectConnection, Q_RETURN_ARG(bool, done));
-        return done;
-    }
-    return QMetaObject::invokeMethod(this, name, Qt::DirectConnection);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -568,13 +542,13 @@ void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
             ToolBSendScrDataClick();
             break;
         case ShortcutCommand::NewProject:
-            runProjectCommand("NNewFileClick");
+            NNewFileClick();
             break;
         case ShortcutCommand::OpenProject:
-            runProjectCommand("NOpenFileClick");
+            NOpenFileClick();
             break;
         case ShortcutCommand::SaveProjectAs:
-            runProjectCommand("N1Click");
+            N1Click();
             break;
         case ShortcutCommand::CloseMainWindow:
             close();

@@ -80,10 +80,7 @@ public:
     QTimer *Timer6; // progress of the screen settings dialog, 100 ms
 
     // --- project ---
-    // The project store declares its commands of this window here and defines them in
-    // tmainform_project.cpp. Slots are reached by name (NNewFileClick, NOpenFileClick, N1Click,
-    // and FirstShowProject, which the first show runs to open the last or the default project),
-    // so the shell runs without them until they exist.
+    // The project store's commands of this window, defined in tmainform_project.cpp.
 public:
     // The 1-based line of ListBoxScr of program p of screen s (p = 0: the lines before screen s).
     int GlobalActIndex(int s, int p) const;
@@ -221,8 +218,6 @@ private:
     void FormShow();
     void placeWindows();
     void centreShowForm();
-    bool hasProjectCommand(const char *name) const;
-    bool runProjectCommand(const char *name);
     void fillLists(int step);
     void refreshScreenInfo();
 
