@@ -253,6 +253,10 @@ TMainForm::TMainForm(QWidget *parent)
     bind(ui->ToolBSendScrData, &TMainForm::ToolBSendScrDataClick);
     bind(ui->ToolButton2, &TMainForm::ToolButton2Click);
 
+    // The language texts hold their built-in texts until the first show applies the language
+    // file, so no window ever reads an empty default name or message.
+    loadAll(nullptr);
+
     // Construction proper.
     UsbExporting = false;
     MakingSendData = false;
