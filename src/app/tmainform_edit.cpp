@@ -1,0 +1,287 @@
+// The main window's editing commands: adding programs and areas, deleting nodes with renumbering,
+// and the layout check before preview, sending and export.
+
+#include "app/startup.h"
+#include "app/tmainform.h"
+#include "model/layoutcheck.h"
+#include "model/projectedit.h"
+#include "model/projectfile.h"
+#include "model/renumber.h"
+#include "model/ttreevform.h"
+#include "platform/handlerguard.h"
+#include "platform/prompts.h"
+#include "screen/areaimage.h"
+#include "screen/tproform.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QTreeWidgetItem *selectedNode()
+{
+    return TreeVForm ? TreeVForm->TreeView1->currentItem() : nullptr;
+}
+
+// A new title starts without bold, italic and underline in the title frame's editor.
+void clearTitleStyle()
+{
+    QWidget *frame = ProForm ? ProForm->findChild<QWidget *>(u"FrameTitle1"_s) : nullptr;
+    if (!frame)
+        return;
+    if (auto *edit = frame->findChild<QTextEdit *>(u"RichEdtTitle"_s)) {
+        QTextCharFormat format;
+        format.setFontWeight(QFont::Normal);
+        format.setFontItalic(false);
+        format.setFontUnderline(false);
+        edit->mergeCurrentCharFormat(format);
+    }
+    for (const QString &name : {u"Title_fat"_s, u"Title_xie"_s, u"Title_under"_s})
+        if (auto *button = frame->findChild<QAbstractButton *>(name))
+            button->setChecked(false);
+}
+
+// Removes a deleted node from the tree. The tree control picks the next selection; the images
+// and the property window are brought up to it as a selection change does.
+void removeNode(QTreeWidgetItem *node)
+{
+    QTreeWidget *tree = TreeVForm->TreeView1;
+    {
+        const QSignalBlocker blocker(tree);
+        delete node;
+    }
+    QTreeWidgetItem *next = tree->currentItem();
+    if (!next)
+        return;
+    QTreeWidgetItem *screen = next;
+    while (screen->parent())
+        screen = screen->parent();
+    if (screen != next)
+        TreeVForm->TreeView1Changing(screen, next); // shows the images of next's program
+    TreeVForm->TreeView1Change(next);
+}
+
+} // namespace
+
+void TMainForm::ConnectTreeKeys()
+{
+    if (TreeVForm)
+        connect(TreeVForm, &TTreeVForm::keyCommand, this,
+                [this](TTreeVForm::KeyCommand command) { TreeKeyCommand(int(command)); });
+}
+
+void TMainForm::TreeKeyCommand(int command)
+{
+    using K = TTreeVForm::KeyCommand;
+    switch (K(command)) {
+    case K::DeleteNode:
+        DeleteSelectedNode();
+        break;
+    case K::AddAct:
+        ToolBAddActClick();
+        break;
+    case K::AddText:
+        ToolBAddTextClick();
+        break;
+    case K::AddTitle:
+        ToolBAddTitleClick();
+        break;
+    case K::AddTime:
+        ToolBAddTimeClick();
+        break;
+    case K::AddTimePlate:
+        ToolBAddTimePlateClick();
+        break;
+    case K::AddTimeCount:
+        NAddTimeCountClick();
+        break;
+    case K::Preview:
+        ToolBPreviewClick();
+        break;
+    case K::SendScrData:
+        ToolBSendScrDataClick();
+        break;
+    case K::None:
+        break;
+    }
+}
+
+// --- adding -----------------------------------------------------------------------------------
+
+void TMainForm::ToolBAddActClick()
+{
+    QTreeWidgetItem *node = selectedNode();
+    if (!node || !ProjectIni)
+        return;
+    const int level = TTreeVForm::levelOf(node);
+    if (level != 0 && level != 1) {
+        Prompts::message(this, u"请选择一个屏幕"_s, windowTitle(), PromptIcon::None);
+        return;
+    }
+    QTreeWidgetItem *screen = level == 0 ? node : node->parent();
+    const int s = TreeVForm->TreeView1->indexOfTopLevelItem(screen) + 1;
+    const int p = screen->childCount() + 1;
+    if (p > ProjectFile::MaxPrograms) {
+        Prompts::message(this, Prompt_Support_Act_Max, windowTitle(), PromptIcon::Information);
+        return;
+    }
+    guarded(this, [&] {
+        const ProjectEdit::Added added = ProjectEdit::addProgram(*ProjectIni, ListBoxScr, s, p, MianForm_ToolBAddAct);
+        TreeVForm->selectNode(TreeVForm->addProgramNode(screen, added.name));
+    });
+}
+
+void TMainForm::addArea(int type)
+{
+    const ProjectEdit::AreaKind *kind = ProjectEdit::areaKind(type);
+    QTreeWidgetItem *node = selectedNode();
+    const int level = TTreeVForm::levelOf(node);
+    if (!kind || !ProjectIni || (level != 1 && level != 2)) {
+        if (kind && !kind->silentWithoutProgram)
+            Prompts::message(this, u"请选择一个节目"_s, windowTitle(), PromptIcon::None);
+        return;
+    }
+    QTreeWidgetItem *program = level == 1 ? node : node->parent();
+    // The title adder shows the program first, so that its properties are shown on the way.
+    if (type == TitleArea && level == 2)
+        TreeVForm->selectNode(program);
+    QTreeWidgetItem *screen = program->parent();
+    const int s = TreeVForm->TreeView1->indexOfTopLevelItem(screen) + 1;
+    const int p = screen->indexOfChild(program) + 1;
+    const int a = program->childCount() + 1;
+    if (a > ProjectFile::MaxAreas) {
+        Prompts::message(this, Prompt_Support_Area_Max, kind->hintCaption ? u"提示"_s : windowTitle(),
+                         PromptIcon::Information);
+        return;
+    }
+    const QString labels[] = {MianForm_ToolBAddText,      MianForm_ToolBAddTitle,     MianForm_ToolBAddTime,
+                              MianForm_ToolBAddTimePlate, MianForm_ToolBAddTimeCount, MianForm_ToolBAddTemper,
+                              MianForm_ToolBAddHumidity,  MianForm_ToolBAddNoise,     MianForm_ToolBAddCartoon,
+                              MianForm_ToolBLunarCalendar};
+    const QString label = labels[kind - ProjectEdit::areaKinds().constData()];
+    guarded(this, [&] {
+        const ProjectEdit::Added added = ProjectEdit::addArea(*ProjectIni, ListBoxScr, s, p, a, *kind, label);
+        QTreeWidgetItem *areaNode = TreeVForm->addAreaNode(program, added.name, type);
+        TreeVForm->CreateAreaImage(s, p, a);
+        if (type == TitleArea)
+            clearTitleStyle();
+        TreeVForm->selectNode(areaNode);
+    });
+}
+
+void TMainForm::ToolBAddTextClick()
+{
+    addArea(TextArea);
+}
+
+void TMainForm::ToolBAddTitleClick()
+{
+    addArea(TitleArea);
+}
+
+void TMainForm::ToolBAddTimeClick()
+{
+    addArea(TimeArea);
+}
+
+void TMainForm::ToolBAddTimePlateClick()
+{
+    addArea(PlateArea);
+}
+
+void TMainForm::NAddTimeCountClick()
+{
+    addArea(CountdownArea);
+}
+
+void TMainForm::NAddTemperClick()
+{
+    addArea(TemperatureArea);
+}
+
+void TMainForm::NAddHumidityClick()
+{
+    addArea(HumidityArea);
+}
+
+void TMainForm::NAddNoiseClick()
+{
+    addArea(NoiseArea);
+}
+
+void TMainForm::NAddCartoonClick()
+{
+    addArea(CartoonArea);
+}
+
+void TMainForm::NAddLunarCalendarClick()
+{
+    addArea(LunarArea);
+}
+
+// --- deleting ---------------------------------------------------------------------------------
+
+void TMainForm::NDelClick()
+{
+    DeleteSelectedNode();
+}
+
+void TMainForm::ToolButton4Click()
+{
+    DeleteSelectedNode();
+}
+
+void TMainForm::DeleteSelectedNode()
+{
+    if (Prompts::message(this, Prompt_Whether_To_Delete, windowTitle(), PromptIcon::None, PromptButtons::YesNo) !=
+        PromptAnswer::Yes)
+        return;
+    QTreeWidgetItem *node = selectedNode();
+    if (!node || !ProjectIni)
+        return;
+    int s = 0, p = 0, a = 0;
+    TTreeVForm::numbersOf(node, &s, &p, &a);
+    const QString folder = QFileInfo(ProjectIni->fileName()).absolutePath();
+    guarded(this, [&] {
+        Renumber::Result result;
+        switch (TTreeVForm::levelOf(node)) {
+        case 0:
+            result = Renumber::deleteScreen(*ProjectIni, ListBoxScr, folder, s);
+            break;
+        case 1:
+            result = Renumber::deleteProgram(*ProjectIni, ListBoxScr, folder, s, p);
+            break;
+        case 2:
+            result = Renumber::deleteArea(*ProjectIni, ListBoxScr, folder, s, p, a);
+            break;
+        default:
+            return;
+        }
+        if (!result.done)
+            return;
+        for (const QString &name : std::as_const(result.freedImages))
+            delete TreeVForm->findAreaImage(name);
+        for (const auto &[from, to] : std::as_const(result.renamedImages))
+            if (AreaImage *image = TreeVForm->findAreaImage(from))
+                image->setObjectName(to);
+        removeNode(node);
+    });
+}
+
+// --- layout check -----------------------------------------------------------------------------
+
+bool TMainForm::CheckScreenLayout(int s)
+{
+    if (!ProjectIni)
+        return true;
+    const std::optional<QString> problem = LayoutCheck::checkScreenLayout(*ProjectIni, s);
+    if (!problem)
+        return true;
+    Prompts::message(this, *problem, QString::fromUtf16(Startup::ApplicationTitle), PromptIcon::None);
+    return false;
+}

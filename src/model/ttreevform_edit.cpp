@@ -1,0 +1,383 @@
+// The tree window's share of editing: the property display of the selected node and the four
+// layer commands of its popup menu.
+
+#include "app/languagetexts.h"
+#include "app/tmainform.h"
+#include "areas/clock/tframecartoon.h"
+#include "areas/clock/tframecountdown.h"
+#include "areas/clock/tframehum.h"
+#include "areas/clock/tframelunarcalendar.h"
+#include "areas/clock/tframenoise.h"
+#include "areas/clock/tframeplate.h"
+#include "areas/clock/tframetemperature.h"
+#include "areas/clock/tframetime.h"
+#include "areas/text/tframetext.h"
+#include "areas/text/tframetitle.h"
+#include "model/layerlist.h"
+#include "model/layerorder.h"
+#include "model/projectfile.h"
+#include "model/projecttree.h"
+#include "model/selectiondisplay.h"
+#include "model/ttreevform.h"
+#include "platform/paths.h"
+#include "screen/areaimage.h"
+#include "screen/tframeact.h"
+#include "screen/tframelocat.h"
+#include "screen/tproform.h"
+#include "screen/tshowform.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <list>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ProjectFile;
+
+namespace {
+
+const QColor Yellow(255, 255, 0); // 0x00FFFF in blue-green-red order
+const QColor Aqua(0, 255, 255);   // 0xFFFF00
+
+// The frames' loaders and renderers come with the area types' own features; until then the
+// selection reaches these, which show nothing.
+void LoadTitleArea(QWidget *, const QString &) {}
+void DrawTitleArea(const QString &, QRgb, const QString &) {}
+void LoadTimeArea(QWidget *, const QString &) {}
+void DrawTimeArea(QWidget *, const QString &) {}
+void LoadPlateArea(QWidget *, const QString &) {}
+void DrawPlateArea(QWidget *, const QString &) {}
+void LoadCountdownArea(QWidget *, const QString &) {}
+void DrawCountdownArea(QWidget *, const QString &) {}
+void LoadSensorArea(QWidget *, const QString &) {}
+void DrawSensorArea(QWidget *, const QString &) {}
+void LoadCartoonArea(QWidget *, const QString &) {}
+void DrawCartoonArea(const QString &, const QString &, bool) {}
+void LoadLunarArea(QWidget *, const QString &) {}
+void DrawLunarArea(QWidget *, const QString &) {}
+
+// The title's background list: black, then the six colours of the colour table (0x00BBGGRR).
+QRgb titleBackground(int index)
+{
+    static const QRgb colours[] = {qRgb(0, 0, 0),     qRgb(255, 0, 0),   qRgb(0, 255, 0),  qRgb(0, 0, 255),
+                                   qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(0, 255, 255)};
+    return index >= 0 && index < 7 ? colours[index] : colours[0];
+}
+
+template <typename T> T *child(QWidget *parent, const QString &name)
+{
+    return parent ? parent->findChild<T *>(name) : nullptr;
+}
+
+// Holds off every change handler of a frame while it is filled.
+class FrameHold {
+public:
+    explicit FrameHold(QWidget *frame)
+    {
+        if (frame)
+            for (QWidget *w : frame->findChildren<QWidget *>())
+                m_blockers.emplace_back(w);
+    }
+
+private:
+    std::list<QSignalBlocker> m_blockers;
+};
+
+void setText(QWidget *parent, const QString &name, const QString &text)
+{
+    if (auto *label = child<QLabel>(parent, name))
+        label->setText(text);
+    else if (auto *edit = child<QLineEdit>(parent, name))
+        edit->setText(text);
+}
+
+void enableControls(QWidget *parent, const QStringList &names, bool enabled)
+{
+    for (const QString &name : names)
+        if (auto *w = child<QWidget>(parent, name))
+            w->setEnabled(enabled);
+}
+
+void showBorderStrips(bool shown)
+{
+    if (!ShowForm)
+        return;
+    for (QLabel *strip : {ShowForm->Image1, ShowForm->Image3, ShowForm->Image4, ShowForm->Image5})
+        if (strip)
+            strip->setVisible(shown);
+}
+
+// Shows exactly the given panels of the property window.
+void showPanels(const QList<QWidget *> &shown)
+{
+    if (!ProForm)
+        return;
+    QList<QWidget *> panels = ProForm->frames();
+    if (auto *info = child<QGroupBox>(ProForm, u"GroupBScreenInfo"_s))
+        panels.append(info);
+    for (QWidget *panel : panels)
+        if (panel)
+            panel->setVisible(shown.contains(panel));
+}
+
+// The running border of a program, at program level with "display" default 0, at area level 1.
+void showProgramBorder(const IniFile &ini, const QString &act, int defaultDisplay)
+{
+    QWidget *frame = ProForm ? ProForm->FrameAct1 : nullptr;
+    const FrameHold hold(frame);
+    auto *box = child<QCheckBox>(frame, u"CheckBox1"_s);
+    auto *pattern = child<QComboBox>(frame, u"cb_bian"_s);
+    auto *speed = child<QComboBox>(frame, u"cb_su"_s);
+    auto *direction = child<QComboBox>(frame, u"ComboBox1"_s);
+    const SelectionDisplay::BorderChoice border = SelectionDisplay::borderChoice(ini, act, defaultDisplay);
+    if (border.shown) {
+        if (speed)
+            speed->setCurrentIndex(border.speed);
+        if (pattern)
+            pattern->setCurrentIndex(border.pattern);
+        if (box)
+            box->setChecked(true);
+        if (!pattern || pattern->currentIndex() < 0) {
+            showBorderStrips(false);
+            return;
+        }
+        if (ShowForm)
+            ShowForm->loadBorderPattern(pattern->currentIndex());
+        if (direction)
+            direction->setCurrentIndex(ini.readInteger(act, ProjectKeys::Fangxiang, 0));
+        enableControls(frame, {u"ComboBox1"_s, u"cb_bian"_s, u"cb_su"_s}, true);
+        showBorderStrips(true);
+    } else {
+        if (box)
+            box->setChecked(false);
+        enableControls(frame, {u"cb_bian"_s, u"cb_su"_s, u"ComboBox1"_s}, false);
+        showBorderStrips(false);
+    }
+}
+
+const QStringList &scheduleControls()
+{
+    static const QStringList names = {
+        u"GroupFixTime"_s,    u"LabBegin"_s,        u"LabEnd"_s,      u"DateTimePicker1"_s, u"DateTimePicker2"_s,
+        u"DateTimePicker3"_s, u"DateTimePicker4"_s, u"CheckBWeek1"_s, u"CheckBWeek2"_s,     u"CheckBWeek3"_s,
+        u"CheckBWeek4"_s,     u"CheckBWeek5"_s,     u"CheckBWeek6"_s, u"CheckBWeek7"_s,     u"CheckBCompareDate"_s};
+    return names;
+}
+
+} // namespace
+
+void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
+{
+    QTreeWidgetItem *node = TreeView1->currentItem();
+    if (!node || !MainForm || !MainForm->ProjectIni || !ProForm)
+        return;
+    const IniFile &ini = *MainForm->ProjectIni;
+    int s = 0, p = 0, a = 0;
+    numbersOf(node, &s, &p, &a);
+    QWidget *act = ProForm->FrameAct1;
+
+    switch (levelOf(node)) {
+    case 0: {
+        auto *info = child<QGroupBox>(ProForm, u"GroupBScreenInfo"_s);
+        showPanels({info});
+        if (ShowForm)
+            for (QLabel *image : {ShowForm->Image1, ShowForm->Image2, ShowForm->Image3, ShowForm->Image4,
+                                  ShowForm->Image5, ShowForm->Image6})
+                if (image)
+                    image->clear();
+        if (auto *box = child<QCheckBox>(act, u"CheckBox1"_s)) {
+            const QSignalBlocker blocker(box);
+            box->setChecked(false);
+        }
+        const IniFile *language = MainForm->LanguageIni.get();
+        const SelectionDisplay::ScreenSummary sum =
+            SelectionDisplay::screenSummary(ini, s, [language](const QString &key, const QString &text) {
+                return readLanguageText(language, key, text);
+            });
+        setText(info, u"Label12"_s, sum.Label12);
+        setText(info, u"Label4"_s, sum.Label4);
+        setText(info, u"Label6"_s, sum.Label6);
+        if (sum.Label7)
+            setText(info, u"Label7"_s, *sum.Label7);
+        if (auto *label8 = child<QLabel>(info, u"Label8"_s)) {
+            label8->setVisible(sum.Label8.has_value());
+            if (sum.Label8)
+                label8->setText(*sum.Label8);
+        }
+        setText(info, u"Label9"_s, sum.Label9);
+        setText(info, u"Label10"_s, sum.Label10);
+        setText(info, u"Label11"_s, sum.Label11);
+        setText(info, u"Label3"_s, sum.Label3);
+        setText(info, u"Label1"_s, sum.Label1);
+        setText(info, u"Lab_jiColor"_s, sum.Lab_jiColor);
+        if (ShowForm)
+            ShowForm->resize(sum.width, sum.height);
+        // The chosen pattern is taken, but a screen shows no running border.
+        if (auto *pattern = child<QComboBox>(act, u"cb_bian"_s); pattern && ShowForm)
+            ShowForm->loadBorderPattern(pattern->currentIndex());
+        showBorderStrips(false);
+        break;
+    }
+    case 1: {
+        showPanels({act});
+        CurrentActSection = ActSection(s, p);
+        const FrameHold hold(act);
+        const SelectionDisplay::ProgramSettings ps =
+            SelectionDisplay::programSettings(ini, s, p, QDateTime::currentDateTime());
+        setText(act, u"EdtName"_s, ps.name);
+        if (ps.playType == 0) {
+            if (auto *radio = child<QRadioButton>(act, u"RadFixLen"_s))
+                radio->setChecked(true);
+            enableControls(act, scheduleControls(), false);
+            enableControls(act, {u"EditFixLen"_s, u"Label4"_s}, true);
+            setText(act, u"EditFixLen"_s, ps.fixLength);
+        } else if (ps.playType == 1) {
+            if (auto *radio = child<QRadioButton>(act, u"RadFixTime"_s))
+                radio->setChecked(true);
+            enableControls(act, scheduleControls(), true);
+            enableControls(act, {u"EditFixLen"_s, u"Label4"_s}, false);
+            if (auto *d = child<QDateEdit>(act, u"DateTimePicker1"_s))
+                d->setDate(ps.fixDate1);
+            if (auto *t = child<QTimeEdit>(act, u"DateTimePicker2"_s))
+                t->setTime(ps.fixTime1);
+            if (auto *d = child<QDateEdit>(act, u"DateTimePicker3"_s))
+                d->setDate(ps.fixDate2);
+            if (auto *t = child<QTimeEdit>(act, u"DateTimePicker4"_s))
+                t->setTime(ps.fixTime2);
+            for (int d = 0; d < 7; ++d)
+                if (auto *box = child<QCheckBox>(act, u"CheckBWeek"_s + QString::number(d + 1)))
+                    box->setChecked(ps.week[d]);
+            if (auto *box = child<QCheckBox>(act, u"CheckBCompareDate"_s))
+                box->setChecked(ps.compareDate);
+            enableControls(act, {u"DateTimePicker1"_s, u"DateTimePicker3"_s}, ps.compareDate);
+        }
+        showProgramBorder(ini, CurrentActSection, 0);
+        break;
+    }
+    case 2: {
+        const QString area = AreaSection(s, p, a);
+        QWidget *locat = ProForm->FrameLocat1;
+        const SelectionDisplay::AreaLocation loc = SelectionDisplay::areaLocation(ini, s, p, a);
+        setText(locat, u"EdtName"_s, loc.name);
+        setText(locat, u"EdtY"_s, QString::number(loc.top));
+        setText(locat, u"EdtX"_s, QString::number(loc.left));
+        setText(locat, u"EdtWidth"_s, QString::number(loc.with));
+        setText(locat, u"EdtHeigth"_s, QString::number(loc.heigth));
+        showProgramBorder(ini, ActSection(s, p), 1);
+
+        QWidget *frame = nullptr;
+        const int type = loc.type;
+        if (isTextArea(type))
+            frame = ProForm->FrameText1;
+        else if (type >= TitleArea && type <= LunarArea) {
+            QWidget *frames[] = {ProForm->FrameTitle1,     ProForm->FrameTime1,        ProForm->FramePlate1,
+                                 ProForm->FrameCountdown1, ProForm->FrameTemperature1, ProForm->FrameHum1,
+                                 ProForm->FrameCartoon1,   ProForm->FrameNoise1,       ProForm->FrameLunarCalendar1};
+            frame = frames[type - TitleArea];
+        }
+        if (frame) {
+            showPanels({locat, frame});
+            if (isTextArea(type)) {
+                if (auto *pages = child<QTreeWidget>(frame, u"TreeVText"_s)) {
+                    pages->clear();
+                    if (MainForm->ProjectLoaded) {
+                        for (const QString &label : ProjectTree::pageLabels(ini, s, p, a))
+                            pages->addTopLevelItem(new QTreeWidgetItem(QStringList{label}));
+                        if (pages->topLevelItemCount() > 0)
+                            pages->setCurrentItem(pages->topLevelItem(0));
+                    }
+                }
+            } else if (type == TitleArea) {
+                LoadTitleArea(frame, area);
+                const auto *back = child<QComboBox>(frame, u"CombBackColor"_s);
+                // Only a bare file name inside the project's "File" folder is followed.
+                const QString dir = ini.readString(area, ProjectKeys::Dir, QString());
+                const QString folder = QFileInfo(ini.fileName()).absolutePath();
+                const QString file = Paths::resolve(QDir(folder).filePath(FileFolder), dir);
+                DrawTitleArea(area, titleBackground(back ? back->currentIndex() : 0),
+                              Paths::isBareFileName(dir) && QFileInfo::exists(file) ? file : u" "_s);
+            } else if (type == TimeArea) {
+                LoadTimeArea(frame, area);
+                setText(frame, u"TimeEdit"_s, ini.readString(area, ProjectKeys::Dir, QString()));
+                DrawTimeArea(frame, area);
+            } else if (type == PlateArea) {
+                LoadPlateArea(frame, area);
+                DrawPlateArea(frame, area);
+            } else if (type == CountdownArea) {
+                LoadCountdownArea(frame, area);
+                DrawCountdownArea(frame, area);
+            } else if (type == CartoonArea) {
+                LoadCartoonArea(frame, area);
+                const auto *path = child<QLineEdit>(frame, u"EditCartPath"_s);
+                const auto *invert = child<QAbstractButton>(frame, u"CheckBInvert"_s);
+                DrawCartoonArea(area, path ? path->text() : QString(), invert && invert->isChecked());
+            } else if (type == LunarArea) {
+                LoadLunarArea(frame, area);
+                DrawLunarArea(frame, area);
+            } else {
+                LoadSensorArea(frame, area);
+                DrawSensorArea(frame, area);
+            }
+        }
+        if (AreaImage *image = findAreaImage(area))
+            image->drawFrame(MarkSelection ? Aqua : Yellow);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// --- layer order ------------------------------------------------------------------------------
+
+void TTreeVForm::NTopClick()
+{
+    runLayerCommand(int(LayerOrder::Command::Top));
+}
+
+void TTreeVForm::NUp1Click()
+{
+    runLayerCommand(int(LayerOrder::Command::Up1));
+}
+
+void TTreeVForm::NDown1Click()
+{
+    runLayerCommand(int(LayerOrder::Command::Down1));
+}
+
+void TTreeVForm::NBottomClick()
+{
+    runLayerCommand(int(LayerOrder::Command::Bottom));
+}
+
+void TTreeVForm::runLayerCommand(int command)
+{
+    QTreeWidgetItem *node = TreeView1->currentItem();
+    if (levelOf(node) != 2 || !MainForm || !MainForm->ProjectIni)
+        return;
+    int s = 0, p = 0, a = 0;
+    numbersOf(node, &s, &p, &a);
+    const int line = LayerList::GlobalActIndex(*MainForm->ProjectIni, s, p) - 1;
+    if (line < 0 || line >= MainForm->ListBoxScr.size())
+        return;
+    const LayerOrder::Result result =
+        LayerOrder::apply(LayerOrder::Command(command), *MainForm->ProjectIni, s, p, a, MainForm->ListBoxScr[line]);
+    MainForm->ListBoxScr[line] = result.line;
+    for (const LayerOrder::Step &step : result.restack)
+        if (AreaImage *image = findAreaImage(AreaSection(s, p, step.area))) {
+            if (step.front)
+                image->raise();
+            else
+                image->lower();
+        }
+}
