@@ -234,15 +234,7 @@ void TTreeVForm::TreeView1Changing(QTreeWidgetItem *o, QTreeWidgetItem *n)
     }
 }
 
-void TTreeVForm::TreeView1Change(QTreeWidgetItem *n)
-{
-    if (levelOf(n) != 2)
-        return;
-    int s = 0, p = 0, a = 0;
-    numbersOf(n, &s, &p, &a);
-    if (AreaImage *image = findAreaImage(AreaSection(s, p, a)))
-        image->drawFrame(MarkSelection ? Aqua : Yellow);
-}
+// TreeView1Change, the property display of the selection, is in ttreevform_edit.cpp.
 
 void TTreeVForm::CreateAreaImage(int s, int p, int a)
 {
@@ -324,10 +316,6 @@ bool TTreeVForm::eventFilter(QObject *watched, QEvent *event)
 }
 
 // The layer commands and the mouse work on the area images come with their own features.
-void TTreeVForm::NTopClick() {}
-void TTreeVForm::NUp1Click() {}
-void TTreeVForm::NDown1Click() {}
-void TTreeVForm::NBottomClick() {}
 void TTreeVForm::AreaMouseDown(AreaImage *, QMouseEvent *) {}
 void TTreeVForm::AreaMouseMove(AreaImage *, QMouseEvent *) {}
 void TTreeVForm::AreaMouseUp(AreaImage *, QMouseEvent *) {}

@@ -87,6 +87,8 @@ private:
     void NUp1Click();
     void NDown1Click();
     void NBottomClick();
+    // editing: the four layer commands share one body (ttreevform_edit.cpp)
+    void runLayerCommand(int command);
     void PopupMenu1Popup();
     void Timer1Timer();
     void AreaMouseDown(AreaImage *image, QMouseEvent *event);

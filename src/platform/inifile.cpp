@@ -219,11 +219,24 @@ struct IniFile::Data {
 
     bool erase(const QString &section)
     {
-        const auto it = index.constFind(section.trimmed().toLower());
+        const QString lower = section.trimmed().toLower();
+        const auto it = index.constFind(lower);
         if (it == index.constEnd())
             return false;
-        sections.removeAt(*it);
-        reindex();
+        const qsizetype removed = *it;
+        sections.removeAt(removed);
+        // Only the sections behind the removed one moved: their positions are lowered in place
+        // (renumbering erases thousands of sections; building the index again each time is slow).
+        index.remove(lower);
+        for (auto i = index.begin(); i != index.end(); ++i)
+            if (*i > removed)
+                --*i;
+        // A later section of the same name now comes first.
+        for (qsizetype i = removed; i < sections.size(); ++i)
+            if (sections[i].lower == lower) {
+                index.insert(lower, i);
+                break;
+            }
         return true;
     }
 };
@@ -441,7 +454,10 @@ void IniFile::renameSection(const QString &from, const QString &to)
                 moved.entries.append(e);
         m_data->erase(from);
         m_data->sections.append(std::move(moved));
-        m_data->reindex();
+        // The moved section is the first of its name unless an older one of that name is left.
+        const QString &lower = m_data->sections.last().lower;
+        if (!m_data->index.contains(lower))
+            m_data->index.insert(lower, m_data->sections.size() - 1);
         return true;
     });
 }
