@@ -1,25 +1,10 @@
 #include "app/screensummary.h"
 
 #include "app/languagetexts.h"
+#include "model/selectiondisplay.h"
 #include "platform/inifile.h"
 
 using namespace Qt::Literals::StringLiterals;
-
-QString baudRateText(int index)
-{
-    switch (index) {
-    case 0:
-        return u"9600"_s;
-    case 1:
-        return u"19200"_s;
-    case 2:
-        return u"38400"_s;
-    case 3:
-        return u"57600"_s;
-    default:
-        return u"115200"_s;
-    }
-}
 
 ScreenSummary ScreenSummary::read(const IniFile &project, int s, const LanguageTexts &t)
 {
@@ -33,7 +18,8 @@ ScreenSummary ScreenSummary::read(const IniFile &project, int s, const LanguageT
         sum.Label6 = t.ScrSettingForm_LabSendMode + t.ScrSetting_Comm_Send;
         sum.Label8 =
             t.ScrSettingForm_LabComm + u"COM"_s + QString::number(project.readInteger(section, u"Comm"_s, 0) + 1);
-        sum.Label9 = t.ScrSettingForm_LabBaudRate + baudRateText(project.readInteger(section, u"Baud"_s, 4));
+        sum.Label9 =
+            t.ScrSettingForm_LabBaudRate + SelectionDisplay::baudText(project.readInteger(section, u"Baud"_s, 4));
     }
     sum.Label7 =
         t.ScrSettingForm_LabCardAddress + QString::number(project.readInteger(section, u"CardAddress"_s, 0) + 1);

@@ -19,6 +19,3 @@ struct ScreenSummary {
     // Screen s (1-based) of the project file, labelled with the language texts.
     static ScreenSummary read(const IniFile &project, int s, const LanguageTexts &texts);
 };
-
-// The baud rate of the "Baud" index: 0 9600, 1 19200, 2 38400, 3 57600, any other 115200.
-QString baudRateText(int index);

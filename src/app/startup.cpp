@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/mainlinkshell.h"
 #include "app/tcallmeform.h"
 #include "app/teditionform.h"
 #include "app/tform1.h"
@@ -75,6 +76,7 @@ void createWindows()
     create(TextPaperForm);
     create(ScrSettingForm);
     create(WriteAndSendForm);
+    WriteAndSendForm->setShell(&MainLinkShell::instance());
     create(AdjustBrightForm);
     create(OpenAndCloseScrForm);
     create(MakeInfaceForm);

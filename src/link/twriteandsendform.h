@@ -28,6 +28,7 @@ public:
 
     // The main window's side (project file, tree selection, status bar, language texts).
     void setShell(LinkShell *shell) { m_shell = shell; }
+    LinkShell *shell() const { return m_shell; }
     ControllerLink &link() { return *m_link; }
     const ControllerLink &link() const { return *m_link; }
 

@@ -2,6 +2,9 @@
 // every window from the language file, language switching, the lists the pass fills, the about
 // file and the key handler.
 #include "app/captionapplier.h"
+#include "app/mainlinkshell.h"
+#include "link/twriteandsendform.h"
+#include "model/ttreevform.h"
 #include "app/captiontable.h"
 #include "app/startup.h"
 #include "app/tmainform.h"
@@ -22,6 +25,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <gmock/gmock.h>
 #include <memory>
 
@@ -326,4 +330,34 @@ TEST_F(ShellWindows, SystemOptionsShowNoBuiltInPassword)
             text = edit->text();
         EXPECT_FALSE(text.contains(u"583"_s) || text.contains(u"初始密码"_s)) << text.toStdString();
     }
+}
+
+// The sending window reaches the main window through the link shell set at start-up: the
+// project, the screen of the selection, the status bar and the language texts.
+TEST_F(ShellWindows, LinkShellAnswersForTheMainWindow)
+{
+    ScriptedPrompts prompts;
+    const QString file = dir->write(u"p/Project.ini"_s, "[scrnum]\r\nscrnum=2\r\n"
+                                                        "[Scr1]\r\nname=A\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n"
+                                                        "[Scr2]\r\nname=B\r\nactnum=2\r\n[Scr2j1]\r\nname=Q\r\n"
+                                                        "[Scr2j2]\r\nname=R\r\n");
+    TreeVForm->TreeView1->clear(); // loading adds to the tree; its callers empty it first
+    MainForm->LoadProject(file);
+    LinkShell &shell = MainLinkShell::instance();
+    ASSERT_EQ(WriteAndSendForm->shell(), &shell);
+    EXPECT_EQ(shell.projectIni(), MainForm->ProjectIni.get());
+
+    QTreeWidgetItem *second = TreeVForm->TreeView1->topLevelItem(1);
+    TreeVForm->TreeView1->setCurrentItem(second->child(1));
+    EXPECT_EQ(shell.selectedScreen(), 2);
+    EXPECT_EQ(shell.selectedNodeIndex(), 2);
+    TreeVForm->TreeView1->setCurrentItem(second);
+    EXPECT_EQ(shell.selectedScreen(), 2);
+    EXPECT_EQ(shell.selectedNodeIndex(), 2);
+
+    shell.setStatusText(2, u"x"_s);
+    EXPECT_EQ(MainForm->statusText(2), u"x"_s);
+    MainForm->Send_Fail = u"发送失败!"_s;
+    EXPECT_EQ(shell.languageText(u"Send_Fail"_s, u"?"_s), u"发送失败!"_s);
+    EXPECT_EQ(shell.languageText(u"NoSuchKey"_s, u"?"_s), u"?"_s);
 }
