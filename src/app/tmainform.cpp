@@ -725,10 +725,6 @@ void TMainForm::NSetCardInfoClick() {}
 void TMainForm::UpdateMacClick() {}
 void TMainForm::NSettingScrClick() {}
 void TMainForm::NSetCardClick() {}
-void TMainForm::NOpenCommClick() {}
-void TMainForm::NCloseCommClick() {}
-void TMainForm::NAskTypeClick() {}
-void TMainForm::NReadCardInfoClick() {}
 void TMainForm::NOpenCloseScrClick() {}
 void TMainForm::NLockScrClick() {}
 void TMainForm::NMakeDataClick() {}
@@ -742,7 +738,6 @@ void TMainForm::NAdjustBrightClick() {}
 void TMainForm::N9Click() {}
 void TMainForm::MAC1Click() {}
 void TMainForm::NOpenScrClick() {}
-void TMainForm::NCloseScrClick() {}
 void TMainForm::N19Click() {}
 void TMainForm::NGroupSentClick() {}
 void TMainForm::NHelpClick() {}

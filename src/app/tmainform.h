@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -126,6 +127,12 @@ public:
 private:
     void addArea(int type);
     // --- end editing ---
+
+    // controller commands of the main menu (defined in tmainform_commands.cpp)
+    // One request on screen s's link; an empty network address is reported.
+    void runScreenCommand(int screen, const std::function<void()> &request);
+    // False, with "请选择屏体！", when no node is selected.
+    bool requireSelectedScreen();
 
 public slots:
     // Handlers of the window's own commands.

@@ -3,6 +3,8 @@
 // file and the key handler.
 #include "app/captionapplier.h"
 #include "app/mainlinkshell.h"
+#include "fakecard.h"
+#include "platform/linktiming.h"
 #include "link/twriteandsendform.h"
 #include "model/ttreevform.h"
 #include "app/captiontable.h"
@@ -360,4 +362,41 @@ TEST_F(ShellWindows, LinkShellAnswersForTheMainWindow)
     MainForm->Send_Fail = u"发送失败!"_s;
     EXPECT_EQ(shell.languageText(u"Send_Fail"_s, u"?"_s), u"发送失败!"_s);
     EXPECT_EQ(shell.languageText(u"NoSuchKey"_s, u"?"_s), u"?"_s);
+}
+
+// The menu's controller commands ask the card of the selected node's screen, and report an
+// empty network address instead of sending.
+TEST_F(ShellWindows, MenuCommandsAskTheCardOfTheSelectedScreen)
+{
+    ScriptedPrompts prompts;
+    LinkTiming::instance().setScale(0.01);
+    FakeCard card;
+    ASSERT_TRUE(card.listenUdp());
+    const QString net = u"Communicate=1\r\nIP="_s + card.udpAddress() + u"\r\nPort="_s + QString::number(card.udpPort());
+    const QString file = dir->write(u"p/Project.ini"_s,
+                                    Gbk::encode(u"[scrnum]\r\nscrnum=2\r\n"
+                                                "[Scr1]\r\nname=A\r\nCommunicate=1\r\nIP=127.0.0.2\r\nactnum=1\r\n"
+                                                "[Scr1j1]\r\nname=P\r\n"
+                                                "[Scr2]\r\nname=B\r\n"_s +
+                                                net + u"\r\nactnum=1\r\n[Scr2j1]\r\nname=Q\r\nDnum=1\r\n"
+                                                      "[Scr2j1t1]\r\ntype=5\r\nname=T\r\nwith=32\r\nheigth=16\r\n"_s));
+    TreeVForm->TreeView1->clear();
+    MainForm->LoadProject(file);
+
+    TreeVForm->TreeView1->setCurrentItem(TreeVForm->TreeView1->topLevelItem(1)->child(0)->child(0));
+    MainForm->NCloseScrClick();
+    EXPECT_EQ(card.dataOf(20), QList<QByteArray>{"S0,"});
+    EXPECT_FALSE(WriteAndSendForm->CommOpen());
+
+    // Screen 1 has no port: the message, nothing sent.
+    TreeVForm->TreeView1->setCurrentItem(TreeVForm->TreeView1->topLevelItem(0));
+    prompts.expect(u"IP或者端口错误"_s);
+    MainForm->NAskTypeClick();
+    EXPECT_EQ(card.received.size(), 1);
+
+    // Without a selection the model query asks for one.
+    TreeVForm->TreeView1->setCurrentItem(nullptr);
+    prompts.expect(u"请选择屏体！"_s);
+    MainForm->NAskTypeClick();
+    LinkTiming::instance().setScale(1.0);
 }

@@ -1,0 +1,32 @@
+#include "link/screencommand.h"
+
+#include "link/controllerlink.h"
+#include "platform/inifile.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ScreenCommand {
+
+Outcome run(ControllerLink &link, const IniFile &project, int screen, const std::function<void()> &request)
+{
+    const QString section = u"Scr"_s + QString::number(screen);
+    if (project.readInteger(section, u"Communicate"_s, 0) != 0) {
+        // The address and port are used as they stand; only empty ones stop the command.
+        if (project.readString(section, u"IP"_s, QString()).isEmpty() ||
+            project.readString(section, u"Port"_s, QString()).isEmpty())
+            return Outcome::AddressMissing;
+    } else {
+        if (!link.CommOpen)
+            link.OpenCommPort(screen);
+        if (!link.CommOpen)
+            return Outcome::PortNotOpen;
+    }
+    request();
+    link.deactivateUdp();
+    // A port left open by an earlier command is closed too, also for a network screen.
+    if (link.CommOpen)
+        link.CloseCommPort(screen);
+    return Outcome::Done;
+}
+
+} // namespace ScreenCommand

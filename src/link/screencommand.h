@@ -1,0 +1,21 @@
+#pragma once
+// One request to the card of a screen, as the main menu's controller commands make it: a network
+// screen needs its "IP" and "Port"; a serial screen's port is opened when it is closed; after the
+// request the UDP link is switched off and an open serial port is closed again.
+
+#include <functional>
+
+class ControllerLink;
+class IniFile;
+
+namespace ScreenCommand {
+
+enum class Outcome {
+    Done,           // the request ran
+    AddressMissing, // a network screen without "IP" or "Port": nothing was sent
+    PortNotOpen,    // the serial port could not be opened (the link reported it): nothing was sent
+};
+
+Outcome run(ControllerLink &link, const IniFile &project, int screen, const std::function<void()> &request);
+
+} // namespace ScreenCommand
