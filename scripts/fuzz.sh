@@ -9,12 +9,12 @@ quor_install clang libclang-rt-14-dev
 
 build="$here/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_FUZZ=ON
-cmake --build "$build"
 if [ $# -eq 0 ]; then
-  find "$build" -maxdepth 3 -name '*_fuzz' -type f -executable -printf '%f\n' | sed 's/_fuzz$//'
+  ninja -C "$build" -t targets all | sed -n 's/^\([A-Za-z0-9_]*\)_fuzz: phony$/\1/p' | grep -v '^cmake_' | sort -u
   exit 0
 fi
 name="$1"; secs="${2:-60}"
+cmake --build "$build" --target "${name}_fuzz"
 corpus="$here/fuzz/corpus/$name"
 work="$build/corpus-$name"
 mkdir -p "$work"
