@@ -1,5 +1,6 @@
 #include "link/controllerlink.h"
 
+#include "link/cardfactory.h"
 #include "link/linkhost.h"
 #include "link/protocolframe.h"
 #include "platform/gbk.h"
@@ -165,8 +166,8 @@ ControllerLink::ScreenLink ControllerLink::readLink(int screen, bool once) const
     link.serialPort = readInt(ini, screen, u"Comm"_s, 0) + 1;
     const int seconds = readInt(ini, screen, u"DalyTime"_s, 3);
     link.waitMs = seconds <= 0 ? 0u : unsigned(std::min(seconds, 3600)) * 1000u;
-    link.ip = readText(ini, screen, u"IP"_s, QString::fromUtf16(DefaultCardIP));
-    link.port = readText(ini, screen, u"Port"_s, once ? u"0"_s : u"5050"_s);
+    link.ip = readText(ini, screen, u"IP"_s, CardFactory::Ip);
+    link.port = readText(ini, screen, u"Port"_s, once ? u"0"_s : CardFactory::Port);
     return link;
 }
 

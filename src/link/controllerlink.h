@@ -24,8 +24,6 @@ class UdpPort;
 class ControllerLink : public QObject {
     Q_OBJECT
 public:
-    // Factory address of a network controller card (the default of "IP").
-    static constexpr char16_t DefaultCardIP[] = u"192.168.1.100";
     static constexpr int InitialFrameLength = 256;
     static constexpr unsigned LongWaitMs = 15000;
     static constexpr unsigned AfterFirstSendSleepMs = 5000;

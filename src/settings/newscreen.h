@@ -1,6 +1,8 @@
 #pragma once
 // The keys that the screen settings' add button writes for a new screen and its first program.
 
+#include "link/cardfactory.h"
+
 #include <QString>
 
 class IniFile;
@@ -9,8 +11,8 @@ namespace NewScreen {
 
 // The controller's factory network address: the initial text of the IP edit and the "IP" that a
 // screen added before the settings were ever shown takes.
-inline const QString FactoryIp = QStringLiteral("192.168.1.99");
-inline const QString DefaultPort = QStringLiteral("5050");
+inline const QString FactoryIp = CardFactory::Ip;
+inline const QString DefaultPort = CardFactory::Port;
 
 // What the add button takes from the dialog's controls and the screen window.
 struct Settings {

@@ -206,7 +206,7 @@ TEST_F(ProjectWindows, OpenNewAndSaveAs)
     EXPECT_EQ(MainForm->ListBoxScr, QStringList{QString()});
     EXPECT_EQ(MainForm->statusText(0), u"工程：展厅"_s);
     const IniFile created(dir.file(u"new/展厅/Project.ini"_s));
-    EXPECT_EQ(created.readString(u"Scr1"_s, u"IP"_s, {}), u"192.168.1.99"_s);
+    EXPECT_EQ(created.readString(u"Scr1"_s, u"IP"_s, {}), u"192.168.1.100"_s);
     EXPECT_EQ(created.readString(u"Scr1"_s, u"Port"_s, {}), u"5050"_s);
     EXPECT_EQ(created.readInteger(u"Scr1"_s, u"Baud"_s, -1), 4);
     EXPECT_EQ(created.readString(u"Scr1j1"_s, u"lspath"_s, {}), u"liushui\\zsj"_s);
