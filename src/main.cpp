@@ -12,6 +12,8 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The application's title: the caption of the standard error box.
+    QCoreApplication::setApplicationName(QString::fromUtf16(Startup::ApplicationTitle));
     // The lock outlives the windows, so that no second copy starts while this one closes.
     SingleInstance instance(QString::fromUtf16(Startup::ApplicationTitle));
     if (!instance.tryAcquire()) {
