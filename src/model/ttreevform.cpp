@@ -9,6 +9,8 @@
 #include "screen/areaplaceholder.h"
 #include "screen/tshowform.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -313,6 +315,14 @@ bool TTreeVForm::eventFilter(QObject *watched, QEvent *event)
             emit keyCommand(command);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TTreeVForm::closeEvent(QCloseEvent *event)
+{
+    if (MainForm)
+        if (auto *item = MainForm->findChild<QAction *>(u"NActForm"_s))
+            item->setChecked(false);
+    event->accept();
 }
 
 // The layer commands and the mouse work on the area images come with their own features.

@@ -80,6 +80,9 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // FormCloseQuery: closing hides the window and clears the check mark of the view menu's
+    // "节目管理" item; the menu item shows it again.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void onCurrentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);

@@ -1,6 +1,7 @@
 #include "screen/tproform.h"
 #include "ui_tproform.h"
 
+#include "app/tmainform.h"
 #include "areas/clock/tframecartoon.h"
 #include "areas/clock/tframecountdown.h"
 #include "areas/clock/tframehum.h"
@@ -13,6 +14,15 @@
 #include "areas/text/tframetitle.h"
 #include "screen/tframeact.h"
 #include "screen/tframelocat.h"
+
+#include "screen/tshowform.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,9 +60,75 @@ TProForm::TProForm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::T
     FrameNoise1 = addFrame<TFrameNoise>(this, 184, u"FrameNoise1"_s);
     FrameCartoon1 = addFrame<TFrameCartoon>(this, 184, u"FrameCartoon1"_s);
     FrameLunarCalendar1 = addFrame<TFrameLunarCalendar>(this, 184, u"FrameLunarCalendar1"_s);
+
+    // The position edits and their labels lie hidden in the screen summary; the language pass
+    // sets the labels' captions.
+    const auto hiddenLabel = [this](const QString &name, const QString &text) {
+        auto *label = new QLabel(text, ui->GroupBScreenInfo);
+        label->setObjectName(name);
+        label->hide();
+        return label;
+    };
+    const auto hiddenEdit = [this](const QString &name, const QString &text) {
+        auto *edit = new QLineEdit(text, ui->GroupBScreenInfo);
+        edit->setObjectName(name);
+        edit->hide();
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, &TProForm::EditXChange);
+        return edit;
+    };
+    LabX = hiddenLabel(u"LabX"_s, u"横坐标："_s);
+    LabY = hiddenLabel(u"LabY"_s, u"纵坐标："_s);
+    EditX = hiddenEdit(u"EditX"_s, u"200"_s);
+    EditY = hiddenEdit(u"EditY"_s, u"300"_s);
+}
+
+void TProForm::EditXChange()
+{
+    // A minus sign alone is a number being typed.
+    if (EditY->text() == u"-"_s || EditX->text() == u"-"_s)
+        return;
+    // Each of these writes runs the handler again, which then moves the window.
+    if (EditY->text().isEmpty()) {
+        EditY->setText(u"0"_s);
+        return;
+    }
+    if (EditX->text().isEmpty()) {
+        EditX->setText(u"0"_s);
+        return;
+    }
+    bool okX = false, okY = false;
+    const int x = EditX->text().toInt(&okX);
+    const int y = EditY->text().toInt(&okY);
+    // A text that is no whole number (the key filter lets "%" and the apostrophe in) moves nothing.
+    if (!okX || !okY || !ShowForm)
+        return;
+    ShowForm->move(x, y);
+}
+
+bool TProForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == EditX || watched == EditY) && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (!text.isEmpty()) {
+            const QChar c = text.at(0);
+            const bool kept = c.isDigit() || c == QChar(8) || c == u'-' || c == u'%' || c == u'\'';
+            if (!kept)
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TProForm::~TProForm() = default;
+
+void TProForm::closeEvent(QCloseEvent *event)
+{
+    if (MainForm)
+        if (auto *item = MainForm->findChild<QAction *>(u"NProForm"_s))
+            item->setChecked(false);
+    event->accept();
+}
 
 QList<QWidget *> TProForm::frames() const
 {

@@ -5,6 +5,9 @@
 #include <QWidget>
 #include <memory>
 
+class QLabel;
+class QLineEdit;
+
 namespace Ui {
 class TProForm;
 }
@@ -42,6 +45,21 @@ public:
     TFrameLunarCalendar *FrameLunarCalendar1 = nullptr;
 
     QList<QWidget *> frames() const;
+
+    // Hidden in the screen summary: the screen window's left and top as numbers. The screen
+    // window's drag writes them with their handler held off; any other change moves the window.
+    QLabel *LabX = nullptr;
+    QLabel *LabY = nullptr;
+    QLineEdit *EditX = nullptr;
+    QLineEdit *EditY = nullptr;
+    void EditXChange();
+
+protected:
+    // EditXKeyPress: the two position edits keep digits, backspace, "-", "%" and the apostrophe.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // FormCloseQuery: closing hides the window and clears the check mark of the view menu's
+    // property window item; the menu item shows it again.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TProForm> ui;

@@ -193,10 +193,21 @@ TEST_F(ProjectWindows, OpenNewAndSaveAs)
     EXPECT_EQ(IniFile(writable(u"path.ini"_s)).readString(u"Path"_s, u"path"_s, {}), QDir::toNativeSeparators(hand));
     EXPECT_EQ(MainForm->statusText(0), u"工程：hand"_s);
 
-    // New onto a folder that exists is refused with a message.
-    prompts.expectFile(dir.file(u"hand"_s)).expect(u"文件夹已存在！"_s);
+    // New onto a folder that exists does nothing and says nothing.
+    const QByteArray handBytes = readBytes(hand);
+    prompts.expectFile(dir.file(u"hand"_s));
     MainForm->NNewFileClick();
+    EXPECT_TRUE(prompts.allAnswered());
     EXPECT_EQ(treeLines().first(), u"门口大屏"_s);
+    EXPECT_EQ(readBytes(hand), handBytes);
+    EXPECT_EQ(MainForm->statusText(0), u"工程：hand"_s);
+    // A file of that name cannot become the folder: the folder error, nothing else changes.
+    const QString plainFile = dir.write(u"plain"_s, "x");
+    prompts.expectFile(plainFile).expect(u"Cannot   create "_s);
+    MainForm->NNewFileClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(treeLines().first(), u"门口大屏"_s);
+    EXPECT_EQ(readBytes(plainFile), QByteArray("x"));
 
     // New: a fresh folder with the screen settings' first screen, its program selected... and
     // then its screen, as the settings' list selects it.

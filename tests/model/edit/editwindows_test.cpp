@@ -193,3 +193,42 @@ TEST_F(EditWindows, TheLayoutCheckShowsTheFirstProblem)
     EXPECT_FALSE(MainForm->CheckScreenLayout(1));
     EXPECT_EQ(prompts.seen().last().caption, u"QUORVALINE 3.0"_s);
 }
+
+TEST_F(EditWindows, PositionEditsMoveTheScreenWindow)
+{
+    ASSERT_NE(ProForm->EditX, nullptr);
+    EXPECT_EQ(ProForm->EditX->text(), u"200"_s);
+    EXPECT_EQ(ProForm->EditY->text(), u"300"_s);
+    EXPECT_TRUE(ProForm->EditX->isHidden());
+    // The language pass finds the labels in the screen summary.
+    auto *info = ProForm->findChild<QGroupBox *>(u"GroupBScreenInfo"_s);
+    EXPECT_EQ(info->findChild<QLabel *>(u"LabX"_s, Qt::FindDirectChildrenOnly), ProForm->LabX);
+
+    ShowForm->move(5, 6);
+    ProForm->EditX->setText(u"-"_s); // a minus sign being typed moves nothing
+    EXPECT_EQ(ShowForm->pos(), QPoint(5, 6));
+    ProForm->EditX->setText(u"-20"_s);
+    EXPECT_EQ(ShowForm->pos(), QPoint(-20, 300));
+    ProForm->EditY->setText(QString()); // an empty edit becomes 0
+    EXPECT_EQ(ProForm->EditY->text(), u"0"_s);
+    EXPECT_EQ(ShowForm->pos(), QPoint(-20, 0));
+    ProForm->EditX->setText(u"1%"_s); // no whole number: the window stays
+    EXPECT_EQ(ShowForm->pos(), QPoint(-20, 0));
+}
+
+TEST_F(EditWindows, ClosingTheTreeOrPropertyWindowClearsItsMenuMark)
+{
+    auto *actForm = MainForm->findChild<QAction *>(u"NActForm"_s);
+    auto *proForm = MainForm->findChild<QAction *>(u"NProForm"_s);
+    ASSERT_TRUE(actForm && proForm);
+    actForm->setChecked(true);
+    proForm->setChecked(true);
+    TreeVForm->show();
+    ProForm->show();
+    TreeVForm->close();
+    ProForm->close();
+    EXPECT_FALSE(actForm->isChecked());
+    EXPECT_FALSE(proForm->isChecked());
+    EXPECT_TRUE(TreeVForm->isHidden());
+    EXPECT_TRUE(ProForm->isHidden());
+}
