@@ -125,7 +125,7 @@ std::optional<CardQueries::BasicParams> CardQueries::ReadBasicParams(int screen)
             params.name = item.value;
         } else if (item.tag == u'c') {
             const std::optional<int> c = LetteredItems::toInt(item.value);
-            if (!c)
+            if (!c || *c == INT_MIN)
                 return std::nullopt;
             params.colorIndex = *c - 1;
         }
@@ -148,7 +148,7 @@ CardQueries::Match CardQueries::CheckScreenMatchesCard(int screen, bool compareN
         bool complete = false;
         const QList<LetteredItem> items = LetteredItems::split(reply.text, &complete);
         QString width, height, name;
-        int color = 0;
+        qint64 color = 0;
         bool numbersOk = complete;
         for (const LetteredItem &item : items) {
             if (item.tag == u'W') {
@@ -160,7 +160,7 @@ CardQueries::Match CardQueries::CheckScreenMatchesCard(int screen, bool compareN
             } else if (item.tag == u'c') {
                 const std::optional<int> c = LetteredItems::toInt(item.value);
                 numbersOk = numbersOk && c.has_value();
-                color = c.value_or(1) - 1;
+                color = qint64(c.value_or(1)) - 1;
             }
         }
         if (numbersOk) {

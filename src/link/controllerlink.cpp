@@ -272,6 +272,7 @@ bool ControllerLink::SendAndWait(const QByteArray &frame, int screen, int expect
 {
     if (m_busy)
         return false;
+    UdpError.clear();
     if (m_host.usbRecording()) {
         recordForUsb(frame, expected);
         return true;
@@ -295,6 +296,7 @@ bool ControllerLink::SendOnce(const QByteArray &frame, int screen)
 {
     if (m_busy)
         return false;
+    UdpError.clear(); // a serial send must not report the error of an earlier UDP send
     QScopedValueRollback busy(m_busy, true);
     const ScreenLink link = readLink(screen, true);
     reloadFrameLength(u"1024"_s);

@@ -10,9 +10,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString power2(int exponent)
+QString power2(qint64 exponent)
 {
-    return QString::number(1LL << std::clamp(exponent, 0, 30));
+    return QString::number(1LL << std::clamp<qint64>(exponent, 0, 30));
 }
 
 } // namespace
@@ -73,11 +73,13 @@ std::optional<QString> ScreenParams::buildBlock(const IniFile &ini, int screen, 
     }
     if (!LetteredItems::isSafeValue(name) || !LetteredItems::isSafeValue(in.baudText))
         return std::nullopt;
-    auto n = [](int v) { return QString::number(v); };
-    return u"W"_s + n(width) + u",H"_s + n(height) + u",N"_s + name + u",A"_s + n(in.addressIndex + 1) + u",L"_s +
-           power2(scanLines) + u",l"_s + power2(scanPlay) + u",Z"_s + n(snap) + u",z"_s + power2(move + 2) + u",B"_s +
-           in.baudText + u",V"_s + n(combRow) + u",S"_s + n(str) + u",c"_s + n(color + 1) + u",m"_s + n(combDate) +
-           u",f"_s + n(scanHz) + u",s"_s + n(split) + u",o"_s + n(rowClear) + u",I"_s + *ip + u",M"_s + n(abcd);
+    // Sums in 64 bits: a damaged key near the integer limits must not overflow.
+    auto n = [](qint64 v) { return QString::number(v); };
+    return u"W"_s + n(width) + u",H"_s + n(height) + u",N"_s + name + u",A"_s + n(qint64(in.addressIndex) + 1) +
+           u",L"_s + power2(scanLines) + u",l"_s + power2(scanPlay) + u",Z"_s + n(snap) + u",z"_s +
+           power2(qint64(move) + 2) + u",B"_s + in.baudText + u",V"_s + n(combRow) + u",S"_s + n(str) + u",c"_s +
+           n(qint64(color) + 1) + u",m"_s + n(combDate) + u",f"_s + n(scanHz) + u",s"_s + n(split) + u",o"_s +
+           n(rowClear) + u",I"_s + *ip + u",M"_s + n(abcd);
 }
 
 bool ScreenParams::WriteScreenParams(ControllerLink &link, int screen, const ScreenParamInputs &in)

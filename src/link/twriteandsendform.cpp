@@ -383,6 +383,9 @@ void TWriteAndSendForm::ReadCardModel(int screen)
 {
     const bool detecting = ScrSettingForm && ScrSettingForm->DetectingCard;
     const CardModelQuery::Result result = CardModelQuery::ReadCardModel(*m_link, screen, detecting, modelList());
+    // The one-transmission query shows the error of its UDP send, as SendOnce does.
+    if (detecting && !m_link->UdpError.isEmpty())
+        Prompts::error(parentWidget(), m_link->UdpError);
     if (!result.valid || !ScrSettingForm)
         return;
     if (result.model) {
@@ -398,6 +401,8 @@ void TWriteAndSendForm::ShowCardModel(int screen)
 {
     const bool detecting = ScrSettingForm && ScrSettingForm->DetectingCard;
     const CardModelQuery::Result result = CardModelQuery::ShowCardModel(*m_link, screen, detecting, modelList());
+    if (detecting && !m_link->UdpError.isEmpty())
+        Prompts::error(parentWidget(), m_link->UdpError);
     if (!result.valid)
         return;
     if (ScrSettingForm) {

@@ -115,6 +115,13 @@ TEST_F(Commands, MalformedRepliesFailWithoutHanging)
     EXPECT_FALSE(queries.ReadParamList(1));
 }
 
+TEST_F(Commands, ColourAtTheIntegerLimitIsNoMatchAndNoOverflow)
+{
+    card.setReplyData(11, "W512,H256,N1,c-2147483648,");
+    EXPECT_FALSE(CardQueries(*link).ReadBasicParams(1));
+    EXPECT_EQ(CardQueries(*link).CheckScreenMatchesCard(1, false), CardQueries::Match::Differs);
+}
+
 TEST_F(Commands, BasicParams)
 {
     card.setReplyData(11, Gbk::encode(u"W64,H32,N门头,c2,"_s));
@@ -284,6 +291,19 @@ TEST_F(Params, ExponentsAndFold)
     in.curScanSnap = 1;
     in.curScanMove = 2;
     EXPECT_TRUE(ScreenParams::buildBlock(ini(), 1, in)->contains(u",L2,l4,Z1,z16,"_s));
+}
+
+TEST_F(Params, DamagedKeysAtTheIntegerLimitsDoNotOverflow)
+{
+    setKey(1, u"move"_s, u"2147483647"_s);
+    setKey(1, u"ScrColor"_s, u"2147483647"_s);
+    ScreenParamInputs in = inputs();
+    in.addressIndex = INT_MAX;
+    const auto block = ScreenParams::buildBlock(ini(), 1, in);
+    ASSERT_TRUE(block);
+    EXPECT_TRUE(block->contains(u",A2147483648,"_s));
+    EXPECT_TRUE(block->contains(u",z1073741824,"_s));
+    EXPECT_TRUE(block->contains(u",c2147483648,"_s));
 }
 
 TEST_F(Params, NetworkBlockAndRefusals)

@@ -142,6 +142,18 @@ TEST_F(LinkFixture, UdpPortInUseFailsQuietly)
     EXPECT_EQ(host.unlocks, 1);
 }
 
+TEST_F(LinkFixture, SendOnceReportsOnlyTheErrorOfItsOwnSend)
+{
+    useUdp();
+    setKey(1, u"Port"_s, u"70000"_s);
+    EXPECT_TRUE(link->SendOnce(link->MakeFrame(u"P,D,V,p,"_s, 1, 1), 1));
+    EXPECT_FALSE(link->UdpError.isEmpty());
+    useSerial();
+    EXPECT_TRUE(link->SendOnce(link->MakeFrame(u"P,D,V,p,"_s, 1, 1), 1));
+    EXPECT_TRUE(link->UdpError.isEmpty());
+    EXPECT_EQ(card.count(1), 1);
+}
+
 TEST_F(LinkFixture, WaitAfterFirstSendIsTakenOnce)
 {
     useUdp();
