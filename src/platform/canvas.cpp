@@ -355,7 +355,10 @@ int Canvas::drawText(const QRect &box, QStringView text, unsigned flags)
     const QStringList lines = breakLines(text, box.width(), wordBreak);
     const int lineHeight = textHeight();
     const int height = int(lines.size()) * lineHeight;
-    if ((flags & DrawTextFlags::CalcRect) || !m_painter.isActive() || text.isEmpty())
+    // A box without room (right at or left of left, bottom at or above top) clips everything away;
+    // Qt would turn such a clip rectangle round instead.
+    if ((flags & DrawTextFlags::CalcRect) || !m_painter.isActive() || text.isEmpty() || box.width() < 1 ||
+        box.height() < 1)
         return text.isEmpty() ? 0 : height;
     m_painter.save();
     m_painter.setClipRect(box);

@@ -183,3 +183,21 @@ TEST(FontAlias, WindowsNamesMapToInstalledFaces)
     EXPECT_EQ(FontAlias::family(QString()), FontAlias::substitute());
     EXPECT_TRUE(QFontDatabase::hasFamily(FontAlias::substitute()));
 }
+
+TEST(Canvas, DrawTextIntoABoxWithoutRoomDrawsNothing)
+{
+    // A cell squeezed below its margins gives a box whose bottom lies above its top (or right left
+    // of left): DrawText clips to it, so nothing appears anywhere.
+    for (const QRect &box : {QRect(QPoint(10, 20), QSize(60, -7)), QRect(QPoint(10, 20), QSize(-7, 30)),
+                             QRect(QPoint(10, 20), QSize(60, 0))}) {
+        QImage image = Canvas::makeBitmap(100, 60, 0);
+        {
+            Canvas canvas(image);
+            canvas.setFont(FontSpec{u"宋体"_s, 12, 0xFFFFFF});
+            canvas.setBrushColor(0x00FF00);
+            canvas.drawText(box, u"中文字符 text"_s, DrawTextFlags::Center | DrawTextFlags::WordBreak);
+        }
+        EXPECT_EQ(colorsIn(image), QSet<WinColor>{0})
+            << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    }
+}

@@ -249,3 +249,30 @@ TEST(TableRender, CellTextUsesItsColoursAndDrawModeShowsThePageOnly)
     for (WinColor c : colors)
         EXPECT_TRUE(c == 0xFFFFFF || c == 0x00FF00) << std::hex << c;
 }
+
+TEST(TableRender, CellsTooSmallForTheirMarginsShowNoText)
+{
+    // A column of 5 pixels leaves a text box 2 pixels narrower than nothing; a row taller than
+    // the page collapses below the band. Neither shows any of its text.
+    TableRun run(200, 20, false);
+    TableFile t = greenTable(3, 3, 5, 30);
+    for (TableCell &c : t.cells) {
+        c.foreText = Gbk::encode(u"中中中"_s);
+        c.setFontColor(0xFFFFFF);
+        c.setFontSize(12);
+    }
+    t.colWidths[2] = 60;
+    const auto pages = run.pages(t);
+    ASSERT_EQ(pages.size(), 3u);
+    for (const QImage &p : pages)
+        EXPECT_FALSE(colorsIn(p).contains(0xFFFFFF));
+
+    TableRun narrow(200, 100, false);
+    TableFile n = greenTable(2, 2, 5, 30);
+    n.cell(1, 1).foreText = Gbk::encode(u"中"_s);
+    n.cell(1, 1).setFontColor(0xFFFFFF);
+    n.cell(1, 1).setFontSize(12);
+    QImage image;
+    drawTable(narrow.f.realCtx, n, narrow.f.frames, narrow.area, false, 1, &image);
+    EXPECT_EQ(colorsIn(image), (QSet<WinColor>{0x000000, 0x0000FF, 0x00FF00}));
+}
