@@ -173,10 +173,12 @@ void TMainForm::newProject(bool addScreen)
         const QString folder = Prompts::saveFile(this, u"新建工程"_s, QString(), QString());
         if (folder.isEmpty())
             return;
-        // A folder of that name is left alone, without a word; a file of that name cannot become
-        // the folder and gives the folder error.
-        if (QFileInfo(folder).isDir())
+        // A folder of that name is left alone, and the user is told why nothing happened; a file
+        // of that name cannot become the folder and gives the folder error.
+        if (QFileInfo(folder).isDir()) {
+            Prompts::warning(this, u"文件夹已存在！"_s);
             return;
+        }
         if (!Gbk::canEncode(folder)) {
             Prompts::warning(this, u"路径中含有无法保存的字符！"_s);
             return;

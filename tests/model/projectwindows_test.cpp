@@ -193,9 +193,9 @@ TEST_F(ProjectWindows, OpenNewAndSaveAs)
     EXPECT_EQ(IniFile(writable(u"path.ini"_s)).readString(u"Path"_s, u"path"_s, {}), QDir::toNativeSeparators(hand));
     EXPECT_EQ(MainForm->statusText(0), u"工程：hand"_s);
 
-    // New onto a folder that exists does nothing and says nothing.
+    // New onto a folder that exists changes nothing and says so.
     const QByteArray handBytes = readBytes(hand);
-    prompts.expectFile(dir.file(u"hand"_s));
+    prompts.expectFile(dir.file(u"hand"_s)).expect(u"文件夹已存在！"_s);
     MainForm->NNewFileClick();
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_EQ(treeLines().first(), u"门口大屏"_s);
