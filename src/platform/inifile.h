@@ -55,7 +55,8 @@ public:
     QStringList readSections() const;
     void eraseSection(const QString &section);
     // Moves every key of section `from` to section `to`: `to` is erased first, so stale keys
-    // never merge; the moved section keeps its position in the file. Used by renumbering.
+    // never merge; the moved section is written at the end of the file, where a key-by-key move
+    // leaves it, and `from` is erased. Used by renumbering.
     void renameSection(const QString &from, const QString &to);
 
     // Groups many writes into one write to disk. Writes inside a batch are visible to readers of
