@@ -121,7 +121,6 @@ TMainForm::TMainForm(QWidget *parent)
     const AppDirs &dirs = AppDirs::current();
 
     // The toolbar area: white bands with pictures above their captions.
-    int picture = 0;
     const QList<QToolBar *> bars = findChildren<QToolBar *>();
     for (QToolBar *bar : bars) {
         bar->setMovable(true);
@@ -136,7 +135,6 @@ TMainForm::TMainForm(QWidget *parent)
         {ui->ToolBSendScrData, 8}, {ui->ToolButton2, 9}};
     for (const auto &[action, index] : pictures)
         action->setIcon(toolPicture(index, action->text()));
-    (void)picture;
 
     // The label at the right of the toolbars.
     Label2 = new QLabel(this);

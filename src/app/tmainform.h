@@ -36,16 +36,16 @@ public:
     } PreviewThreads;
     bool IsLeapMonth = false;
     bool ProjectLoaded = false;
-    bool CommOpen = false;
+    // Whether the serial port is open is kept by the link: WriteAndSendForm->CommOpen().
     bool SendToAllRunning = false;
-    QStringList LayerItems;                   // one line of ListBoxScr split into its entries
-    QStringList ListBoxScr;                   // the layer order: one line per program, in project order
-    std::unique_ptr<IniFile> ProjectIni;      // the open project file
-    std::unique_ptr<IniFile> PathIni;         // "path.ini"
-    std::unique_ptr<IniFile> LanguageIni;     // the current language file
-    std::unique_ptr<IniFile> AboutIni;        // "About.ini" (read only)
-    QString ProjectPath;                      // the project path taken at first show
-    std::unique_ptr<IniFile> TargetListIni;   // target list of the send-to-many windows
+    QStringList LayerItems;                 // one line of ListBoxScr split into its entries
+    QStringList ListBoxScr;                 // the layer order: one line per program, in project order
+    std::unique_ptr<IniFile> ProjectIni;    // the open project file
+    std::unique_ptr<IniFile> PathIni;       // "path.ini"
+    std::unique_ptr<IniFile> LanguageIni;   // the current language file
+    std::unique_ptr<IniFile> AboutIni;      // "About.ini" (read only)
+    QString ProjectPath;                    // the project path taken at first show
+    std::unique_ptr<IniFile> TargetListIni; // target list of the send-to-many windows
     int SendScrNo = 0;
     QString UpdateLogPath;
     QString DownloadedLogPath;
@@ -163,57 +163,57 @@ public slots:
     void Timer5Timer() {}
 
     // Commands whose work comes with later parts of the program; each does nothing yet.
-    void ToolButton1Click();        // quick-start wizard
-    void ToolButton2Click();        // USB-disk export window
-    void ToolButton4Click();        // delete the selected program or area
-    void U1Click();                 // USB-disk export window
-    void NSetCardInfoClick();       // card configuration program
-    void UpdateMacClick();          // MAC address dialog
-    void NSettingScrClick();        // screen settings on their first page
-    void NSetCardClick();           // screen settings on the link page
-    void NOpenCommClick();          // open the serial port
-    void NCloseCommClick();         // close the serial port
-    void NAskTypeClick();           // card model query
-    void NReadCardInfoClick();      // card information
-    void NOpenCloseScrClick();      // timed on/off dialog
-    void NLockScrClick();           // screen lock dialog
-    void NMakeDataClick();          // data-making window
-    void NSendScrDataClick();       // send the current screen
-    void NSendAllDataClick();       // send the listed screens
-    void NSenOneScrToAllClick();    // one screen to many controllers (network)
+    void ToolButton1Click();         // quick-start wizard
+    void ToolButton2Click();         // USB-disk export window
+    void ToolButton4Click();         // delete the selected program or area
+    void U1Click();                  // USB-disk export window
+    void NSetCardInfoClick();        // card configuration program
+    void UpdateMacClick();           // MAC address dialog
+    void NSettingScrClick();         // screen settings on their first page
+    void NSetCardClick();            // screen settings on the link page
+    void NOpenCommClick();           // open the serial port
+    void NCloseCommClick();          // close the serial port
+    void NAskTypeClick();            // card model query
+    void NReadCardInfoClick();       // card information
+    void NOpenCloseScrClick();       // timed on/off dialog
+    void NLockScrClick();            // screen lock dialog
+    void NMakeDataClick();           // data-making window
+    void NSendScrDataClick();        // send the current screen
+    void NSendAllDataClick();        // send the listed screens
+    void NSenOneScrToAllClick();     // one screen to many controllers (network)
     void NSenOneScrToAllCommClick(); // one screen to many card addresses (serial)
-    void N5Click();                 // clock setting of all screens
-    void NAdjustTimeClick();        // clock dialog
-    void NAdjustBrightClick();      // brightness dialog
-    void N9Click();                 // model query of the selected screen
-    void MAC1Click();               // MAC address dialog
-    void NOpenScrClick();           // screen on/off dialog
-    void NCloseScrClick();          // turn the selected screen off
-    void N19Click();                // edit the screen groups
-    void NGroupSentClick();         // send to a group
-    void NHelpClick();              // help file
-    void N6Click();                 // product web page
-    void N7Click();                 // firmware upgrade program
-    void N8Click();                 // online update check
-    void Button1Click();            // online update check
-    void Timer1Timer();             // redraw clock areas during preview
-    void Timer2Timer();             // online update
-    void Timer3Timer();             // online update watchdog
-    void Timer6Timer();             // screen settings progress
-    void ToolBAddActClick();        // add a program
-    void ToolBAddTextClick();       // add a text-and-picture area
-    void ToolBAddTitleClick();      // add a title area
-    void ToolBAddTimeClick();       // add a time area
-    void ToolBAddTimePlateClick();  // add a clock-dial area
-    void NAddTimeCountClick();      // add a countdown area
-    void NAddLunarCalendarClick();  // add a lunar-calendar area
-    void NAddCartoonClick();        // add an animation area
-    void NAddHumidityClick();       // add a humidity area
-    void NAddTemperClick();         // add a temperature area
-    void NAddNoiseClick();          // add a noise area
-    void NDelClick();               // delete the selected node
-    void ToolBPreviewClick();       // start or stop the preview
-    void FormCloseQuery();          // stop the preview players and the preview timer
+    void N5Click();                  // clock setting of all screens
+    void NAdjustTimeClick();         // clock dialog
+    void NAdjustBrightClick();       // brightness dialog
+    void N9Click();                  // model query of the selected screen
+    void MAC1Click();                // MAC address dialog
+    void NOpenScrClick();            // screen on/off dialog
+    void NCloseScrClick();           // turn the selected screen off
+    void N19Click();                 // edit the screen groups
+    void NGroupSentClick();          // send to a group
+    void NHelpClick();               // help file
+    void N6Click();                  // product web page
+    void N7Click();                  // firmware upgrade program
+    void N8Click();                  // online update check
+    void Button1Click();             // online update check
+    void Timer1Timer();              // redraw clock areas during preview
+    void Timer2Timer();              // online update
+    void Timer3Timer();              // online update watchdog
+    void Timer6Timer();              // screen settings progress
+    void ToolBAddActClick();         // add a program
+    void ToolBAddTextClick();        // add a text-and-picture area
+    void ToolBAddTitleClick();       // add a title area
+    void ToolBAddTimeClick();        // add a time area
+    void ToolBAddTimePlateClick();   // add a clock-dial area
+    void NAddTimeCountClick();       // add a countdown area
+    void NAddLunarCalendarClick();   // add a lunar-calendar area
+    void NAddCartoonClick();         // add an animation area
+    void NAddHumidityClick();        // add a humidity area
+    void NAddTemperClick();          // add a temperature area
+    void NAddNoiseClick();           // add a noise area
+    void NDelClick();                // delete the selected node
+    void ToolBPreviewClick();        // start or stop the preview
+    void FormCloseQuery();           // stop the preview players and the preview timer
 
 protected:
     void showEvent(QShowEvent *event) override;

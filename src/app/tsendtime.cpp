@@ -5,6 +5,8 @@
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -34,6 +36,8 @@ void Tsendtime::FormCreate()
 void Tsendtime::sendClick()
 {
     guarded(this, [this] {
+        // The "Configuration Files" folder may not exist yet where writable files live.
+        QDir().mkpath(QFileInfo(ConfigIni->fileName()).absolutePath());
         ConfigIni->writeString(u"items"_s, u"check1"_s, ui->CheckBox1->isChecked() ? u"true"_s : u"false"_s);
         close();
     });

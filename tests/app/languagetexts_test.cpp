@@ -223,6 +223,43 @@ TEST(CaptionTable, RowsNameTheirControlsAndTexts)
     }
 }
 
+// Rows without a default of their own take the caption that the window's own design gives.
+TEST(CaptionTable, BuiltInTextsFollowTheWindowsOwnCaptions)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"TableForm_ToolBTableTitle"_s, u"表头"_s},
+        {u"TableForm_ToolBDeleteMerges"_s, u"拆分"_s},
+        {u"TableForm_ToolBDelCol"_s, u"删除列"_s},
+        {u"TableForm_ToolBRight"_s, u"居右"_s},
+        {u"TableForm_LabBackColor"_s, u"背景："_s},
+        {u"TableTitleForm_LabFormat"_s, u"格式："_s},
+        {u"TableTitleForm_LabFontColor"_s, u"颜色："_s},
+        {u"FrameCountdown_GroupBox2"_s, u"固定文本"_s},
+        {u"FrameHum_LabText"_s, u"固定显示文本："_s},
+        {u"FrameTemperature_LabText"_s, u"固定显示文本："_s},
+        {u"FrameNoise_LabText"_s, u"固定显示文本："_s},
+        {u"FrameHum_LabShowType"_s, u"类型："_s},
+        {u"FrameTemperature_LabShowType"_s, u"类型："_s},
+        {u"FrameNoise_LabShowType"_s, u"类型："_s},
+        {u"FrameTime_LabDiffHour"_s, u"时"_s},
+        {u"FrameTime_LabDiffMin"_s, u"分"_s},
+        {u"FrameTime_LabDiffSecond"_s, u"秒"_s},
+        {u"FramePlate_LabDiffHour"_s, u"时"_s},
+        {u"FramePlate_LabDiffMin"_s, u"分"_s},
+        {u"FramePlate_LabDiffSecond"_s, u"秒"_s},
+    };
+    for (const auto &[key, builtin] : cases) {
+        int found = 0;
+        for (const CaptionRow &row : captionTable()) {
+            if (row.keyText() == key) {
+                ++found;
+                EXPECT_EQ(row.builtinText(), builtin) << key.toStdString();
+            }
+        }
+        EXPECT_EQ(found, 1) << key.toStdString();
+    }
+}
+
 TEST(CaptionTable, KeysReadTwiceServeBothControls)
 {
     int labX = 0, sendButtons = 0;

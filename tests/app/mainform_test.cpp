@@ -2,17 +2,17 @@
 // every window from the language file, language switching, the lists the pass fills, the about
 // file and the key handler.
 #include "app/captionapplier.h"
-#include "app/mainlinkshell.h"
-#include "fakecard.h"
-#include "platform/linktiming.h"
-#include "link/twriteandsendform.h"
-#include "model/ttreevform.h"
 #include "app/captiontable.h"
+#include "app/mainlinkshell.h"
 #include "app/startup.h"
 #include "app/tmainform.h"
 #include "app/tstartform.h"
+#include "fakecard.h"
+#include "link/twriteandsendform.h"
+#include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
+#include "platform/linktiming.h"
 #include "screen/tproform.h"
 #include "scriptedprompts.h"
 #include "tempdir.h"
@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -334,6 +335,29 @@ TEST_F(ShellWindows, SystemOptionsShowNoBuiltInPassword)
     }
 }
 
+// The send options write their tick to "Config.ini" even where the "Configuration Files" folder
+// does not exist yet, and the window closes.
+TEST_F(ShellWindows, SendOptionsWriteTheirTickAndClose)
+{
+    QWidget *options = CaptionApplier::findWindow(u"sendtime"_s);
+    ASSERT_NE(options, nullptr);
+    auto *tick = options->findChild<QAbstractButton *>(u"CheckBox1"_s);
+    auto *send = options->findChild<QAbstractButton *>(u"send"_s);
+    ASSERT_NE(tick, nullptr);
+    ASSERT_NE(send, nullptr);
+    const QString config = AppDirs::current().writableFile(u"Configuration Files/Config.ini"_s);
+    ASSERT_FALSE(QFileInfo::exists(config));
+    MainForm->N21Click();
+    ASSERT_TRUE(options->isVisible());
+    tick->setChecked(true);
+    send->click();
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_EQ(IniFile(config).readString(u"items"_s, u"check1"_s, {}), u"true"_s);
+    tick->setChecked(false);
+    send->click();
+    EXPECT_EQ(IniFile(config).readString(u"items"_s, u"check1"_s, {}), u"false"_s);
+}
+
 // The sending window reaches the main window through the link shell set at start-up: the
 // project, the screen of the selection, the status bar and the language texts.
 TEST_F(ShellWindows, LinkShellAnswersForTheMainWindow)
@@ -372,14 +396,16 @@ TEST_F(ShellWindows, MenuCommandsAskTheCardOfTheSelectedScreen)
     LinkTiming::instance().setScale(0.01);
     FakeCard card;
     ASSERT_TRUE(card.listenUdp());
-    const QString net = u"Communicate=1\r\nIP="_s + card.udpAddress() + u"\r\nPort="_s + QString::number(card.udpPort());
-    const QString file = dir->write(u"p/Project.ini"_s,
-                                    Gbk::encode(u"[scrnum]\r\nscrnum=2\r\n"
-                                                "[Scr1]\r\nname=A\r\nCommunicate=1\r\nIP=127.0.0.2\r\nactnum=1\r\n"
-                                                "[Scr1j1]\r\nname=P\r\n"
-                                                "[Scr2]\r\nname=B\r\n"_s +
-                                                net + u"\r\nactnum=1\r\n[Scr2j1]\r\nname=Q\r\nDnum=1\r\n"
-                                                      "[Scr2j1t1]\r\ntype=5\r\nname=T\r\nwith=32\r\nheigth=16\r\n"_s));
+    const QString net =
+        u"Communicate=1\r\nIP="_s + card.udpAddress() + u"\r\nPort="_s + QString::number(card.udpPort());
+    const QString file =
+        dir->write(u"p/Project.ini"_s, Gbk::encode(u"[scrnum]\r\nscrnum=2\r\n"
+                                                   "[Scr1]\r\nname=A\r\nCommunicate=1\r\nIP=127.0.0.2\r\nactnum=1\r\n"
+                                                   "[Scr1j1]\r\nname=P\r\n"
+                                                   "[Scr2]\r\nname=B\r\n"_s +
+                                                   net +
+                                                   u"\r\nactnum=1\r\n[Scr2j1]\r\nname=Q\r\nDnum=1\r\n"
+                                                   "[Scr2j1t1]\r\ntype=5\r\nname=T\r\nwith=32\r\nheigth=16\r\n"_s));
     TreeVForm->TreeView1->clear();
     MainForm->LoadProject(file);
 
