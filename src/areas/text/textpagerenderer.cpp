@@ -104,8 +104,13 @@ std::vector<Screenful> layoutPage(const std::vector<DisplayLine> &lines, const P
         qint64 nextHeight = 0;
         for (const RichText::Char &c : next.chars)
             nextHeight = qMax<qint64>(nextHeight, metrics.charHeight(c.font, c.text));
+        // The position at the line's end counts too: the paragraph mark, or for a line broken
+        // inside its paragraph the first character of the line after it.
         if (next.endsParagraph)
             nextHeight = qMax<qint64>(nextHeight, metrics.charHeight(next.end, u"\r"));
+        else if (li + 2 < lines.size() && !lines[li + 2].chars.empty())
+            nextHeight = qMax<qint64>(
+                nextHeight, metrics.charHeight(lines[li + 2].chars.front().font, lines[li + 2].chars.front().text));
         if (y + nextHeight + o.lineSpace > o.height) {
             if (o.firstScreenOnly)
                 return screens;

@@ -141,6 +141,22 @@ TEST(TextPageLayout, PagingCases)
     }
 }
 
+TEST(TextPageLayout, FitTestCountsTheLineEndOfABrokenLine)
+{
+    // "bbC" broken after "bb": the end of that line is the tall "C", whose height the fit test
+    // takes (12 + 32 > 40), so "bb" opens the second screenful.
+    const FakeMetrics m;
+    auto text = paras({u"a"_s, u"bb"_s});
+    text[1].chars.push_back(RichText::Char{u"C"_s, FontSpec{u"宋体"_s, 30, 0x0000FF}});
+    const auto lines = breakLines(text, 25, m);
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_FALSE(lines[1].endsParagraph);
+    PageLayoutOptions o;
+    o.width = 100;
+    o.height = 40;
+    EXPECT_EQ(lineStarts(layoutPage(lines, o, m)), (std::vector<std::vector<QPoint>>{{{0, 0}}, {{0, 0}}, {{0, 0}}}));
+}
+
 TEST(TextPageLayout, AlignmentPlacesTheLine)
 {
     const FakeMetrics m;
