@@ -46,7 +46,7 @@ int titleFrameCount(qint64 total, int width)
     if (width < 1)
         return 0;
     total = qMax<qint64>(total, width);
-    return int(qMin<qint64>((total + width - 1) / width, 1 << 24));
+    return int(qMin<qint64>((total + width - 1) / width, MaxTitleFrames));
 }
 
 void cutTitle(const TitleLayout &layout, WinColor background, const std::function<bool(int, const QImage &)> &sink)

@@ -20,6 +20,9 @@ TitleLayout layoutTitle(const std::vector<RichText::Char> &chars, int width, int
 
 // Number of frames of a strip: total / W rounded up, at least 1; 0 when W is below 1.
 int titleFrameCount(qint64 total, int width);
+// The most frames one title is cut into: far more than a card can store, and few enough that a
+// damaged spacing or size in a project file cannot keep the renderer writing files for hours.
+constexpr int MaxTitleFrames = 65535;
 
 // The frames of a laid-out title in order, frame i (from 1) showing strip columns (i - 1) x W to
 // i x W - 1, each handed to sink as it is made. Stops when sink returns false.

@@ -63,6 +63,8 @@ TEST(TitleLayout, FrameCountIsTheTotalOverTheWidthRoundedUp)
     }
     EXPECT_EQ(titleFrameCount(100, 0), 0) << "no width, no frames";
     EXPECT_EQ(titleFrameCount(100, -5), 0);
+    // A damaged spacing of two billion pixels per character stays a bounded number of frames.
+    EXPECT_EQ(titleFrameCount(qint64(10) * 2000000000, 16), MaxTitleFrames);
 }
 
 TEST(TitleLayout, CharactersShareAMiddleLine)
