@@ -39,20 +39,12 @@ QString where(const IniFile &ini, int s, int p)
            ini.readString(ActSection(s, p), ProjectKeys::Name, QString()) + u"中区域"_s;
 }
 
-// The class library's whole-number conversion: decimal with a sign, or hexadecimal after "0x"/"$".
+// The class library's whole-number conversion, which raises on text that is no integer.
 int toInteger(const QString &text)
 {
-    bool ok = false;
-    int value = 0;
-    if (text.startsWith(u"0x"_s, Qt::CaseInsensitive))
-        value = int(text.mid(2).toUInt(&ok, 16));
-    else if (text.startsWith(u'$'))
-        value = int(text.mid(1).toUInt(&ok, 16));
-    else
-        value = text.toInt(&ok, 10);
-    if (!ok)
-        throw UserError(u"'"_s + text + u"' is not a valid integer value"_s);
-    return value;
+    if (const auto value = IniFile::toInteger(text))
+        return *value;
+    throw UserError(u"'"_s + text + u"' is not a valid integer value"_s);
 }
 
 int clampToInt(long double v)

@@ -307,20 +307,25 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     return e ? e->value : def;
 }
 
-int IniFile::readInteger(const QString &section, const QString &key, int def) const
+std::optional<int> IniFile::toInteger(const QString &text)
 {
-    const QString text = readString(section, key, QString()).trimmed();
-    if (text.isEmpty())
-        return def;
+    const QString t = text.trimmed();
     bool ok = false;
     int value;
-    if (text.startsWith(u"0x"_s, Qt::CaseInsensitive))
-        value = int(text.mid(2).toUInt(&ok, 16));
-    else if (text.startsWith(u'$'))
-        value = int(text.mid(1).toUInt(&ok, 16));
+    if (t.startsWith(u"0x"_s, Qt::CaseInsensitive))
+        value = int(t.mid(2).toUInt(&ok, 16));
+    else if (t.startsWith(u'$'))
+        value = int(t.mid(1).toUInt(&ok, 16));
     else
-        value = text.toInt(&ok, 10);
-    return ok ? value : def;
+        value = t.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int def) const
+{
+    return toInteger(readString(section, key, QString())).value_or(def);
 }
 
 bool IniFile::readBool(const QString &section, const QString &key, bool def) const

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTime>
 #include <memory>
+#include <optional>
 
 class IniFile {
 public:
@@ -34,6 +35,9 @@ public:
     QString readString(const QString &section, const QString &key, const QString &def) const;
     int readInteger(const QString &section, const QString &key, int def) const;
     bool readBool(const QString &section, const QString &key, bool def) const;
+    // The integer conversion of readInteger: decimal with a sign, or hexadecimal after "0x" or
+    // "$"; nothing when the text is no integer.
+    static std::optional<int> toInteger(const QString &text);
     QDate readDate(const QString &section, const QString &key, const QDate &def) const;
     QTime readTime(const QString &section, const QString &key, const QTime &def) const;
     QDateTime readDateTime(const QString &section, const QString &key, const QDateTime &def) const;
