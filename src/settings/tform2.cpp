@@ -1,7 +1,10 @@
 #include "settings/tform2.h"
 #include "ui_tform2.h"
 
+#include "link/cardfactory.h"
+
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,6 +14,12 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
 {
     ui->setupUi(this);
     setObjectName(u"Form2"_s);
+    // The card's factory address, and the gateway a card of this kind ships with.
+    ui->Edit1->setText(CardFactory::Ip);
+    // The port takes digits and dots; the mask and gateway also "n".
+    ui->Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), this));
+    for (QLineEdit *edit : {ui->Edit3, ui->Edit4})
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.n]*"_s), this));
 }
 
 TForm2::~TForm2() = default;

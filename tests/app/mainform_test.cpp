@@ -9,6 +9,7 @@
 #include "app/tstartform.h"
 #include "fakecard.h"
 #include "link/twriteandsendform.h"
+#include "settings/tform2.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+#include <QValidator>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gmock/gmock.h>
@@ -425,4 +427,21 @@ TEST_F(ShellWindows, MenuCommandsAskTheCardOfTheSelectedScreen)
     prompts.expect(u"请选择屏体！"_s);
     MainForm->NAskTypeClick();
     LinkTiming::instance().setScale(1.0);
+}
+
+// The network settings window holds the port, mask and gateway that every parameter write sends;
+// without them the parameter block could never be built.
+TEST_F(ShellWindows, NetworkSettingsStartWithTheCardsDefaults)
+{
+    EXPECT_EQ(Form2->portText(), u"5050"_s);
+    EXPECT_EQ(Form2->maskText(), u"255.255.255.0"_s);
+    EXPECT_EQ(Form2->gatewayText(), u"192.168.1.1"_s);
+    auto *mask = Form2->findChild<QLineEdit *>(u"Edit3"_s);
+    ASSERT_TRUE(mask);
+    ASSERT_TRUE(mask->validator());
+    int pos = 0;
+    QString typed = u"255.x"_s;
+    EXPECT_EQ(mask->validator()->validate(typed, pos), QValidator::Invalid);
+    typed = u"255.255.n"_s;
+    EXPECT_EQ(mask->validator()->validate(typed, pos), QValidator::Acceptable);
 }
