@@ -9,6 +9,7 @@ TCardInfoForm::TCardInfoForm(QWidget *parent) : QDialog(parent), ui(std::make_un
 {
     ui->setupUi(this);
     setObjectName(u"CardInfoForm"_s);
+    connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TCardInfoForm::~TCardInfoForm() = default;

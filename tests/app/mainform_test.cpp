@@ -10,6 +10,7 @@
 #include "fakecard.h"
 #include "link/twriteandsendform.h"
 #include "settings/tform2.h"
+#include "tools/tcardinfoform.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -444,4 +446,46 @@ TEST_F(ShellWindows, NetworkSettingsStartWithTheCardsDefaults)
     EXPECT_EQ(mask->validator()->validate(typed, pos), QValidator::Invalid);
     typed = u"255.255.n"_s;
     EXPECT_EQ(mask->validator()->validate(typed, pos), QValidator::Acceptable);
+}
+
+// The card information command fills the window's labels from the card's parameter reply and
+// shows the window until it is closed.
+TEST_F(ShellWindows, CardInformationWindowShowsTheCardsParameters)
+{
+    ScriptedPrompts prompts;
+    LinkTiming::instance().setScale(0.01);
+    FakeCard card;
+    ASSERT_TRUE(card.listenUdp());
+    card.params[u'W'] = u"256"_s;
+    card.params[u'c'] = u"2"_s;
+    card.params[u'V'] = u"9"_s;
+    const QString file = dir->write(u"p/Project.ini"_s,
+                                    Gbk::encode(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\nCommunicate=1\r\nIP="_s +
+                                                card.udpAddress() + u"\r\nPort="_s + QString::number(card.udpPort()) +
+                                                u"\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s));
+    TreeVForm->TreeView1->clear();
+    MainForm->LoadProject(file);
+    TreeVForm->TreeView1->setCurrentItem(TreeVForm->TreeView1->topLevelItem(0));
+
+    // Closes the window once it is up (the request's wait runs its own event loop first).
+    bool shown = false;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            shown = dialog == CardInfoForm;
+            closer.stop();
+            dialog->findChild<QAbstractButton *>(u"Button1"_s)->click();
+        }
+    });
+    closer.start();
+    MainForm->NReadCardInfoClick();
+    closer.stop();
+    LinkTiming::instance().setScale(1.0);
+    EXPECT_TRUE(shown);
+    auto label = [](const QString &name) { return CardInfoForm->findChild<QLabel *>(name)->text(); };
+    EXPECT_EQ(label(u"Label15"_s), u"宽度: 256  "_s);
+    EXPECT_EQ(label(u"Label18"_s), u"单/双色: 双色"_s);
+    EXPECT_EQ(label(u"Label27"_s), u"行调整: +2     "_s);
+    EXPECT_EQ(label(u"Label43"_s), u"译码方式: 138译码"_s); // asked for from version 1.10 on
 }
