@@ -3,6 +3,7 @@
 #include "link/cardfactory.h"
 #include "link/linkhost.h"
 #include "link/protocolframe.h"
+#include "model/projectfile.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "platform/linktiming.h"
@@ -93,18 +94,7 @@ int ControllerLink::BaudToCode(int baud)
 
 int ControllerLink::baudOfIndex(int baudIndex)
 {
-    switch (baudIndex) {
-    case 0:
-        return 9600;
-    case 1:
-        return 19200;
-    case 2:
-        return 38400;
-    case 3:
-        return 57600;
-    default:
-        return 115200;
-    }
+    return ProjectFile::baudRateOfIndex(baudIndex);
 }
 
 void ControllerLink::OpenCommPort(int screen)

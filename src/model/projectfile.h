@@ -31,6 +31,13 @@ QString PageSection(int s, int p, int a, int k);
 QString ScrScanSection(int s);
 QString GroupSection(int g);
 
+// The serial rate of a screen's "Baud" index: 0 9600, 1 19200, 2 38400, 3 57600, any other 115200.
+constexpr int baudRateOfIndex(int index)
+{
+    constexpr int rates[] = {9600, 19200, 38400, 57600};
+    return index >= 0 && index < 4 ? rates[index] : 115200;
+}
+
 // Splits an area section name "Scr<s>j<p>t<a>" (case-insensitive) into its numbers.
 bool parseAreaSection(const QString &name, int *s, int *p, int *a);
 

@@ -10,18 +10,7 @@ namespace SelectionDisplay {
 
 QString baudText(int index)
 {
-    switch (index) {
-    case 0:
-        return u"9600"_s;
-    case 1:
-        return u"19200"_s;
-    case 2:
-        return u"38400"_s;
-    case 3:
-        return u"57600"_s;
-    default:
-        return u"115200"_s;
-    }
+    return QString::number(baudRateOfIndex(index));
 }
 
 ScreenSummary screenSummary(const IniFile &ini, int s, const Translate &tr)
