@@ -191,6 +191,10 @@ void FakeCard::takeBytes(const QByteArray &bytes, bool fromUdp, const QHostAddre
 
 QByteArray FakeCard::plausibleData(const Request &request)
 {
+    if (auto handler = m_handlers.find(request.command); handler != m_handlers.end()) {
+        if (std::optional<QByteArray> data = (*handler)(request))
+            return *data;
+    }
     const QString text = Gbk::decode(request.data);
     const QStringList items = text.split(u',', Qt::SkipEmptyParts);
     auto itemsOf = [&](const std::function<QString(QChar)> &value) {

@@ -10,6 +10,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QSocketNotifier;
 class QUdpSocket;
 
@@ -70,6 +73,13 @@ public:
     void setReplyData(int command, const QByteArray &data);
     void clearReplyData(int command) { m_replyData.remove(command); }
 
+    // Card behaviours kept in files of their own (stored programs, code upload, firmware) answer
+    // a command through a handler: it sees the request before the built-in answer and returns the
+    // reply data, or nothing to leave the built-in answer in place. One handler per command.
+    using Handler = std::function<std::optional<QByteArray>(const Request &request)>;
+    void setHandler(int command, Handler handler) { m_handlers.insert(command, std::move(handler)); }
+    void clearHandler(int command) { m_handlers.remove(command); }
+
     // Every request taken, in order (frames for another address are not taken).
     QList<Request> received;
     int count(int command) const;
@@ -106,4 +116,5 @@ private:
     };
     QHash<int, Rule> m_rules;
     QHash<int, QByteArray> m_replyData;
+    QHash<int, Handler> m_handlers;
 };
