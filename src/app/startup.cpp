@@ -77,6 +77,7 @@ void createWindows()
     create(ScrSettingForm);
     create(WriteAndSendForm);
     WriteAndSendForm->setShell(&MainLinkShell::instance());
+    WriteAndSendForm->setSendHost(&TMainForm::sendHost());
     create(AdjustBrightForm);
     create(OpenAndCloseScrForm);
     create(MakeInfaceForm);

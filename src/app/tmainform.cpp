@@ -18,6 +18,7 @@
 #include "platform/handlerguard.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
+#include "senddata/screensender.h"
 #include "settings/tscrsettingform.h"
 #include "wizard/tform5.h"
 
@@ -612,6 +613,12 @@ void TMainForm::changeEvent(QEvent *event)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // A send runs to its end (its waits run inside this event); the window closes after it.
+    if (sending()) {
+        m_closeAfterSend = true;
+        event->ignore();
+        return;
+    }
     FormCloseQuery();
     event->accept();
     // Closing the start window, the program's main window, ends the program.
@@ -705,14 +712,6 @@ void TMainForm::NPreviewClick()
     ToolBPreviewClick();
 }
 
-void TMainForm::ToolBSendScrDataClick()
-{
-    // The shortcut keys stay off while the current screen is sent.
-    KeysEnabled = false;
-    NSendScrDataClick();
-    KeysEnabled = true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Commands whose work comes with later parts of the program.
 
@@ -725,9 +724,6 @@ void TMainForm::NSettingScrClick() {}
 void TMainForm::NSetCardClick() {}
 void TMainForm::NOpenCloseScrClick() {}
 void TMainForm::NLockScrClick() {}
-void TMainForm::NMakeDataClick() {}
-void TMainForm::NSendScrDataClick() {}
-void TMainForm::NSendAllDataClick() {}
 void TMainForm::NSenOneScrToAllClick() {}
 void TMainForm::NSenOneScrToAllCommClick() {}
 void TMainForm::N5Click() {}

@@ -13,6 +13,8 @@
 #include <memory>
 
 class QLabel;
+class ScreenSender;
+class SendHost;
 class QThread;
 class QTimer;
 class QToolBar;
@@ -127,6 +129,27 @@ public:
 private:
     void addArea(int type);
     // --- end editing ---
+
+    // sending (defined in tmainform_send.cpp)
+public:
+    // Unlocks the main, property, tree and screen windows and switches the UDP link off; called
+    // at the end of every send and of other controller operations.
+    void EnableForms();
+    // The data-making window over the whole project; true when its pass completed.
+    bool MakeSendData();
+    // The folder of the project file (path.ini's), with its closing "/".
+    QString projectFolder() const;
+    // The sends of screens; a send that runs makes every other one wait for nothing.
+    ScreenSender &screenSender();
+    bool sending() const;
+    // The main window's side of every send (the sending window's program chain uses it too).
+    static SendHost &sendHost();
+
+private:
+    std::unique_ptr<ScreenSender> m_screenSender;
+    bool m_closeAfterSend = false;
+    void sendEnded();
+    // --- end sending ---
 
     // controller commands of the main menu (defined in tmainform_commands.cpp)
     // One request on screen s's link; an empty network address is reported.

@@ -9,6 +9,7 @@
 #include "platform/linktiming.h"
 #include "platform/prompts.h"
 #include "platform/serialport.h"
+#include "senddata/programsender.h"
 #include "settings/tform2.h"
 #include "settings/tform_type.h"
 #include "settings/tscrsettingform.h"
@@ -45,6 +46,14 @@ TWriteAndSendForm::TWriteAndSendForm(QWidget *parent) : QDialog(parent), ui(std:
 }
 
 TWriteAndSendForm::~TWriteAndSendForm() = default;
+
+void TWriteAndSendForm::setSendHost(SendHost *host)
+{
+    if (!host)
+        m_sender.reset();
+    else if (!m_sender || &m_sender->host() != host)
+        m_sender = std::make_unique<ProgramSender>(*m_link, *host);
+}
 
 // ---- LinkHost: the main window through the shell, the other windows directly.
 
