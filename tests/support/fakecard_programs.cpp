@@ -97,8 +97,6 @@ std::optional<QByteArray> FakeCardPrograms::packet(const FakeCard::Request &requ
     ++packetsTaken;
     if (fullFromPacket > 0 && packetsTaken >= fullFromPacket)
         return QByteArray("2");
-    if (refusePacket > 0 && packetsTaken == refusePacket)
-        return QByteArray("1");
     // Program index and counter (one digit each), sequence (4 or 5 digits), length (4), chunk.
     for (int digits = 4; digits <= 5; ++digits) {
         bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
@@ -112,6 +110,8 @@ std::optional<QByteArray> FakeCardPrograms::packet(const FakeCard::Request &requ
             faults.append(u"sequence %1 written with %2 digits"_s.arg(sequence).arg(digits));
             return QByteArray("1");
         }
+        if (sequence == refuseSequence)
+            return QByteArray("1");
         if (length > frameLength)
             faults.append(u"chunk of %1 bytes over the packet size %2"_s.arg(length).arg(frameLength));
         Area &area = programs[index].areas[counter];

@@ -4,7 +4,7 @@
 // by area, checks their sequence numbers and chunk lengths, drops everything on "DCLEAN,", marks
 // a program saved on "SAVE_PROGRAM_PARA", and answers the program query (command 25) with the
 // number of areas it holds. It can be told to report full storage from the n-th packet on, to
-// refuse one packet, or to report one area too many. It also decodes bit planes back into images.
+// refuse a packet, or to report one area too many. It also decodes bit planes back into images.
 
 #include "fakecard.h"
 
@@ -40,8 +40,8 @@ public:
 
     // Answers "2" (storage full) from this 1-based data packet on; 0 never.
     int fullFromPacket = 0;
-    // Answers "1" (refused) to this 1-based data packet; 0 never.
-    int refusePacket = 0;
+    // Answers "1" (refused) to every packet with this sequence number; -1 never.
+    int refuseSequence = -1;
     // The next this many answered program queries report one area more than held.
     int extraAreaReports = 0;
     // Milliseconds every request waits before it is answered (only for a card in a thread of its
