@@ -5,6 +5,7 @@
 #include "app/shellsettings.h"
 #include "app/startup.h"
 #include "app/tmainform.h"
+#include "ui_tmainform.h"
 #include "link/twriteandsendform.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
@@ -21,6 +22,7 @@
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -120,6 +122,8 @@ void TMainForm::EnableForms()
                        static_cast<QWidget *>(TreeVForm), static_cast<QWidget *>(ShowForm)})
         if (w)
             w->setEnabled(true);
+    // Enabling the window enables its menus; the edit menu stays off as designed.
+    ui->N11->menuAction()->setEnabled(false);
     if (WriteAndSendForm)
         WriteAndSendForm->deactivateUdp();
 }
@@ -153,6 +157,10 @@ bool TMainForm::MakeSendData()
     }
     if (!MakeInfaceForm)
         return false;
+    // Above the main window while it works, like every dialog of the program.
+    MakeInfaceForm->winId();
+    if (MakeInfaceForm->windowHandle() && windowHandle())
+        MakeInfaceForm->windowHandle()->setTransientParent(windowHandle());
     MakeInfaceForm->ProgressBar1->setMaximum(20);
     MakeInfaceForm->ProgressBar1->setValue(0);
     MakeInfaceForm->exec();

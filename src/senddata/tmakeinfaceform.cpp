@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,13 +25,22 @@ TMakeInfaceForm::TMakeInfaceForm(QWidget *parent)
     ProgressBar1 = ui->ProgressBar1;
     setFixedSize(size());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Above the screen, tree and property windows, which stay on top themselves.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     Timer1->setObjectName(u"Timer1"_s);
-    // The pass starts as soon as the window is up.
+    // The pass starts as soon as the window is on the screen (it paints only what the pass
+    // repaints itself); a window system that never shows it delays the pass by half a second.
     Timer1->setSingleShot(true);
     Timer1->setInterval(0);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (isVisible() && windowHandle() && !windowHandle()->isExposed() && ++m_exposeWaits < 50) {
+            Timer1->start(10);
+            return;
+        }
+        Timer1Timer();
+    });
 }
 
 TMakeInfaceForm::~TMakeInfaceForm() = default;
@@ -49,7 +59,8 @@ void TMakeInfaceForm::FormShow()
     if (MainForm)
         MainForm->MakingSendData = true;
     m_result = PassResult::Pending;
-    Timer1->start();
+    m_exposeWaits = 0;
+    Timer1->start(0);
 }
 
 bool TMakeInfaceForm::Timer1Timer()

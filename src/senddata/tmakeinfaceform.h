@@ -43,6 +43,7 @@ private:
 
     std::unique_ptr<Ui::TMakeInfaceForm> ui;
     PassResult m_result = PassResult::Pending;
+    int m_exposeWaits = 0;
 };
 
 extern TMakeInfaceForm *MakeInfaceForm;

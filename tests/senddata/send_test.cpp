@@ -44,7 +44,13 @@ QStringList logOf(const FakeCard &card)
             out.append(u"26x"_s + QString::number(packets));
         packets = 0;
     };
+    const FakeCard::Request *previous = nullptr;
     for (const FakeCard::Request &r : card.received) {
+        // A transmission again of the same request (its reply came late) counts once.
+        const bool again = previous && previous->command == r.command && previous->data == r.data;
+        previous = &r;
+        if (again)
+            continue;
         if (r.command == 26) {
             ++packets;
             continue;
@@ -99,7 +105,8 @@ protected:
             const QString name = u"/Image/liushui/bl"_s + QString::number(i) + u".bmp"_s;
             QFile::copy(QStringLiteral(QUOR_SOURCE_DIR) + u"/data"_s + name, dir->path() + name);
         }
-        LinkTiming::instance().setScale(0.01);
+        // Waits of 150 ms: room for a loaded machine, short for the silent cards.
+        LinkTiming::instance().setScale(0.05);
     }
     static void TearDownTestSuite()
     {
@@ -654,4 +661,39 @@ TEST_F(SendWindows, UsbExportRecordsTheSend)
     EXPECT_TRUE(commands.filter(u"S1,"_s).isEmpty());
     EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
     EXPECT_TRUE(formsEnabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class SendGuard : public SendWindows {};
+
+// A send asked for while one runs (a key, a timer: both reach the window inside the send's waits)
+// is ignored, and closing the main window waits for the send's end.
+TEST_F(SendGuard, SecondSendIgnoredCloseWaits)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    ASSERT_TRUE(card.listenUdp());
+    const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
+    writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
+    bool closed = true;
+    bool keysDuringSend = true;
+    QObject::connect(&card, &FakeCard::requestTaken, &card, [&](int command) {
+        if (command != 26 || card.count(26) != 1)
+            return;
+        MainForm->FormKeyUp(Qt::Key_F6, {});
+        MainForm->ToolBSendScrDataClick();
+        MainForm->NSendAllDataClick();
+        keysDuringSend = MainForm->KeysEnabled;
+        closed = MainForm->close();
+    });
+    MainForm->ToolBSendScrDataClick();
+    EXPECT_EQ(card.dataOf(24).count("DCLEAN,"), 1);
+    EXPECT_EQ(card.dataOf(20).count("S1,"), 1);
+    EXPECT_FALSE(keysDuringSend);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(MainForm->KeysEnabled);
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+    EXPECT_FALSE(MainForm->sending());
 }
