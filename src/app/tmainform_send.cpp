@@ -5,7 +5,6 @@
 #include "app/shellsettings.h"
 #include "app/startup.h"
 #include "app/tmainform.h"
-#include "ui_tmainform.h"
 #include "link/twriteandsendform.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
@@ -18,6 +17,7 @@
 #include "senddata/screensender.h"
 #include "senddata/sendhost.h"
 #include "senddata/tmakeinfaceform.h"
+#include "ui_tmainform.h"
 
 #include <QEventLoop>
 #include <QProgressBar>
@@ -96,7 +96,8 @@ public:
     void pause(unsigned ms) override
     {
         QEventLoop *wake = nullptr;
-        LinkTiming::instance().wait(ms, [] { return false; }, wake);
+        LinkTiming::instance().wait(
+            ms, [] { return false; }, wake);
     }
 };
 
@@ -118,8 +119,8 @@ QString TMainForm::projectFolder() const
 
 void TMainForm::EnableForms()
 {
-    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(ProForm),
-                       static_cast<QWidget *>(TreeVForm), static_cast<QWidget *>(ShowForm)})
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(ProForm), static_cast<QWidget *>(TreeVForm),
+                       static_cast<QWidget *>(ShowForm)})
         if (w)
             w->setEnabled(true);
     // Enabling the window enables its menus; the edit menu stays off as designed.

@@ -22,8 +22,7 @@ struct MakerEntry {
 
 // The makers by AreaType. Types without an entry send their parameter text only.
 constexpr MakerEntry MakerTable[] = {
-    {2, SendPageArea},  {3, SendPageArea},  {4, SendPageArea},
-    {5, SendTitleArea}, {11, SendAnimationArea},
+    {2, SendPageArea}, {3, SendPageArea}, {4, SendPageArea}, {5, SendTitleArea}, {11, SendAnimationArea},
 };
 
 struct MakerTexts {
@@ -34,8 +33,9 @@ struct MakerTexts {
 
 constexpr MakerTexts PicTexts{u"Sending_Pic_Text", u"正在发送图文",          u"Send_Pic_Text_Fail",
                               u"图文发送失败！",   u"Send_Pic_Text_Succeed", u"图文发送成功！"};
-constexpr MakerTexts TitleTexts{u"Sending_Title_Text", u"正在发送字幕",            u"Send_Title_Text_Fail",
-                                u"字幕发送失败！",     u"Send_Title_Text_Succeed", u"字幕发送成功！"};
+constexpr MakerTexts TitleTexts{u"Sending_Title_Text",      u"正在发送字幕",
+                                u"Send_Title_Text_Fail",    u"字幕发送失败！",
+                                u"Send_Title_Text_Succeed", u"字幕发送成功！"};
 constexpr MakerTexts CartoonTexts{u"Sending_Cartoon", u"正在发送动画",         u"Send_Cartoon_Fail",
                                   u"动画发送失败！",  u"Send_Cartoon_Succeed", u"动画发送成功！"};
 
@@ -123,10 +123,10 @@ bool SendTitleArea(ProgramSender &sender, int s, int p, int a, int c)
     const IniFile &ini = *sender.ini();
     const QString dir = SendTexts::SendImageDir(sender.host().projectFolder(), s, p, a);
     const QString area = AreaSection(s, p, a);
-    const QByteArray header = SendTexts::pagePlayHeader(
-        ini.readInteger(area, u"BolContinu"_s, 1), ini.readInteger(area, u"ScrWay"_s, 3),
-        ini.readInteger(area, u"CycleSpeed"_s, 0), ini.readInteger(area, u"SleepTime"_s, 0),
-        ini.readInteger(area, u"CycleNum"_s, 0));
+    const QByteArray header =
+        SendTexts::pagePlayHeader(ini.readInteger(area, u"BolContinu"_s, 1), ini.readInteger(area, u"ScrWay"_s, 3),
+                                  ini.readInteger(area, u"CycleSpeed"_s, 0), ini.readInteger(area, u"SleepTime"_s, 0),
+                                  ini.readInteger(area, u"CycleNum"_s, 0));
     ProgramSender::PacketRun run{p - 1, c, 0};
     const auto frame = [&](int m) { return RenderedFrames::stripFrame(dir, area, m); };
     if (!sendFrames(sender, s, run, header, frame, ini.readInteger(area, ProjectKeys::With, 0),
@@ -171,9 +171,8 @@ bool SendProgramPicture(ProgramSender &sender, int s, int p, int /*a*/, int c)
         const QString file =
             Paths::resolve(sender.host().programFolder() + ImageFolder, path + QString::number(i) + u".bmp"_s);
         // Pictures 3 and 4 run along the other two edges: width and height exchanged.
-        const std::optional<QByteArray> planes = QFileInfo(file).isFile()
-                                                     ? sender.packFile(file, i <= 2 ? w : h, i <= 2 ? h : w, s)
-                                                     : std::nullopt;
+        const std::optional<QByteArray> planes =
+            QFileInfo(file).isFile() ? sender.packFile(file, i <= 2 ? w : h, i <= 2 ? h : w, s) : std::nullopt;
         if (!planes) {
             sender.status(fail);
             return false;

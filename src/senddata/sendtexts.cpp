@@ -148,10 +148,9 @@ QString areaParamText(const IniFile &ini, int s, int p, int a, int counter, cons
 {
     const QString area = AreaSection(s, p, a);
     const int kind = areaKindCode(ini, area, now);
-    return u"E"_s + num(p - 1) + u'-' + num(counter) + u'-' + num(ini.readInteger(area, ProjectKeys::Left, 0)) +
-           u'-' + num(ini.readInteger(area, ProjectKeys::Top, 0)) + u'-' +
-           num(ini.readInteger(area, ProjectKeys::With, 0)) + u'-' +
-           num(ini.readInteger(area, ProjectKeys::Heigth, 0)) + u'-' + num(kind) + u'-' +
+    return u"E"_s + num(p - 1) + u'-' + num(counter) + u'-' + num(ini.readInteger(area, ProjectKeys::Left, 0)) + u'-' +
+           num(ini.readInteger(area, ProjectKeys::Top, 0)) + u'-' + num(ini.readInteger(area, ProjectKeys::With, 0)) +
+           u'-' + num(ini.readInteger(area, ProjectKeys::Heigth, 0)) + u'-' + num(kind) + u'-' +
            num(pictureCount(kind, SendImageDir(projectFolder, s, p, a))) + u',';
 }
 
@@ -159,10 +158,9 @@ QString borderParamText(const IniFile &ini, int s, int p, int lastArea, int coun
 {
     const QString act = ActSection(s, p);
     const QString area = AreaSection(s, p, lastArea);
-    return u"E"_s + num(p - 1) + u'-' + num(counter) + u'-' + num(ini.readInteger(area, ProjectKeys::Left, 0)) +
-           u'-' + num(ini.readInteger(area, ProjectKeys::Top, 0)) + u'-' +
-           num(ini.readInteger(act, ProjectKeys::LsWidth, 0)) + u'-' +
-           num(ini.readInteger(act, ProjectKeys::LsHeigth, 0)) + u"-0-1,"_s;
+    return u"E"_s + num(p - 1) + u'-' + num(counter) + u'-' + num(ini.readInteger(area, ProjectKeys::Left, 0)) + u'-' +
+           num(ini.readInteger(area, ProjectKeys::Top, 0)) + u'-' + num(ini.readInteger(act, ProjectKeys::LsWidth, 0)) +
+           u'-' + num(ini.readInteger(act, ProjectKeys::LsHeigth, 0)) + u"-0-1,"_s;
 }
 
 QByteArray pagePlayHeader(int bolContinu, int scrWay, int cycleSpeed, int sleepTime, int cycleNum)
@@ -189,8 +187,8 @@ QByteArray animationPlayHeader(int scrWay, int sleepTime, int delayTime, int cyc
 
 QByteArray AreaDataPacket(int programIndex, int counter, int sequence, QByteArrayView chunk)
 {
-    QByteArray data = QByteArray::number(programIndex) + QByteArray::number(counter) + padded4(sequence) +
-                      padded4(chunk.size());
+    QByteArray data =
+        QByteArray::number(programIndex) + QByteArray::number(counter) + padded4(sequence) + padded4(chunk.size());
     data.append(chunk.data(), chunk.size());
     return data;
 }

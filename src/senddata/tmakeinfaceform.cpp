@@ -87,8 +87,7 @@ bool TMakeInfaceForm::Timer1Timer()
         if (onProgress)
             onProgress(position, maximum);
     };
-    const bool done =
-        guarded(this, [&] { pass.run(project, folder, ProgressBar1->value(), ProgressBar1->maximum()); });
+    const bool done = guarded(this, [&] { pass.run(project, folder, ProgressBar1->value(), ProgressBar1->maximum()); });
     if (done) {
         ProgressBar1->setValue(ProgressBar1->maximum());
         Label1->setText(u"整理完成！ "_s);

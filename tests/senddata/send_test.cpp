@@ -69,8 +69,8 @@ QImage seenByCard(const QImage &frame, int threshold = 32)
     for (int y = 0; y < frame.height(); ++y)
         for (int x = 0; x < frame.width(); ++x) {
             const QRgb p = frame.pixel(x, y);
-            const int c = ClassifyPixel(quint32(qRed(p)) | (quint32(qGreen(p)) << 8) | (quint32(qBlue(p)) << 16),
-                                        threshold);
+            const int c =
+                ClassifyPixel(quint32(qRed(p)) | (quint32(qGreen(p)) << 8) | (quint32(qBlue(p)) << 16), threshold);
             const bool r = c == 1 || c == 2 || c == 3;
             const bool g = c == 3 || c == 5 || c == 6;
             out.setPixel(x, y, qRgb(r ? 255 : 0, g ? 255 : 0, 0));
@@ -85,7 +85,8 @@ int packetsOf(int unitSize, int frameLength)
 
 QString rtf(const QString &text)
 {
-    return u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 SimSun;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}"
+    return u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 SimSun;}}{\\colortbl "
+           u";\\red255\\green0\\blue0;\\red0\\green255\\blue0;}"
            "\\f0\\fs24\\cf1 "_s +
            text + u"\\cf2 XY\\par}"_s;
 }
@@ -160,7 +161,8 @@ protected:
     static QString titleProgram(int s, int p, const QString &folder = {})
     {
         const QString act = u"[Scr"_s + QString::number(s) + u'j' + QString::number(p);
-        return act + u"]\nname=节目\nDnum=1\n"_s + act + u"t1]\ntype=5\nleft=0\ntop=0\nwith=64\nheigth=16\ndir=t.rtf\n"_s;
+        return act + u"]\nname=节目\nDnum=1\n"_s + act +
+               u"t1]\ntype=5\nleft=0\ntop=0\nwith=64\nheigth=16\ndir=t.rtf\n"_s;
     }
     void writeFile(const QString &folder, const QString &name, const QByteArray &bytes)
     {
@@ -313,10 +315,11 @@ TEST_P(SendEndToEnd, F6SendsEveryProgramAndTheBorder)
     ASSERT_EQ(border.size(), 2 * 16 + 2 * 32);
     for (int i = 0; i < 4; ++i) {
         const int w = i < 2 ? 8 : 4, h = i < 2 ? 4 : 8;
-        const QImage pattern = Canvas::loadBitmap(dir->file(u"Image/liushui/bl"_s + QString::number(i + 1) + u".bmp"_s));
-        EXPECT_EQ(FakeCardPrograms::decodePlanes(border.mid(i < 2 ? i * 16 : 32 + (i - 2) * 32, i < 2 ? 16 : 32), w, h,
-                                                 1),
-                  seenByCard(pattern.scaled(w, h)))
+        const QImage pattern =
+            Canvas::loadBitmap(dir->file(u"Image/liushui/bl"_s + QString::number(i + 1) + u".bmp"_s));
+        EXPECT_EQ(
+            FakeCardPrograms::decodePlanes(border.mid(i < 2 ? i * 16 : 32 + (i - 2) * 32, i < 2 ? 16 : 32), w, h, 1),
+            seenByCard(pattern.scaled(w, h)))
             << i;
     }
     EXPECT_TRUE(store.programs.value(0).saved);
@@ -388,9 +391,8 @@ TEST_F(SendWindows, CardBehaviours)
              EXPECT_EQ(c.count(28), 0);
              EXPECT_EQ(sent(c, 20, "S1,"), 0);
          }},
-        {"a card that does not match", 1, [](FakeCard &c, FakeCardPrograms &) { c.params[u'W'] = u"256"_s; },
-         u"不", nullptr,
-         [&](const FakeCard &c, const FakeCardPrograms &) { EXPECT_EQ(c.received.size(), 1); }},
+        {"a card that does not match", 1, [](FakeCard &c, FakeCardPrograms &) { c.params[u'W'] = u"256"_s; }, u"不",
+         nullptr, [&](const FakeCard &c, const FakeCardPrograms &) { EXPECT_EQ(c.received.size(), 1); }},
         {"no program: off and cleared, no query", 0, [](FakeCard &, FakeCardPrograms &) {}, nullptr, nullptr,
          [&](const FakeCard &c, const FakeCardPrograms &) {
              EXPECT_EQ(c.count(25), 0);
@@ -436,8 +438,8 @@ TEST_F(SendWindows, CardBehaviours)
 // The storage-full box speaks path.ini's language.
 TEST_F(SendWindows, StorageFullInTheLanguageOfPathIni)
 {
-    for (const auto &[language, box] : {std::pair{u"China-Traditional"_s, u"存儲空間不足！！"_s},
-                                        std::pair{u"English"_s, u"Storage space"_s}}) {
+    for (const auto &[language, box] :
+         {std::pair{u"China-Traditional"_s, u"存儲空間不足！！"_s}, std::pair{u"English"_s, u"Storage space"_s}}) {
         ScriptedPrompts prompts;
         FakeCard card;
         FakeCardPrograms store(card);
@@ -565,7 +567,8 @@ TEST_F(GroupRun, OverlapAnywhereSendsNothingTouchingAreasSend)
     const auto secondArea = [](int left) {
         IniFile &ini = *MainForm->ProjectIni;
         ini.writeInteger(u"Scr3j1"_s, u"Dnum"_s, 2);
-        for (const auto &[key, value] : {std::pair{u"type"_s, 5}, {u"left"_s, left}, {u"with"_s, 10}, {u"heigth"_s, 10}})
+        for (const auto &[key, value] :
+             {std::pair{u"type"_s, 5}, {u"left"_s, left}, {u"with"_s, 10}, {u"heigth"_s, 10}})
             ini.writeInteger(u"Scr3j1t2"_s, key, value);
         MainForm->ListBoxScr[2] = u"2,1"_s;
     };
@@ -630,12 +633,15 @@ TEST_F(GroupRun, FailedResendStopsTheRun)
 TEST_F(SendWindows, UsbExportRecordsTheSend)
 {
     ScriptedPrompts prompts;
-    QString text = u"[scrnum]\nscrnum=1\n"_s + screen(1, u"Communicate=1\n"_s, 2) + titleProgram(1, 1) +
-                   titleProgram(1, 2);
+    QString text =
+        u"[scrnum]\nscrnum=1\n"_s + screen(1, u"Communicate=1\n"_s, 2) + titleProgram(1, 1) + titleProgram(1, 2);
     text.replace(u"left=0\ntop=0\nwith=64"_s, u"left=4\ntop=4\nwith=64"_s);
     const QString folder = open(text);
-    for (const auto &[key, value] : {std::pair{u"display"_s, u"1"_s}, {u"play"_s, u"0"_s},
-                                     {u"lspath"_s, u"liushui\\bl"_s}, {u"lswidth"_s, u"8"_s}, {u"lsheigth"_s, u"4"_s}})
+    for (const auto &[key, value] : {std::pair{u"display"_s, u"1"_s},
+                                     {u"play"_s, u"0"_s},
+                                     {u"lspath"_s, u"liushui\\bl"_s},
+                                     {u"lswidth"_s, u"8"_s},
+                                     {u"lsheigth"_s, u"4"_s}})
         MainForm->ProjectIni->writeString(u"Scr1j2"_s, key, value);
     writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
     USB->UsbLines.clear();
@@ -647,8 +653,9 @@ TEST_F(SendWindows, UsbExportRecordsTheSend)
     QStringList commands;
     for (const QByteArray &line : USB->UsbLines) {
         const QByteArray frame = line.mid(13, line.size() - 18);
-        commands.append(QString::fromLatin1(frame.mid(11, 4)) +
-                        (frame.mid(11, 4) == "0026" ? QString() : u':' + Gbk::decode(frame.mid(19, frame.size() - 24))));
+        commands.append(
+            QString::fromLatin1(frame.mid(11, 4)) +
+            (frame.mid(11, 4) == "0026" ? QString() : u':' + Gbk::decode(frame.mid(19, frame.size() - 24))));
         EXPECT_EQ(frame.mid(3, 4), "9999");
     }
     commands.removeAll(u"0026"_s);

@@ -66,7 +66,8 @@ TEST(ProgramText, Goldens)
         Project p(u"[Scr1j1]\n"_s + QString::fromUtf16(c.keys) + u"\n"_s);
         const std::optional<QString> text = programParamText(*p.ini, 1, 1, Now);
         if (c.expected)
-            EXPECT_EQ(text.value_or(u"(refused)"_s), QString::fromUtf16(c.expected)) << QString::fromUtf16(c.keys).toStdString();
+            EXPECT_EQ(text.value_or(u"(refused)"_s), QString::fromUtf16(c.expected))
+                << QString::fromUtf16(c.keys).toStdString();
         else
             EXPECT_FALSE(text.has_value()) << QString::fromUtf16(c.keys).toStdString();
     }
@@ -80,8 +81,8 @@ TEST(AreaText, EveryKindAndPictureCount)
         p.dir.write(u"Image/Screen1/Act2/Area1/Scr1j2t1b"_s + QString::number(m) + u".bmp"_s, "BM");
     p.dir.write(u"Image/Screen1/Act2/Area1/note.txt"_s, "x");
     const std::pair<int, const char16_t *> cases[] = {
-        {0, u"E1-4-8-16-64-32-0-0,"},  {1, u"E1-4-8-16-64-32-0-0,"},  {2, u"E1-4-8-16-64-32-1-3,"},
-        {4, u"E1-4-8-16-64-32-1-3,"},  {5, u"E1-4-8-16-64-32-1-3,"},  {11, u"E1-4-8-16-64-32-1-3,"},
+        {0, u"E1-4-8-16-64-32-0-0,"},  {1, u"E1-4-8-16-64-32-0-0,"},   {2, u"E1-4-8-16-64-32-1-3,"},
+        {4, u"E1-4-8-16-64-32-1-3,"},  {5, u"E1-4-8-16-64-32-1-3,"},   {11, u"E1-4-8-16-64-32-1-3,"},
         {6, u"E1-4-8-16-64-32-2-0,"},  {7, u"E1-4-8-16-64-32-3-181,"}, {9, u"E1-4-8-16-64-32-6-0,"},
         {10, u"E1-4-8-16-64-32-7-0,"}, {12, u"E1-4-8-16-64-32-8-0,"},  {13, u"E1-4-8-16-64-32-9-0,"},
         {14, u"E1-4-8-16-64-32-0-0,"},
@@ -97,8 +98,10 @@ TEST(AreaText, EveryKindAndPictureCount)
     // Countdown: 5 while the target lies ahead (to the second), else 4.
     p.ini->writeInteger(u"Scr1j2t1"_s, u"type"_s, 8);
     const std::tuple<const char16_t *, const char16_t *, int> countdowns[] = {
-        {u"2020-6-15 0:00:00", u"2000-1-1 10:20:31", 5}, {u"2020-6-15", u"2000-1-1 10:20:30", 4},
-        {u"2020-6-14", u"2000-1-1 23:59:59", 4},          {u"2021-1-1", u"2000-1-1 0:00:00", 5},
+        {u"2020-6-15 0:00:00", u"2000-1-1 10:20:31", 5},
+        {u"2020-6-15", u"2000-1-1 10:20:30", 4},
+        {u"2020-6-14", u"2000-1-1 23:59:59", 4},
+        {u"2021-1-1", u"2000-1-1 0:00:00", 5},
     };
     for (const auto &[date, time, code] : countdowns) {
         p.ini->writeString(u"Scr1j2t1"_s, u"date"_s, QString::fromUtf16(date));
@@ -168,7 +171,7 @@ TEST(DataPacket, FieldsAndCutting)
 TEST(ProgressMarks, PagesEverySecondFrameAnimationsEveryFrame)
 {
     const std::tuple<int, bool, const char16_t *> cases[] = {
-        {2, false, u"■"},   {4, false, u"■■"},  {12, false, u"■■■■■■"}, {14, false, u"■"}, {13, false, nullptr},
+        {2, false, u"■"},    {4, false, u"■■"}, {12, false, u"■■■■■■"}, {14, false, u"■"}, {13, false, nullptr},
         {1, false, nullptr}, {1, true, u"■"},   {6, true, u"■■■■■■"},   {7, true, u"■"},
     };
     for (const auto &[m, animation, marks] : cases) {

@@ -117,8 +117,9 @@ std::optional<QByteArray> FakeCardPrograms::packet(const FakeCard::Request &requ
         Area &area = programs[index].areas[counter];
         const int expected = area.packets.isEmpty() ? 0 : area.packets.lastKey() + 1;
         if (sequence > expected)
-            faults.append(u"program %1 area %2: sequence %3 where %4 was due"_s.arg(index).arg(counter).arg(sequence).arg(
-                expected));
+            faults.append(
+                u"program %1 area %2: sequence %3 where %4 was due"_s.arg(index).arg(counter).arg(sequence).arg(
+                    expected));
         area.packets[sequence] = d.mid(2 + digits + 4);
         return QByteArray("0");
     }

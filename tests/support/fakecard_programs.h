@@ -17,9 +17,9 @@ class QThread;
 class FakeCardPrograms {
 public:
     struct Area {
-        QByteArray text;                // the area's (or the running border's) parameter text
-        QMap<int, QByteArray> packets;  // chunks by sequence number; a packet sent again replaces
-        QByteArray bytes() const;       // the chunks in sequence order
+        QByteArray text;               // the area's (or the running border's) parameter text
+        QMap<int, QByteArray> packets; // chunks by sequence number; a packet sent again replaces
+        QByteArray bytes() const;      // the chunks in sequence order
     };
     struct Program {
         QByteArray text;
