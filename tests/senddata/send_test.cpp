@@ -503,6 +503,35 @@ TEST_F(SendWindows, NothingIsSentWhenTheSendCannotStart)
     EXPECT_FALSE(card.screenOn);
 }
 
+// Areas go out from the back-most to the front-most of the program's layer line; a line that is
+// not the numbers 1 to "Dnum" once each is read as the order of a project load.
+TEST_F(SendWindows, LayerLineDecidesTheAreaOrder)
+{
+    const std::pair<const char16_t *, QList<QByteArray>> cases[] = {
+        {u"1,2", {"E0-0-64-0-64-16-1-", "E0-1-0-0-64-16-1-"}},
+        {u"1,1", {"E0-0-0-0-64-16-1-", "E0-1-64-0-64-16-1-"}},
+        {u"1,2,3", {"E0-0-0-0-64-16-1-", "E0-1-64-0-64-16-1-"}},
+        {u"x,1", {"E0-0-0-0-64-16-1-", "E0-1-64-0-64-16-1-"}},
+    };
+    for (const auto &[line, order] : cases) {
+        ScriptedPrompts prompts;
+        FakeCard card;
+        FakeCardPrograms store(card);
+        ASSERT_TRUE(card.listenUdp());
+        const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1) +
+                                    u"[Scr1j1t2]\ntype=5\nleft=64\ntop=0\nwith=64\nheigth=16\ndir=t.rtf\n"_s);
+        MainForm->ProjectIni->writeInteger(u"Scr1j1"_s, u"Dnum"_s, 2);
+        MainForm->ListBoxScr[0] = QString::fromUtf16(line);
+        writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
+        MainForm->NSendScrDataClick();
+        QList<QByteArray> areas;
+        for (const QByteArray &d : card.dataOf(24))
+            if (d.startsWith('E'))
+                areas.append(d.left(d.lastIndexOf('-') + 1));
+        EXPECT_EQ(areas, order) << QString::fromUtf16(line).toStdString();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class GroupRun : public SendWindows {
