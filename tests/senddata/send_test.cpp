@@ -177,7 +177,7 @@ protected:
     }
 
     static inline TempDir *dir = nullptr;
-    int projects = 0;
+    static inline int projects = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
