@@ -15,6 +15,7 @@ TForm1::TForm1(SerialPort &serial, LinkTiming &timing, const QString &folder, QW
     ui->setupUi(this);
     setObjectName(u"Form1"_s);
     setFixedSize(557, 213);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     ui->Label4->setText(u"硬件升级时，请切断显示屏电源，以防升级过程中烧坏显示屏。/Hardware upgrades,please cut off "
                         "the display Screen powerto prevent the upgrade process Screen burn."_s);
     QPalette red = ui->Label4->palette();
