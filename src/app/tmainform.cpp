@@ -175,6 +175,10 @@ TMainForm::TMainForm(QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
     connect(Timer3, &QTimer::timeout, this, &TMainForm::Timer3Timer);
+    connect(ui->ToolBar2, &QToolBar::topLevelChanged, this, [this](bool floating) {
+        if (floating)
+            ToolBar2StartDrag();
+    });
     connect(Timer4, &QTimer::timeout, this, &TMainForm::Timer4Timer);
     connect(Timer6, &QTimer::timeout, this, &TMainForm::Timer6Timer);
 
@@ -726,7 +730,6 @@ void TMainForm::NOpenCloseScrClick() {}
 void TMainForm::NLockScrClick() {}
 void TMainForm::NSenOneScrToAllClick() {}
 void TMainForm::NSenOneScrToAllCommClick() {}
-void TMainForm::N5Click() {}
 void TMainForm::NAdjustTimeClick() {}
 void TMainForm::NAdjustBrightClick() {}
 void TMainForm::N9Click() {}
@@ -734,14 +737,7 @@ void TMainForm::MAC1Click() {}
 void TMainForm::NOpenScrClick() {}
 void TMainForm::N19Click() {}
 void TMainForm::NGroupSentClick() {}
-void TMainForm::NHelpClick() {}
-void TMainForm::N6Click() {}
-void TMainForm::N7Click() {}
-void TMainForm::N8Click() {}
-void TMainForm::Button1Click() {}
 void TMainForm::Timer1Timer() {}
-void TMainForm::Timer2Timer() {}
-void TMainForm::Timer3Timer() {}
 void TMainForm::Timer6Timer() {}
 void TMainForm::ToolBPreviewClick() {}
 void TMainForm::FormCloseQuery() {}

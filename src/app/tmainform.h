@@ -222,6 +222,12 @@ public slots:
     void Timer1Timer();              // redraw clock areas during preview
     void Timer2Timer();              // online update
     void Timer3Timer();              // online update watchdog
+    void NMFTP1PacketRecvd();        // program-tree download (never started)
+    void NMFTP1Error();
+    void NMFTP1Failure();
+    void NMFTP1ListItem();
+    void ToolBar2StartDock();        // the toolbar takes tab focus when it starts to move
+    void ToolBar2StartDrag();
     void Timer6Timer();              // screen settings progress
     void ToolBAddActClick();         // add a program
     void ToolBAddTextClick();        // add a text-and-picture area

@@ -278,7 +278,7 @@ void FakeCard::answer(const Request &request, bool fromUdp, const QHostAddress &
     QByteArray data = plausibleData(request);
     if (m_replyData.contains(request.command))
         data = m_replyData.value(request.command);
-    int code = request.command + 5000;
+    int code = replyCodes.value(request.command, request.command + 5000);
     switch (behaviour) {
     case Behaviour::Silent:
         return;

@@ -79,6 +79,8 @@ public:
     using Handler = std::function<std::optional<QByteArray>(const Request &request)>;
     void setHandler(int command, Handler handler) { m_handlers.insert(command, std::move(handler)); }
     void clearHandler(int command) { m_handlers.remove(command); }
+    // Reply codes other than the request's command + 5000, by command.
+    QHash<int, int> replyCodes;
 
     // Every request taken, in order (frames for another address are not taken).
     QList<Request> received;
