@@ -22,10 +22,10 @@ class LinkTiming {
 public:
     // One wait or pause the link asked for.
     struct Wait {
-        unsigned ms = 0;     // the time asked for, before any scaling
-        bool pause = false;  // a pause (sleep) rather than a reply wait
-        bool ended = false;  // ended early because its reply had come
-        int passes = 0;      // event passes run (event-pass timing only)
+        unsigned ms = 0;    // the time asked for, before any scaling
+        bool pause = false; // a pause (sleep) rather than a reply wait
+        bool ended = false; // ended early because its reply had come
+        int passes = 0;     // event passes run (event-pass timing only)
         bool operator==(const Wait &) const = default;
     };
 

@@ -204,7 +204,8 @@ TEST_F(LinkFixture, WaitAfterFirstSendPausesOnce)
     EXPECT_TRUE(SingleCommands(*link).ScreenOff(1));
     EXPECT_FALSE(host.waitAfterFirstSend);
     using W = LinkTiming::Wait;
-    EXPECT_EQ(timing.waits(), (QList<W>{{3000, false, false, LinkTiming::DefaultPasses}, {5000, true, false, 0},
+    EXPECT_EQ(timing.waits(), (QList<W>{{3000, false, false, LinkTiming::DefaultPasses},
+                                        {5000, true, false, 0},
                                         W{3000, false, true, timing.waits().value(2).passes}}));
     timing.clearWaits();
     EXPECT_TRUE(SingleCommands(*link).ScreenOff(1));

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <cerrno>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
