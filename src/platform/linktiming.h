@@ -40,7 +40,7 @@ public:
     int scaled(unsigned int ms) const;
 
     // Test timing: a wait of more than 0 ms runs at most `passes` event passes, a pause returns at
-    // once; both are recorded.
+    // once; both are recorded. useEventPasses(0) goes back to the clock.
     void useEventPasses(int passes = DefaultPasses) { m_passes = passes; }
     bool usesEventPasses() const { return m_passes > 0; }
     // What was asked for since the last clearWaits(), in order (recorded in event-pass timing).
