@@ -1,7 +1,8 @@
 // The program closed during a reply wait, as a child process of the quit test: a window and the
 // link to screen 1 of the given project, whose card stays silent. Once the first wait runs, the
 // window closes (the program quits as its main window closes) and "closing" is printed; the
-// request must then fail without another transmission and the process end at once.
+// request must then fail without another transmission and the program leave its event loop at
+// once ("failed", "ended") and exit.
 //
 //   link_quit_child <Project.ini> <local UDP address> [<serial device>]
 #include "link/controllerlink.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
         result = SingleCommands(link).ScreenOff(1);
     });
     app.exec();
-    std::printf("%s\n", result ? "succeeded" : "failed");
+    std::printf("%s\nended\n", result ? "succeeded" : "failed");
+    std::fflush(stdout);
     return 0;
 }

@@ -2,6 +2,7 @@
 // without another transmission and the process ends.
 #include "linkfixture.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,7 +11,7 @@ class QuitDuringWait : public LinkFixture, public ::testing::WithParamInterface<
 
 // The child's card is silent and its "DalyTime" ten minutes; a wait that kept running (or a link
 // that sent again) would hold the process for half an hour. The 2 s bound only separates
-// "at once" from that, on a child process started under the sanitizers.
+// "at once" from that.
 TEST_P(QuitDuringWait, EndsTheProcessWithoutAnotherTransmission)
 {
     QStringList args{ini().fileName(), FakeCard::linkAddress().toString()};
@@ -28,19 +29,23 @@ TEST_P(QuitDuringWait, EndsTheProcessWithoutAnotherTransmission)
     QProcess child;
     child.start(QStringLiteral(QUOR_LINK_QUIT_CHILD), args);
     ASSERT_TRUE(child.waitForStarted(30000));
-    // Start-up may be slow on a loaded machine; the bound starts when the window closes.
+    // Start-up and the sanitizers' work at exit may be slow on a loaded machine: the bound runs
+    // from the close of the window to the end of the program's event loop.
     QByteArray out;
     while (!out.contains("closing\n") && child.waitForReadyRead(30000))
         out += child.readAllStandardOutput();
     ASSERT_TRUE(out.contains("closing\n")) << child.readAllStandardError().toStdString();
-    const bool ended = child.waitForFinished(2000);
-    if (!ended) {
+    const QDeadlineTimer bound(2000);
+    while (!out.contains("ended\n") && !bound.hasExpired() && child.waitForReadyRead(int(bound.remainingTime())))
+        out += child.readAllStandardOutput();
+    out += child.readAllStandardOutput();
+    EXPECT_TRUE(out.endsWith("closing\nfailed\nended\n")) << out.toStdString();
+    const bool exited = child.waitForFinished(30000);
+    if (!exited) {
         child.kill();
         child.waitForFinished();
     }
-    EXPECT_TRUE(ended);
-    out += child.readAllStandardOutput();
-    EXPECT_TRUE(out.endsWith("failed\n")) << out.toStdString();
+    EXPECT_TRUE(exited);
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0);
     EXPECT_EQ(sentNow(20), 1); // the one frame sent before the close
