@@ -103,25 +103,21 @@ QStringList items(QComboBox *box)
 
 } // namespace
 
-// All 35 windows, created once for the suite in a program folder of its own.
+// All 35 windows, created afresh for each test in a program folder of its own, so that no test
+// sees what another one left (the suite also runs shuffled).
 class ShellWindows : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         dir = new TempDir;
         AppDirs::setCurrent(AppDirs(dir->path(), dir->file(u"user"_s), dir->file(u"scratch"_s)));
         Startup::createWindows();
     }
-    static void TearDownTestSuite()
+    void TearDown() override
     {
         Startup::destroyWindows();
         delete dir;
         dir = nullptr;
-    }
-    void TearDown() override
-    {
-        // Leave the language as built in for the next test.
-        MainForm->LanguageIni = std::make_unique<IniFile>(dir->file(u"Language/none.ini"_s));
     }
 
     static void useLanguageFile(const QString &body)
@@ -290,8 +286,8 @@ TEST_F(ShellWindows, KeysActOnlyWhileEnabled)
     EXPECT_FALSE(form.isVisible());
 }
 
-// Runs last among the window tests: the hand-over shows the main window and its first show places
-// the tree, property and screen windows.
+// The hand-over shows the main window and its first show places the tree, property and screen
+// windows.
 TEST_F(ShellWindows, StartWindowHandsOverToTheMainWindow)
 {
     ScriptedPrompts prompts;

@@ -127,11 +127,12 @@ ScreenSummary summaryOf(const QString &section)
 TEST(ScreenSummary, SerialScreen)
 {
     const ScreenSummary s =
-        summaryOf(u"[Scr1]\r\nname=门头屏\r\nCommunicate=0\r\nComm=2\r\nBaud=1\r\nCardAddress=0\r\n"_s);
+        summaryOf(u"[Scr1]\r\nname=门头屏\r\nCommunicate=0\r\nComm=2\r\nBaud=1\r\nCardAddress=7\r\n"_s);
     EXPECT_EQ(s.Label6, u"通讯方式：串口通讯"_s);
     EXPECT_EQ(s.Label8, u"串口：COM3"_s);
     EXPECT_EQ(s.Label9, u"波特率：19200"_s);
-    EXPECT_EQ(s.Label7, u"卡地址：1"_s);
+    EXPECT_EQ(s.Label7, u"卡地址：7"_s); // the address every frame carries, as the tree's summary shows it
+    EXPECT_EQ(summaryOf(u"[Scr1]\r\nCommunicate=1\r\nCardAddress=12\r\n"_s).Label7, u"卡地址：12"_s);
     EXPECT_EQ(s.Label10, u"屏宽：512"_s);
     EXPECT_EQ(s.Label11, u"屏高：256"_s);
     EXPECT_EQ(s.Label3, u"显示屏"_s);

@@ -4,6 +4,7 @@
 #include "scriptedprompts.h"
 #include "tempdir.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,10 +40,25 @@ TEST(Prompts, EnvironmentSwitchLogsAndAnswersByItself)
     TempDir tmp;
     const QString log = tmp.file(u"prompts.log"_s);
     qputenv("QUORVALINE_PROMPT_LOG", log.toLocal8Bit());
+    Prompts *const testHandler = Prompts::setInstance(nullptr); // the program's own handler
     const PromptAnswer a = Prompts::message(nullptr, u"程序已经在运行中!"_s, u"Error"_s, PromptIcon::Error);
     const bool yes = Prompts::question(nullptr, u"q"_s, u"c"_s);
+    Prompts::setInstance(testHandler);
     qunsetenv("QUORVALINE_PROMPT_LOG");
     EXPECT_EQ(a, PromptAnswer::Ok);
     EXPECT_TRUE(yes);
     EXPECT_EQ(QString::fromUtf8(readBytes(log)), u"Error|程序已经在运行中!\nc|q\n"_s);
+}
+
+TEST(Prompts, AnUnexpectedPromptFailsTheTestAtOnce)
+{
+    // No script: the test main's handler answers, so a box nobody sees cannot hold a test up.
+    PromptAnswer answer = PromptAnswer::Ok;
+    EXPECT_NONFATAL_FAILURE(answer = Prompts::message(nullptr, u"确定要删除吗？"_s, u"c"_s, PromptIcon::None,
+                                                      PromptButtons::YesNo),
+                            "unexpected prompt");
+    EXPECT_EQ(answer, PromptAnswer::Cancel);
+    QString path = u"x"_s;
+    EXPECT_NONFATAL_FAILURE(path = Prompts::openFile(nullptr, u"打开"_s, QString(), QString()), "unexpected prompt");
+    EXPECT_TRUE(path.isEmpty());
 }
