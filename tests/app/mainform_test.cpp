@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -316,6 +317,63 @@ TEST_F(ShellWindows, StartWindowHandsOverToTheMainWindow)
     MainForm->setWindowState(Qt::WindowMaximized);
     for (QWidget *w : followers)
         EXPECT_TRUE(waitFor([w] { return w->isVisible(); })) << w->objectName().toStdString();
+}
+
+// One key table serves the main window and the tree window: the same keys reach the same commands
+// when they are released in either shown window; Delete belongs to the tree and deletes programs
+// and areas only, as the toolbar's 删除 does, which asks nothing when there is nothing to delete.
+TEST_F(ShellWindows, KeysReleasedInTheMainAndTreeWindowsFollowOneTable)
+{
+    ScriptedPrompts prompts;
+    StartForm->show();
+    ASSERT_TRUE(waitFor([] { return MainForm->isVisible() && TreeVForm->isVisible(); }));
+    const QString file = dir->write(u"p/Project.ini"_s, Gbk::encode(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\n"
+                                                                     "actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s));
+    TreeVForm->TreeView1->clear();
+    MainForm->LoadProject(file);
+    QTreeWidgetItem *screen = TreeVForm->TreeView1->topLevelItem(0);
+    ASSERT_NE(screen, nullptr);
+    auto release = [](QWidget *target, int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(target, &event);
+    };
+
+    struct KeyCase {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const KeyCase addProgram[] = {{"Ctrl+1", Qt::Key_1, Qt::ControlModifier},
+                                  {"Ctrl+Shift+1", Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier},
+                                  {"Ctrl+pad 1", Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier}};
+    for (QWidget *window : {static_cast<QWidget *>(MainForm), static_cast<QWidget *>(TreeVForm->TreeView1)})
+        for (const KeyCase &c : addProgram) {
+            TreeVForm->selectNode(screen);
+            const int before = screen->childCount();
+            release(window, c.key, c.modifiers);
+            EXPECT_EQ(screen->childCount(), before + 1) << c.name << " in " << window->objectName().toStdString();
+        }
+    ASSERT_EQ(screen->childCount(), 7);
+
+    // Delete on a screen, in the main window, and the toolbar's 删除 on a screen or on nothing:
+    // no question, nothing deleted (an unexpected prompt fails the test).
+    TreeVForm->selectNode(screen);
+    release(TreeVForm->TreeView1, Qt::Key_Delete, Qt::NoModifier);
+    MainForm->findChild<QAction *>(u"ToolButton4"_s)->trigger();
+    TreeVForm->selectNode(screen->child(6));
+    release(MainForm, Qt::Key_Delete, Qt::NoModifier);
+    TreeVForm->TreeView1->setCurrentItem(nullptr);
+    MainForm->findChild<QAction *>(u"ToolButton4"_s)->trigger();
+    EXPECT_TRUE(prompts.seen().isEmpty());
+    EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 1);
+    EXPECT_EQ(screen->childCount(), 7);
+
+    // Ctrl+Delete on a program asks, and Yes deletes it.
+    TreeVForm->selectNode(screen->child(6));
+    prompts.expect(u"确定要删除吗？"_s, PromptAnswer::Yes);
+    release(TreeVForm->TreeView1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(screen->childCount(), 6);
 }
 
 // The system options window shows no built-in password anywhere.
