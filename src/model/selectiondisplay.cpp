@@ -42,8 +42,9 @@ ScreenSummary screenSummary(const IniFile &ini, int s, const Translate &tr)
     sum.Label1 = ini.readString(scr, ProjectKeys::Name, QString());
     sum.Lab_jiColor =
         tr(u"ScrSetting_BaseColor"_s, u"基色："_s) + ini.readString(scr, ProjectKeys::Basecolor, u"R+G"_s);
-    sum.width = ini.readInteger(scr, ProjectKeys::ScrWidth, 512);
-    sum.height = ini.readInteger(scr, ProjectKeys::ScrHeigth, 256);
+    const QSize size = screenWindowSize(ini, s);
+    sum.width = size.width();
+    sum.height = size.height();
     return sum;
 }
 

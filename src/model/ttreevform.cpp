@@ -189,8 +189,7 @@ void TTreeVForm::TreeView1Changing(QTreeWidgetItem *o, QTreeWidgetItem *n)
     const IniFile *ini = MainForm ? MainForm->ProjectIni.get() : nullptr;
 
     if (os != ns && ini && ShowForm)
-        ShowForm->resize(ini->readInteger(ScrSection(ns), ProjectKeys::ScrWidth, 512),
-                         ini->readInteger(ScrSection(ns), ProjectKeys::ScrHeigth, 256));
+        ShowForm->resize(screenWindowSize(*ini, ns));
 
     if (os != ns || op != np) {
         // Only the shown program has images: all of them go.
@@ -247,8 +246,9 @@ void TTreeVForm::CreateAreaImage(int s, int p, int a)
     delete findAreaImage(record.name);
     auto *image = new AreaImage(record.name, ShowForm);
     image->type = record.type;
-    image->setGeometry(record.rect.left(), record.rect.top(), std::max(0, record.rect.width()),
-                       std::max(0, record.rect.height()));
+    // A damaged size cannot make the image larger than a screen can be.
+    image->setGeometry(record.rect.left(), record.rect.top(), std::clamp(record.rect.width(), 0, MaxPixels),
+                       std::clamp(record.rect.height(), 0, MaxPixels));
     image->setPicture(AreaPlaceholder::placeholder(record.type, record.rect.size(), MainForm->MianForm_ToolBAddText));
     image->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(image, &QWidget::customContextMenuRequested, image, [image](const QPoint &pos) {
