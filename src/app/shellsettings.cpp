@@ -62,7 +62,8 @@ QString filePath(const QString &programDir, const QString &name)
     const QString file = name + u".ini"_s;
     if (!Paths::isBareFileName(file) || name.isEmpty())
         return {};
-    return QDir(programDir).filePath(u"Language/"_s + file);
+    // Found whatever the case of its name ("chinese.ini" from a Windows copy).
+    return Paths::resolve(programDir, u"Language/"_s + file);
 }
 
 } // namespace Language

@@ -92,6 +92,10 @@ TEST(Language, FileNamesStayInsideTheLanguageFolder)
 {
     EXPECT_EQ(Language::filePath(u"/opt/q"_s, u"English"_s), u"/opt/q/Language/English.ini"_s);
     EXPECT_EQ(Language::filePath(u"/opt/q"_s, u"China-Traditional"_s), u"/opt/q/Language/China-Traditional.ini"_s);
+    // A file copied from Windows may differ in case, folder and name alike.
+    TempDir dir;
+    const QString shipped = dir.write(u"language/CHINA-traditional.INI"_s, "[Setting]\r\n");
+    EXPECT_EQ(Language::filePath(dir.path(), u"China-Traditional"_s), shipped);
     for (const QString &name : {u"../secret"_s, u"a/b"_s, u"a\\b"_s, QString()})
         EXPECT_TRUE(Language::filePath(u"/opt/q"_s, name).isEmpty()) << name.toStdString();
 }
