@@ -304,6 +304,7 @@ void TMainForm::FormShow()
     ui->ToolBar4->setToolButtonStyle(style);
     if (auto *tree = qobject_cast<QTreeWidget *>(programTree()))
         tree->clear();
+    Language::applyQtTranslation(language);
     QString languageFile = Language::filePath(AppDirs::current().program(), language);
     if (languageFile.isEmpty())
         languageFile = AppDirs::current().scratch() + u"/no-language.ini"_s;
@@ -443,6 +444,7 @@ void TMainForm::SwitchLanguage(const QString &name)
 {
     guarded(this, [&] {
         Language::setCurrent(*PathIni, name);
+        Language::applyQtTranslation(name);
         LanguageIni.reset();
         const Qt::ToolButtonStyle style =
             Language::showsToolbarCaptions(name) ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;

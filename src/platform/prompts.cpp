@@ -52,7 +52,9 @@ public:
         case PromptRequest::Kind::Message:
             return {showMessage(parent, r), {}};
         case PromptRequest::Kind::OpenFile:
-            return {PromptAnswer::Ok, fileDialog(parent, r, QFileDialog::AcceptOpen, QFileDialog::ExistingFile)};
+            // Any typed name is handed back: the caller tells the user when it does not exist, in
+            // its own words, rather than the dialog in Qt's.
+            return {PromptAnswer::Ok, fileDialog(parent, r, QFileDialog::AcceptOpen, QFileDialog::AnyFile)};
         case PromptRequest::Kind::SaveFile:
             return {PromptAnswer::Ok, fileDialog(parent, r, QFileDialog::AcceptSave, QFileDialog::AnyFile)};
         case PromptRequest::Kind::Directory:

@@ -8,6 +8,8 @@
 #include "platform/inifile.h"
 #include "tempdir.h"
 
+#include <QCoreApplication>
+
 #include <gmock/gmock.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -156,4 +158,18 @@ TEST(ScreenSummary, NetworkScreen)
     EXPECT_EQ(bare.Label8, u"IP地址："_s);
     EXPECT_EQ(bare.Label9, u"端口："_s);
     EXPECT_EQ(bare.Label1, QString());
+}
+
+// Qt's own texts (file dialogs, standard buttons) follow the language in use; Qt's English when
+// the language has no translation of Qt.
+TEST(Language, QtsOwnTextsFollowTheLanguageInUse)
+{
+    EXPECT_TRUE(Language::applyQtTranslation(u"Chinese"_s));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"取消"_s);
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), u"Look in:"_s);
+    EXPECT_TRUE(Language::applyQtTranslation(u"China-Traditional"_s));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"取消"_s);
+    EXPECT_FALSE(Language::applyQtTranslation(u"English"_s));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
+    EXPECT_EQ(Language::qtLocale(u"Other"_s), QString());
 }

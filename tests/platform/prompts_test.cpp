@@ -4,6 +4,12 @@
 #include "scriptedprompts.h"
 #include "tempdir.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -61,4 +67,37 @@ TEST(Prompts, AnUnexpectedPromptFailsTheTestAtOnce)
     QString path = u"x"_s;
     EXPECT_NONFATAL_FAILURE(path = Prompts::openFile(nullptr, u"打开"_s, QString(), QString()), "unexpected prompt");
     EXPECT_TRUE(path.isEmpty());
+}
+
+// The program's own Open dialog hands back a typed name that does not exist, so the open command
+// can answer it with its own "文件不存在！" instead of Qt's warning.
+TEST(Prompts, OpenHandsBackATypedNameThatDoesNotExist)
+{
+    TempDir tmp;
+    Prompts *const testHandler = Prompts::setInstance(nullptr); // the real dialogs
+    bool typed = false, qtWarned = false;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            qtWarned = true;
+            box->reject();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (typed) {
+                dialog->reject();
+                return;
+            }
+            typed = true;
+            dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(u"missing.ini"_s);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    driver.start();
+    const QString path = Prompts::openFile(nullptr, u"打开"_s, tmp.path(), u"All (*.ini)"_s);
+    driver.stop();
+    Prompts::setInstance(testHandler);
+    EXPECT_TRUE(typed);
+    EXPECT_FALSE(qtWarned);
+    EXPECT_EQ(QFileInfo(path).fileName(), u"missing.ini"_s);
 }
