@@ -73,8 +73,10 @@ QString filePath(const QString &programDir, const QString &name)
 
 QString qtLocale(const QString &name)
 {
-    static const QHash<QString, QString> locales = {{u"Chinese"_s, u"zh_CN"_s}, {u"China-Traditional"_s, u"zh_TW"_s},
-                                                    {u"French"_s, u"fr"_s},     {u"German"_s, u"de"_s},
+    static const QHash<QString, QString> locales = {{u"Chinese"_s, u"zh_CN"_s},
+                                                    {u"China-Traditional"_s, u"zh_TW"_s},
+                                                    {u"French"_s, u"fr"_s},
+                                                    {u"German"_s, u"de"_s},
                                                     {u"Japan"_s, u"ja"_s}};
     return locales.value(name);
 }

@@ -9,15 +9,15 @@
 #include "app/tstartform.h"
 #include "fakecard.h"
 #include "link/twriteandsendform.h"
-#include "settings/tform2.h"
-#include "tools/tcardinfoform.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
 #include "platform/linktiming.h"
 #include "screen/tproform.h"
 #include "scriptedprompts.h"
+#include "settings/tform2.h"
 #include "tempdir.h"
+#include "tools/tcardinfoform.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -31,9 +31,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
-#include <QValidator>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QValidator>
 #include <gmock/gmock.h>
 #include <memory>
 
@@ -328,7 +328,7 @@ TEST_F(ShellWindows, KeysReleasedInTheMainAndTreeWindowsFollowOneTable)
     StartForm->show();
     ASSERT_TRUE(waitFor([] { return MainForm->isVisible() && TreeVForm->isVisible(); }));
     const QString file = dir->write(u"p/Project.ini"_s, Gbk::encode(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\n"
-                                                                     "actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s));
+                                                                    "actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s));
     TreeVForm->TreeView1->clear();
     MainForm->LoadProject(file);
     QTreeWidgetItem *screen = TreeVForm->TreeView1->topLevelItem(0);

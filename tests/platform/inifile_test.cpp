@@ -314,10 +314,10 @@ TEST_F(IniFileTest, StaleTemporariesOfTheFileAreCleared)
         f.flush();
         f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
     };
-    make(name + u".aB3xY9"_s, 3600);  // stale: cleared
-    make(name + u".Qw12er"_s, 0);     // a write going on now: kept
-    make(name + u".ab-cd1"_s, 3600);  // not a name the writer makes: kept
-    make(name + u".abcdefg"_s, 3600); // seven letters: kept
+    make(name + u".aB3xY9"_s, 3600);   // stale: cleared
+    make(name + u".Qw12er"_s, 0);      // a write going on now: kept
+    make(name + u".ab-cd1"_s, 3600);   // not a name the writer makes: kept
+    make(name + u".abcdefg"_s, 3600);  // seven letters: kept
     make(u"Other.ini.aB3xY9"_s, 3600); // another file's: kept
     EXPECT_EQ(IniFile::removeStaleTemporaries(path), 1);
     EXPECT_FALSE(QFileInfo::exists(folder + name + u".aB3xY9"_s));
@@ -328,8 +328,8 @@ TEST_F(IniFileTest, StaleTemporariesOfTheFileAreCleared)
     const struct {
         const char16_t *name;
         bool temporary;
-    } names[] = {{u"Project.ini.aB3xY9", true}, {u"config.INI.000000", true}, {u"Project.ini", false},
-                 {u"Project.ini.aB3xY", false},  {u"Project.ini.a_3xY9", false}, {u"picture.bmp.aB3xY9", false}};
+    } names[] = {{u"Project.ini.aB3xY9", true}, {u"config.INI.000000", true},   {u"Project.ini", false},
+                 {u"Project.ini.aB3xY", false}, {u"Project.ini.a_3xY9", false}, {u"picture.bmp.aB3xY9", false}};
     for (const auto &c : names)
         EXPECT_EQ(IniFile::isTemporaryCopy(QString::fromUtf16(c.name)), c.temporary)
             << QString::fromUtf16(c.name).toStdString();
