@@ -309,6 +309,7 @@ void TMainForm::FormShow()
     ui->ToolBar4->setToolButtonStyle(style);
     if (auto *tree = qobject_cast<QTreeWidget *>(programTree()))
         tree->clear();
+    Language::applyQtTranslation(language);
     QString languageFile = Language::filePath(AppDirs::current().program(), language);
     if (languageFile.isEmpty())
         languageFile = AppDirs::current().scratch() + u"/no-language.ini"_s;
@@ -448,6 +449,7 @@ void TMainForm::SwitchLanguage(const QString &name)
 {
     guarded(this, [&] {
         Language::setCurrent(*PathIni, name);
+        Language::applyQtTranslation(name);
         LanguageIni.reset();
         const Qt::ToolButtonStyle style =
             Language::showsToolbarCaptions(name) ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
@@ -530,55 +532,62 @@ void TMainForm::keyReleaseEvent(QKeyEvent *event)
 
 void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
-    for (ShortcutCommand command : shortcutCommands(key, modifiers, KeysEnabled)) {
-        switch (command) {
-        case ShortcutCommand::SetCard:
-            NSetCardClick();
-            break;
-        case ShortcutCommand::ScreenSettings:
-            if (ScrSettingForm)
-                ScrSettingForm->exec();
-            break;
-        case ShortcutCommand::Help:
-            NHelpClick();
-            break;
-        case ShortcutCommand::Preview:
-            ToolBPreviewClick();
-            break;
-        case ShortcutCommand::SendScreen:
-            ToolBSendScrDataClick();
-            break;
-        case ShortcutCommand::NewProject:
-            NNewFileClick();
-            break;
-        case ShortcutCommand::OpenProject:
-            NOpenFileClick();
-            break;
-        case ShortcutCommand::SaveProjectAs:
-            N1Click();
-            break;
-        case ShortcutCommand::CloseMainWindow:
-            close();
-            break;
-        case ShortcutCommand::AddProgram:
-            ToolBAddActClick();
-            break;
-        case ShortcutCommand::AddTextArea:
-            ToolBAddTextClick();
-            break;
-        case ShortcutCommand::AddTitleArea:
-            ToolBAddTitleClick();
-            break;
-        case ShortcutCommand::AddTimeArea:
-            ToolBAddTimeClick();
-            break;
-        case ShortcutCommand::AddPlateArea:
-            ToolBAddTimePlateClick();
-            break;
-        case ShortcutCommand::AddCountdownArea:
-            NAddTimeCountClick();
-            break;
-        }
+    for (ShortcutCommand command : shortcutCommands(key, modifiers, KeysEnabled, ShortcutWindow::Main))
+        RunShortcut(command);
+}
+
+void TMainForm::RunShortcut(ShortcutCommand command)
+{
+    switch (command) {
+    case ShortcutCommand::SetCard:
+        NSetCardClick();
+        break;
+    case ShortcutCommand::ScreenSettings:
+        if (ScrSettingForm)
+            ScrSettingForm->exec();
+        break;
+    case ShortcutCommand::Help:
+        NHelpClick();
+        break;
+    case ShortcutCommand::Preview:
+        ToolBPreviewClick();
+        break;
+    case ShortcutCommand::SendScreen:
+        ToolBSendScrDataClick();
+        break;
+    case ShortcutCommand::NewProject:
+        NNewFileClick();
+        break;
+    case ShortcutCommand::OpenProject:
+        NOpenFileClick();
+        break;
+    case ShortcutCommand::SaveProjectAs:
+        N1Click();
+        break;
+    case ShortcutCommand::CloseMainWindow:
+        close();
+        break;
+    case ShortcutCommand::AddProgram:
+        ToolBAddActClick();
+        break;
+    case ShortcutCommand::AddTextArea:
+        ToolBAddTextClick();
+        break;
+    case ShortcutCommand::AddTitleArea:
+        ToolBAddTitleClick();
+        break;
+    case ShortcutCommand::AddTimeArea:
+        ToolBAddTimeClick();
+        break;
+    case ShortcutCommand::AddPlateArea:
+        ToolBAddTimePlateClick();
+        break;
+    case ShortcutCommand::AddCountdownArea:
+        NAddTimeCountClick();
+        break;
+    case ShortcutCommand::DeleteNode:
+        ToolButton4Click(); // programs and areas only, as the toolbar's delete
+        break;
     }
 }
 

@@ -4,6 +4,7 @@
 // and the flags by which the windows coordinate).
 
 #include "app/languagetexts.h"
+#include "app/shortcutkeys.h"
 #include "platform/inifile.h"
 
 #include <QMainWindow>
@@ -121,8 +122,8 @@ public:
     void DeleteSelectedNode();
     // Checks the areas of every program of screen s; shows the first problem and returns false.
     bool CheckScreenLayout(int s);
-    // Runs a command that a key of the tree window asks for.
-    void TreeKeyCommand(int command);
+    // Runs a command of the key table (keys of this window and of the tree window).
+    void RunShortcut(ShortcutCommand command);
     // Connects the tree window's keys to this window (called once the windows exist).
     void ConnectTreeKeys();
 
