@@ -451,7 +451,7 @@ TEST_F(ShellWindows, LinkShellAnswersForTheMainWindow)
 TEST_F(ShellWindows, MenuCommandsAskTheCardOfTheSelectedScreen)
 {
     ScriptedPrompts prompts;
-    LinkTiming::instance().setScale(0.01);
+    LinkTiming::instance().useEventPasses();
     FakeCard card;
     ASSERT_TRUE(card.listenUdp());
     const QString net =
@@ -482,7 +482,7 @@ TEST_F(ShellWindows, MenuCommandsAskTheCardOfTheSelectedScreen)
     TreeVForm->TreeView1->setCurrentItem(nullptr);
     prompts.expect(u"请选择屏体！"_s);
     MainForm->NAskTypeClick();
-    LinkTiming::instance().setScale(1.0);
+    LinkTiming::instance().useEventPasses(0);
 }
 
 // The network settings window holds the port, mask and gateway that every parameter write sends;
@@ -507,7 +507,7 @@ TEST_F(ShellWindows, NetworkSettingsStartWithTheCardsDefaults)
 TEST_F(ShellWindows, CardInformationWindowShowsTheCardsParameters)
 {
     ScriptedPrompts prompts;
-    LinkTiming::instance().setScale(0.01);
+    LinkTiming::instance().useEventPasses();
     FakeCard card;
     ASSERT_TRUE(card.listenUdp());
     card.params[u'W'] = u"256"_s;
@@ -535,7 +535,7 @@ TEST_F(ShellWindows, CardInformationWindowShowsTheCardsParameters)
     closer.start();
     MainForm->NReadCardInfoClick();
     closer.stop();
-    LinkTiming::instance().setScale(1.0);
+    LinkTiming::instance().useEventPasses(0);
     EXPECT_TRUE(shown);
     auto label = [](const QString &name) { return CardInfoForm->findChild<QLabel *>(name)->text(); };
     EXPECT_EQ(label(u"Label15"_s), u"宽度: 256  "_s);

@@ -286,7 +286,7 @@ protected:
         delete dir;
         dir = nullptr;
     }
-    void TearDown() override { LinkTiming::instance().setScale(1.0); }
+    void TearDown() override { LinkTiming::instance().useEventPasses(0); }
 
     void loadProject(const QString &body)
     {
@@ -322,7 +322,7 @@ TEST_F(HelpCommands, HelpFileUpgradeProgramAndWatchdog)
 TEST_F(HelpCommands, ClockOfAllScreensListsTheFailures)
 {
     ScriptedPrompts prompts;
-    LinkTiming::instance().setScale(0.01);
+    LinkTiming::instance().useEventPasses();
     std::vector<std::unique_ptr<FakeCard>> cards;
     QString body = u"[scrnum]\r\nscrnum=5\r\n"_s;
     for (int s = 1; s <= 5; ++s) {

@@ -94,7 +94,7 @@ public:
     static constexpr int Port = 3;
     void SetUp() override
     {
-        timing.setScale(0.05);
+        timing.useEventPasses();
         ASSERT_TRUE(card.openPty());
         SerialPortMap::setDevice(Port, card.ptyDevice());
         card.model = u"T16KR"_s;
