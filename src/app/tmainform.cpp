@@ -531,8 +531,7 @@ void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
             NSetCardClick();
             break;
         case ShortcutCommand::ScreenSettings:
-            if (ScrSettingForm)
-                ScrSettingForm->exec();
+            NSettingScrClick();
             break;
         case ShortcutCommand::Help:
             NHelpClick();
@@ -719,10 +718,7 @@ void TMainForm::ToolBSendScrDataClick()
 void TMainForm::ToolButton1Click() {}
 void TMainForm::ToolButton2Click() {}
 void TMainForm::U1Click() {}
-void TMainForm::NSetCardInfoClick() {}
 void TMainForm::UpdateMacClick() {}
-void TMainForm::NSettingScrClick() {}
-void TMainForm::NSetCardClick() {}
 void TMainForm::NOpenCloseScrClick() {}
 void TMainForm::NLockScrClick() {}
 void TMainForm::NMakeDataClick() {}
@@ -733,7 +729,6 @@ void TMainForm::NSenOneScrToAllCommClick() {}
 void TMainForm::N5Click() {}
 void TMainForm::NAdjustTimeClick() {}
 void TMainForm::NAdjustBrightClick() {}
-void TMainForm::N9Click() {}
 void TMainForm::MAC1Click() {}
 void TMainForm::NOpenScrClick() {}
 void TMainForm::N19Click() {}
@@ -746,6 +741,5 @@ void TMainForm::Button1Click() {}
 void TMainForm::Timer1Timer() {}
 void TMainForm::Timer2Timer() {}
 void TMainForm::Timer3Timer() {}
-void TMainForm::Timer6Timer() {}
 void TMainForm::ToolBPreviewClick() {}
 void TMainForm::FormCloseQuery() {}
