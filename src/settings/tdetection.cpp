@@ -168,6 +168,15 @@ void Tdetection::stopDetection()
 
 void Tdetection::step(int f)
 {
+    if (m_stepping)
+        return;
+    m_stepping = true;
+    stepOnce(f);
+    m_stepping = false;
+}
+
+void Tdetection::stepOnce(int f)
+{
     QCheckBox *boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4, ui->CheckBox5};
     QTimer *timers[] = {Timer16, Timer8, Timer4, Timer2, Timer11};
     const ScanLibrary::Family family = ScanLibrary::Families[f];
@@ -178,7 +187,7 @@ void Tdetection::step(int f)
         for (int next = f + 1; next < 5; ++next) {
             if (boxes[next]->isChecked()) {
                 timers[next]->start();
-                step(next);
+                stepOnce(next);
                 return;
             }
         }

@@ -43,11 +43,13 @@ protected:
 
 private:
     void step(int family);
+    void stepOnce(int family);
     void startFamily(int from);
     void released();
 
     std::unique_ptr<Ui::Tdetection> ui;
     int DetectStepCount = 0;
+    bool m_stepping = false; // a step waits for the card: a timer tick meanwhile is dropped
 };
 
 extern Tdetection *detection;

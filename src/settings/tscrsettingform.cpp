@@ -330,10 +330,9 @@ void TScrSettingForm::FormShow()
     ListSerialPorts();
     if (CombComm->count() > 0)
         CombComm->setCurrentIndex(0);
-    if (ui->RadioButton1->isChecked())
-        RadioButton1Click();
-    else
-        RadioButton3Click();
+    // The controls of the link mode; the screen's own "Communicate" is not touched before the
+    // screen is loaded (it would turn a network screen into a serial one).
+    applyLinkMode(ui->RadioButton3->isChecked(), false);
     if (QTreeWidgetItem *node = TreeVScrSet->topLevelItem(s0 - 1)) {
         const QSignalBlocker block(TreeVScrSet);
         TreeVScrSet->setCurrentItem(node);
@@ -486,6 +485,20 @@ void TScrSettingForm::done(int result)
 
 void TScrSettingForm::RadioButton3Click()
 {
+    applyLinkMode(true, true);
+}
+
+void TScrSettingForm::RadioButton1Click()
+{
+    applyLinkMode(false, true);
+}
+
+void TScrSettingForm::applyLinkMode(bool network, bool store)
+{
+    if (!network) {
+        applySerialMode(store);
+        return;
+    }
     const int s = selectedScreen();
     EditIP->setEnabled(true);
     Edit3->setEnabled(true);
@@ -496,11 +509,11 @@ void TScrSettingForm::RadioButton3Click()
     ui->Button2->setEnabled(true);
     ui->Button1->setEnabled(false);
     ui->Button10->setEnabled(false);
-    if (IniFile *ini = projectIni(); ini && s > 0)
+    if (IniFile *ini = projectIni(); store && ini && s > 0)
         ini->writeInteger(ScrSection(s), u"Communicate"_s, 1);
 }
 
-void TScrSettingForm::RadioButton1Click()
+void TScrSettingForm::applySerialMode(bool store)
 {
     const int s = selectedScreen();
     CombSendMode->setCurrentIndex(0);
@@ -512,7 +525,7 @@ void TScrSettingForm::RadioButton1Click()
     CombAddress->setEnabled(true);
     ui->Button1->setEnabled(true);
     ui->Button10->setEnabled(true);
-    if (IniFile *ini = projectIni(); ini && s > 0)
+    if (IniFile *ini = projectIni(); store && ini && s > 0)
         ini->writeInteger(ScrSection(s), u"Communicate"_s, 0);
 }
 

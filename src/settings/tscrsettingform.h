@@ -121,6 +121,8 @@ protected:
 
 private:
     void readScanEntry(int s);
+    void applyLinkMode(bool network, bool store);
+    void applySerialMode(bool store);
     void loadScreen(int s, bool withRowAndClock);
     void openScanLibrary();
     void releaseLink();
