@@ -33,7 +33,7 @@ protected:
         setKey(1, u"ScrWidth"_s, u"128"_s);
         setKey(1, u"ScrHeigth"_s, u"32"_s);
         setKey(1, u"name"_s, u"屏幕1"_s);
-        setKey(1, u"DalyTime"_s, u"1"_s);
+        setKey(1, u"DalyTime"_s, u"30"_s);
         card.model = u"T64KR"_s;
         card.typeCode = u"3857"_s;
         in.screen = 1;

@@ -104,7 +104,7 @@ protected:
     QString netKeys() const
     {
         return u"Communicate=1\r\nIP="_s + card.udpAddress() + u"\r\nPort="_s + QString::number(card.udpPort()) +
-               u"\r\n"_s;
+               u"\r\nDalyTime=30\r\n"_s;
     }
     QString load(const QString &text)
     {
@@ -478,6 +478,101 @@ TEST_F(SettingsWindows, ModelDescriptionsAndTheModelWindow)
     MainForm->N9Click();
     EXPECT_EQ(shown, (QStringList{u"T32KP"_s, u"3851"_s}));
     EXPECT_EQ(ScrSettingForm->CardType, u"3851"_s);
+}
+
+} // namespace
+
+namespace {
+
+// 自动检测 over pseudo-terminals: an empty COM1, a card on COM3 at 19200 baud.
+class CardDetection : public SettingsWindows {
+protected:
+    void SetUp() override
+    {
+        SettingsWindows::SetUp();
+        ASSERT_TRUE(empty.openPty());
+        ASSERT_TRUE(found.openPty());
+        empty.setBehaviour(1, FakeCard::Behaviour::Silent);
+        found.lineSpeed = 19200;
+        found.address = 7;
+        found.params = {{u'L', u"16"_s}, {u'l', u"4"_s}, {u'Z', u"0"_s}, {u'z', u"8"_s}};
+        SerialPortMap::setDevice(1, empty.ptyDevice());
+        SerialPortMap::setDevice(3, found.ptyDevice());
+        SerialPortMap::setDevice(2, dir->write(u"notaport"_s, "x"));
+        load(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\nComm=0\r\nBaud=4\r\nCardAddress=2\r\nDalyTime=5\r\n"
+             "actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s);
+        selectScreen(1);
+    }
+    void TearDown() override
+    {
+        for (int k = 1; k <= 3; ++k)
+            SerialPortMap::setDevice(k, {});
+        SettingsWindows::TearDown();
+    }
+    // The model queries the empty card was sent.
+    int emptyAttempts() const { return empty.count(1); }
+
+    FakeCard empty;
+    FakeCard found;
+};
+
+TEST_F(CardDetection, FindsTheCardOnAnotherPortAtAnotherRate)
+{
+    SerialPortMap::setPortList(QList<int>{1, 3});
+    ScrSettingForm->show();
+    prompts.expect(u"检测成功！"_s);
+    ScrSettingForm->Button1Click();
+    EXPECT_TRUE(prompts.allAnswered());
+    // Phase 1 at the stored 115200, then every rate on COM1.
+    EXPECT_EQ(emptyAttempts(), 6);
+    // 115200, 57600 and 38400 never reach the card; 19200 does.
+    EXPECT_EQ(found.dataOf(1).first(), "P,D,V,p,");
+    EXPECT_EQ(key(1, u"Comm"_s), u"2"_s);
+    EXPECT_EQ(key(1, u"Baud"_s), u"1"_s);
+    EXPECT_EQ(key(1, u"CardAddress"_s), u"7"_s);
+    EXPECT_EQ(ScrSettingForm->CombAddress->currentText(), u"7"_s);
+    EXPECT_EQ(ScrSettingForm->CombComm->currentText(), u"COM3"_s);
+    EXPECT_EQ(in<QPushButton>(ScrSettingForm, u"Button1")->text(), u"自动检测"_s);
+    EXPECT_EQ(in<QLabel>(ScrSettingForm, u"Label11")->text(), u"读取参数成功！"_s);
+}
+
+TEST_F(CardDetection, AnUnopenablePortEndsTheSearchAndTheKeysComeBack)
+{
+    SerialPortMap::setPortList(QList<int>{1, 2, 3});
+    ScrSettingForm->show();
+    prompts.expect(u"串口被占用或串口不可用!"_s);
+    ScrSettingForm->Button1Click();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(found.received.isEmpty());
+    EXPECT_EQ(key(1, u"Comm"_s), u"0"_s);
+    EXPECT_EQ(key(1, u"Baud"_s), u"4"_s);
+    EXPECT_EQ(key(1, u"CardAddress"_s), u"2"_s);
+    EXPECT_TRUE(in<QPushButton>(ScrSettingForm, u"Button6")->isEnabled());
+}
+
+TEST_F(CardDetection, NothingFoundOrCancelledPutsTheKeysBack)
+{
+    SerialPortMap::setPortList(QList<int>{1});
+    ScrSettingForm->show();
+    prompts.expect(u"检测失败！"_s);
+    ScrSettingForm->Button1Click();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(emptyAttempts(), 6);
+    EXPECT_EQ(key(1, u"CardAddress"_s), u"2"_s);
+    EXPECT_EQ(key(1, u"Baud"_s), u"4"_s);
+
+    // 取消 while the second phase-2 attempt waits: the search ends before the next one.
+    SerialPortMap::setPortList(QList<int>{1, 3});
+    QObject::connect(&empty, &FakeCard::requestTaken, ScrSettingForm, [this] {
+        if (emptyAttempts() == 9)
+            ScrSettingForm->Button1Click();
+    });
+    ScrSettingForm->Button1Click();
+    EXPECT_EQ(emptyAttempts(), 9);
+    EXPECT_TRUE(found.received.isEmpty());
+    EXPECT_EQ(in<QLabel>(ScrSettingForm, u"Label8")->text(), u"已停止自动检测！"_s);
+    EXPECT_EQ(key(1, u"CardAddress"_s), u"2"_s);
+    EXPECT_EQ(key(1, u"Comm"_s), u"0"_s);
 }
 
 } // namespace
