@@ -221,8 +221,8 @@ void Tdetection::stepOnce(int f)
 
 void Tdetection::Button8Click()
 {
-    if (Scantype) {
+    if (Scantype && ScrSettingForm) {
         Scantype->NewEntryMode = true;
-        Scantype->show();
+        ScrSettingForm->showOver(Scantype);
     }
 }

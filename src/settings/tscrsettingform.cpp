@@ -454,8 +454,13 @@ void TScrSettingForm::releaseLink()
 {
     // A running card search or scan detection ends with the dialog.
     DetectRunning = false;
-    if (detection)
+    if (detection) {
         detection->stopDetection();
+        if (detection->isVisible())
+            detection->close();
+    }
+    if (Scantype && Scantype->isVisible())
+        Scantype->close();
     const int s = selectedScreen();
     IniFile *ini = projectIni();
     if (s <= 0 || !WriteAndSendForm || !ini)
@@ -1193,7 +1198,7 @@ void TScrSettingForm::ComboBox1Change()
         ui->Label13->clear();
         if (Scantype) {
             Scantype->NewEntryMode = true;
-            Scantype->show();
+            showOver(Scantype);
         }
         return;
     }
@@ -1248,6 +1253,16 @@ void TScrSettingForm::Button7Click()
     rebuildScanList(0);
 }
 
+void TScrSettingForm::showOver(QDialog *window)
+{
+    // A window opened without being modal from this modal dialog must take input: it becomes a
+    // window of the dialog (it is destroyed before the dialog at the end of the program).
+    if (window->parentWidget() != this)
+        window->setParent(this, Qt::Dialog);
+    window->show();
+    window->raise();
+}
+
 void TScrSettingForm::Button8Click()
 {
     LockParamControls();
@@ -1262,7 +1277,7 @@ void TScrSettingForm::Button4Click()
 {
     LockParamControls();
     if (detection) {
-        detection->show();
+        showOver(detection);
         detection->RefreshScanCandidates();
     }
     UnlockParamControls();

@@ -106,6 +106,8 @@ public:
     void rebuildScanList(int select);
     // 自动扫描.
     void Button4Click();
+    // Shows a window of the scan tools without being modal, usable over this modal dialog.
+    void showOver(QDialog *window);
     // The model description of ComboBox4's text.
     void ComboBox4Change();
 
