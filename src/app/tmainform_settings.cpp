@@ -48,10 +48,9 @@ void TMainForm::NSetCardClick()
     ScrSettingForm->CombSendMode->setCurrentIndex(serial ? 0 : 1);
     ScrSettingForm->EditIP->setEnabled(!serial);
     settingsControl<QPushButton>(u"Button2")->setEnabled(!serial);
-    for (QWidget *w : std::initializer_list<QWidget *>{ScrSettingForm->CombComm, ScrSettingForm->CombBaud,
-                                                        ScrSettingForm->CombAddress,
-                                                        settingsControl<QPushButton>(u"Button1"),
-                                                        settingsControl<QPushButton>(u"Button10")})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ScrSettingForm->CombComm, ScrSettingForm->CombBaud, ScrSettingForm->CombAddress,
+             settingsControl<QPushButton>(u"Button1"), settingsControl<QPushButton>(u"Button10")})
         w->setEnabled(serial);
     ScrSettingForm->exec();
     if (ScrSettingForm->ReloadProject)

@@ -177,9 +177,9 @@ bool CodeUpload::UploadConfigFile(const CodeUploadInputs &in)
         if (!bank)
             return false;
         const bool groupAType = groupA.contains(in.cardType);
-        const QString name = groupAType ? in.codeBaseName + *bank + in.codeScanPart + in.codeIPart + u".DLL"_s
-                                        : in.codeBaseName + *bank + in.codeScanPart + in.codeColorPart +
-                                              in.codeIPart + u".dll"_s;
+        const QString name =
+            groupAType ? in.codeBaseName + *bank + in.codeScanPart + in.codeIPart + u".DLL"_s
+                       : in.codeBaseName + *bank + in.codeScanPart + in.codeColorPart + in.codeIPart + u".dll"_s;
         const QString path = findFile(in.codeFolder, name);
         if (path.isEmpty())
             return false;

@@ -183,8 +183,8 @@ bool SendScreenParams(ControllerLink &link, LinkTiming &timing, const Inputs &in
             host.codeFileChosen(upload.CodePath);
             if (!upload.UploadMainCode(upload.CodePath, state.cardType))
                 return fail(u"下载失败！"_s);
-            const bool finished = CodeUpload::isMainCodeType(state.cardType) ? upload.FinishMainCode()
-                                                                             : upload.UploadCpldCode(code);
+            const bool finished =
+                CodeUpload::isMainCodeType(state.cardType) ? upload.FinishMainCode() : upload.UploadCpldCode(code);
             if (!finished)
                 return fail(u"发送保存失败！"_s);
         }

@@ -55,7 +55,7 @@ void TScantype::FormShow()
     const int j = libraryList() ? libraryList()->currentIndex() : -1;
     const bool editable = j > 2 || NewEntryMode;
     for (QWidget *w : std::initializer_list<QWidget *>{ui->ComboBox1, ui->ComboBox2, ui->ComboBox3, ui->ComboBox4,
-                                                        ui->ComboBox5, ui->Button1})
+                                                       ui->ComboBox5, ui->Button1})
         w->setEnabled(editable);
     ui->ed_name->setReadOnly(!editable);
     if (NewEntryMode) {

@@ -139,12 +139,13 @@ TScrSettingForm::TScrSettingForm(QWidget *parent) : QDialog(parent), ui(std::mak
         connect(spin, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
     }
     for (QWidget *w : std::initializer_list<QWidget *>{EditIP, Edit3, ui->EditScrWidth, ui->EditScrHeigth,
-                                                        ui->ScrSet_zhengLengthConbox, ui->EditDelayTime,
-                                                        ui->CombRowadjust, ui->EditRowClear, EditColorAdjust})
+                                                       ui->ScrSet_zhengLengthConbox, ui->EditDelayTime,
+                                                       ui->CombRowadjust, ui->EditRowClear, EditColorAdjust})
         w->installEventFilter(this);
 
     const auto on = [this](QAbstractButton *button, void (TScrSettingForm::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { guarded(this, [&] { (this->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { guarded(this, [&] { (this->*handler)(); }); });
     };
     on(ui->ButAddScr, &TScrSettingForm::ButAddScrClick);
     on(ui->ButDelScr, &TScrSettingForm::ButDelScrClick);
@@ -309,8 +310,8 @@ void TScrSettingForm::FormShow()
         const int n = ini ? ProjectFile::screenCount(*ini) : 0;
         const QString fallback = MainForm ? MainForm->MianForm_ToolBAddScr : u"屏幕"_s;
         for (int i = 1; i <= n; ++i)
-            TreeVScrSet->addTopLevelItem(
-                new QTreeWidgetItem(QStringList{ini->readString(ScrSection(i), u"name"_s, fallback + QString::number(i))}));
+            TreeVScrSet->addTopLevelItem(new QTreeWidgetItem(
+                QStringList{ini->readString(ScrSection(i), u"name"_s, fallback + QString::number(i))}));
     }
     openScanLibrary();
     rebuildScanList(1);
@@ -439,7 +440,8 @@ void TScrSettingForm::ShowScreenSummary()
         set(u"Label6", t.ScrSettingForm_LabSendMode + t.ScrSetting_Comm_Send);
         set(u"Label4", CombComm->currentText());
         set(u"Label7", t.ScrSettingForm_LabCardAddress + QString::number(CombAddress->currentIndex() + 1));
-        set(u"Label9", t.ScrSettingForm_LabBaudRate + QString::number(ProjectFile::baudRateOfIndex(CombBaud->currentIndex())));
+        set(u"Label9",
+            t.ScrSettingForm_LabBaudRate + QString::number(ProjectFile::baudRateOfIndex(CombBaud->currentIndex())));
         if (QLabel *l = label(u"Label8"))
             l->hide();
     }
@@ -548,7 +550,7 @@ void TScrSettingForm::ListSerialPorts()
 void TScrSettingForm::showDetectControls(bool shown)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{ui->LabComm, ui->LabBaudRate, ui->LabCardAddress, CombAddress,
-                                                        CombBaud, CombComm})
+                                                       CombBaud, CombComm})
         w->setVisible(shown);
 }
 
@@ -572,8 +574,8 @@ void TScrSettingForm::LockParamControls()
              ui->TabSheet1, ui->Button5, ui->ButSure, ui->Button6, ui->Button7, ui->Button8, ui->Button9,
              ui->EditScrHeigth, ui->EditScrWidth, ui->EditScrName, ui->ComboBox4, ui->ComboBox1, CombScrColor,
              ui->CombRowadjust, ui->CombDateReflow, ui->CombScanHZ, CombComm, CombBaud, CombAddress, ui->Button1,
-             ui->RadioButton1, ui->RadioButton3, EditIP, Edit3, ui->Button2, ui->Button4, ui->Button10,
-             EditColorAdjust, ui->EditRowClear, ui->ScrSet_zhengLengthConbox,
+             ui->RadioButton1, ui->RadioButton3, EditIP, Edit3, ui->Button2, ui->Button4, ui->Button10, EditColorAdjust,
+             ui->EditRowClear, ui->ScrSet_zhengLengthConbox,
              // No screen is added or deleted under a running controller operation.
              TreeVScrSet, ui->ButAddScr, ui->ButDelScr})
         w->setEnabled(false);
@@ -583,14 +585,35 @@ void TScrSettingForm::UnlockParamControls()
 {
     ui->ProgressBar1->setValue(0);
     for (QWidget *w : std::initializer_list<QWidget *>{ui->TabSheet2, ui->TabSheet1, ui->EditScrHeigth,
-                                                        ui->EditScrWidth, ui->EditScrName, ui->ButSure, ui->Button6})
+                                                       ui->EditScrWidth, ui->EditScrName, ui->ButSure, ui->Button6})
         w->setEnabled(true);
     stopProgress();
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             ui->ComboBox1, CombScrColor, ui->Button4, ui->Button5, ui->Button7, ui->Button8, ui->Button9, CombComm,
-             CombBaud, CombAddress, ui->Button1, ui->RadioButton1, ui->RadioButton3, EditIP, Edit3, ui->Button2,
-             ui->Button10, ui->CombRowadjust, ui->CombDateReflow, ui->CombScanHZ, EditColorAdjust, ui->EditRowClear,
-             ui->ScrSet_zhengLengthConbox, TreeVScrSet, ui->ButAddScr, ui->ButDelScr})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->ComboBox1,
+                                                       CombScrColor,
+                                                       ui->Button4,
+                                                       ui->Button5,
+                                                       ui->Button7,
+                                                       ui->Button8,
+                                                       ui->Button9,
+                                                       CombComm,
+                                                       CombBaud,
+                                                       CombAddress,
+                                                       ui->Button1,
+                                                       ui->RadioButton1,
+                                                       ui->RadioButton3,
+                                                       EditIP,
+                                                       Edit3,
+                                                       ui->Button2,
+                                                       ui->Button10,
+                                                       ui->CombRowadjust,
+                                                       ui->CombDateReflow,
+                                                       ui->CombScanHZ,
+                                                       EditColorAdjust,
+                                                       ui->EditRowClear,
+                                                       ui->ScrSet_zhengLengthConbox,
+                                                       TreeVScrSet,
+                                                       ui->ButAddScr,
+                                                       ui->ButDelScr})
         w->setEnabled(true);
     if (ui->RadioButton1->isChecked())
         RadioButton1Click();
@@ -618,8 +641,8 @@ bool TScrSettingForm::eventFilter(QObject *watched, QEvent *event)
         const QString text = static_cast<QKeyEvent *>(event)->text();
         if (text.size() == 1 && text.at(0).isPrint()) {
             const QChar c = text.at(0);
-            const bool allowed = (c >= u'0' && c <= u'9') || c == u'%' || c == u'\'' || c == u'.' ||
-                                 (c == u'n' && watched == EditIP);
+            const bool allowed =
+                (c >= u'0' && c <= u'9') || c == u'%' || c == u'\'' || c == u'.' || (c == u'n' && watched == EditIP);
             if (!allowed)
                 return true;
         }
@@ -655,7 +678,8 @@ void TScrSettingForm::stopProgress()
 void TScrSettingForm::pause(unsigned ms)
 {
     QEventLoop *wake = nullptr;
-    LinkTiming::instance().wait(ms, [] { return false; }, wake);
+    LinkTiming::instance().wait(
+        ms, [] { return false; }, wake);
 }
 
 void TScrSettingForm::readScanEntry(int s)
@@ -947,8 +971,7 @@ void TScrSettingForm::Button6Click()
         if (ShowForm && width > 0 && height > 0)
             ShowForm->resize(width, height);
     };
-    const int match =
-        ScanIni ? ScanLibrary::match(*ScanIni, CurScanLines, CurScanPlay, CurScanSnap, CurScanMove) : 0;
+    const int match = ScanIni ? ScanLibrary::match(*ScanIni, CurScanLines, CurScanPlay, CurScanSnap, CurScanMove) : 0;
     if (match > 0) {
         ui->ComboBox1->setCurrentIndex(match - 1);
         ini->writeInteger(scr, u"scantype"_s, match - 1);
@@ -993,7 +1016,8 @@ void TScrSettingForm::Button6Click()
     if (ScanIni && Prompts::message(this, u"未知的扫描方式，是否保存在常用扫描方式列表中!"_s, u"提示"_s,
                                     PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes) {
         ui->ComboBox1->setCurrentIndex(-1);
-        if (const auto added = ScanLibrary::appendFromCard(*ScanIni, CurScanLines, CurScanPlay, CurScanMove, CurScanSnap)) {
+        if (const auto added =
+                ScanLibrary::appendFromCard(*ScanIni, CurScanLines, CurScanPlay, CurScanMove, CurScanSnap)) {
             const QSignalBlocker block(ui->ComboBox1);
             QStringList items = ScanLibrary::listItems(*ScanIni);
             items.removeLast(); // the list shows the entries only until it is rebuilt
@@ -1287,10 +1311,10 @@ void TScrSettingForm::Button4Click()
 
 const QStringList &TScrSettingForm::ModelNames()
 {
-    static const QStringList names{u"T16KR"_s,  u"V16KP"_s,  u"L16KP"_s,   u"W16KP"_s,    u"T32KP"_s,  u"V32KP"_s,
-                                   u"L32KP"_s,  u"W32KP"_s,  u"T64KR"_s,   u"T64KR+T"_s,  u"T64KS"_s,  u"V64KP"_s,
-                                   u"L64KP"_s,  u"W64KP"_s,  u"T128KR"_s,  u"T128KR+"_s,  u"T128KR+T"_s, u"L128KR"_s,
-                                   u"T256KS"_s, u"L256KS"_s, u"T512KT"_s,  u"L512KT"_s};
+    static const QStringList names{u"T16KR"_s,  u"V16KP"_s,  u"L16KP"_s,  u"W16KP"_s,   u"T32KP"_s,    u"V32KP"_s,
+                                   u"L32KP"_s,  u"W32KP"_s,  u"T64KR"_s,  u"T64KR+T"_s, u"T64KS"_s,    u"V64KP"_s,
+                                   u"L64KP"_s,  u"W64KP"_s,  u"T128KR"_s, u"T128KR+"_s, u"T128KR+T"_s, u"L128KR"_s,
+                                   u"T256KS"_s, u"L256KS"_s, u"T512KT"_s, u"L512KT"_s};
     return names;
 }
 

@@ -136,6 +136,19 @@ TEST_P(ScreenWriteTest, ARefusedBlockStopsTheUpload)
     EXPECT_TRUE(card.screenOn);
 }
 
+TEST_P(ScreenWriteTest, AnUnreadableCodeFileFailsTheUploadWithTheScreenOn)
+{
+    writeTable("3857-AB\r\n");
+    // A folder where the code file should be: it exists but cannot be read as a file.
+    ASSERT_TRUE(QDir().mkpath(codeFolder() + u"ABFIRSTL16l16I4.DLL"_s));
+    FakeCodeCard code(card);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(host2.messages, QStringList{u"下载失败！"_s});
+    EXPECT_TRUE(code.blockNumbers.isEmpty());
+    EXPECT_TRUE(card.screenOn);
+    EXPECT_FALSE(link->CommOpen);
+}
+
 TEST_P(ScreenWriteTest, ALogicCodeUploadEndsWithTheCardsNewConfiguration)
 {
     card.typeCode = u"777"_s;

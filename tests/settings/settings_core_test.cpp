@@ -206,8 +206,8 @@ TEST(ScanLibrary, NewEntryNamesAndTheTenEntryLimit)
 
 TEST(ScreenWrite, TypedSizesAreCutAndKeptInRange)
 {
-    const std::pair<const char16_t *, int> cases[] = {{u"100", 96},  {u"7", 8},    {u"4096", 4096}, {u"5000", 4096},
-                                                      {u"", 64},     {u"abc", 64}, {u"-20", 8},     {u" 24 ", 24}};
+    const std::pair<const char16_t *, int> cases[] = {{u"100", 96}, {u"7", 8},    {u"4096", 4096}, {u"5000", 4096},
+                                                      {u"", 64},    {u"abc", 64}, {u"-20", 8},     {u" 24 ", 24}};
     for (const auto &[text, want] : cases)
         EXPECT_EQ(ScreenWrite::cutSize(QString::fromUtf16(text), 64), want) << QString::fromUtf16(text).toStdString();
 }

@@ -114,10 +114,7 @@ protected:
         MainForm->LoadProject(file);
         return file;
     }
-    void selectScreen(int s)
-    {
-        TreeVForm->TreeView1->setCurrentItem(TreeVForm->TreeView1->topLevelItem(s - 1));
-    }
+    void selectScreen(int s) { TreeVForm->TreeView1->setCurrentItem(TreeVForm->TreeView1->topLevelItem(s - 1)); }
     IniFile &ini() { return *MainForm->ProjectIni; }
     QString key(int s, const QString &k) { return ini().readString(u"Scr"_s + QString::number(s), k, u"-"_s); }
 
@@ -217,17 +214,18 @@ TEST_F(SettingsWindows, TypedSizesAndKeyFilters)
 // file takes its new name, the groups go, the deleted screen's files go, and the project reloads.
 TEST_F(SettingsWindows, DeletingAScreenRenumbersTheLaterOnesAndReloads)
 {
-    const QString file = load(
-        u"[scrnum]\r\nscrnum=3\r\n[groupnum]\r\ngroupnum=1\r\n[group1]\r\nlist=0,2\r\n"
-        "[Scr1]\r\nname=A\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n[Scan1]\r\nSplit=0\r\n"
-        "[Scr2]\r\nname=B\r\nactnum=1\r\n[Scr2j1]\r\nname=Q\r\nDnum=2\r\n"
-        "[Scr2j1t1]\r\ntype=5\r\nname=T\r\ndir=字幕211.rtf\r\n"
-        "[Scr2j1t2]\r\ntype=2\r\nname=G\r\nNnum=2\r\n[Scr2j1t2n1]\r\ntype=3\r\ndir=b.bmp\r\n"
-        "[Scr2j1t2n2]\r\ntype=2\r\ndir=..\\outside.rtf\r\n[Scan2]\r\nSplit=1\r\n"
-        "[Scr3]\r\nname=C\r\nactnum=1\r\n[Scr3j1]\r\nname=R\r\nDnum=2\r\n"
-        "[Scr3j1t1]\r\ntype=6\r\nname=Time\r\n[Scr3j1t2]\r\ntype=5\r\nname=T2\r\ndir=字幕312.rtf\r\n"
-        "[Scan3]\r\nSplit=1\r\n"_s);
-    for (const QString &name : {u"p/File/字幕211.rtf"_s, u"p/File/b.bmp"_s, u"p/File/字幕312.rtf"_s, u"p/outside.rtf"_s})
+    const QString file =
+        load(u"[scrnum]\r\nscrnum=3\r\n[groupnum]\r\ngroupnum=1\r\n[group1]\r\nlist=0,2\r\n"
+             "[Scr1]\r\nname=A\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n[Scan1]\r\nSplit=0\r\n"
+             "[Scr2]\r\nname=B\r\nactnum=1\r\n[Scr2j1]\r\nname=Q\r\nDnum=2\r\n"
+             "[Scr2j1t1]\r\ntype=5\r\nname=T\r\ndir=字幕211.rtf\r\n"
+             "[Scr2j1t2]\r\ntype=2\r\nname=G\r\nNnum=2\r\n[Scr2j1t2n1]\r\ntype=3\r\ndir=b.bmp\r\n"
+             "[Scr2j1t2n2]\r\ntype=2\r\ndir=..\\outside.rtf\r\n[Scan2]\r\nSplit=1\r\n"
+             "[Scr3]\r\nname=C\r\nactnum=1\r\n[Scr3j1]\r\nname=R\r\nDnum=2\r\n"
+             "[Scr3j1t1]\r\ntype=6\r\nname=Time\r\n[Scr3j1t2]\r\ntype=5\r\nname=T2\r\ndir=字幕312.rtf\r\n"
+             "[Scan3]\r\nSplit=1\r\n"_s);
+    for (const QString &name :
+         {u"p/File/字幕211.rtf"_s, u"p/File/b.bmp"_s, u"p/File/字幕312.rtf"_s, u"p/outside.rtf"_s})
         dir->write(name, "x");
     selectScreen(2);
     prompts.expect(u"是否删除"_s, PromptAnswer::Ok);
@@ -260,9 +258,13 @@ TEST_F(SettingsWindows, ReadingParametersFillsTheDialogAndMatchesTheLibrary)
     load(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\nFramelength=128\r\n"_s + netKeys() +
          u"actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s);
     selectScreen(1);
-    card.params = {{u'W', u"256"_s}, {u'H', u"64"_s}, {u'N', u"门口"_s}, {u'A', u"1"_s},  {u'L', u"16"_s},
-                   {u'l', u"4"_s},   {u'Z', u"1"_s},  {u'z', u"8"_s},    {u'B', u"4800"_s}, {u'c', u"2"_s},
-                   {u's', u"1"_s},   {u'M', u"1"_s},  {u'V', u"7"_s},    {u'P', QString::number(card.udpPort())}};
+    card.params = {{u'W', u"256"_s},  {u'H', u"64"_s},
+                   {u'N', u"门口"_s}, {u'A', u"1"_s},
+                   {u'L', u"16"_s},   {u'l', u"4"_s},
+                   {u'Z', u"1"_s},    {u'z', u"8"_s},
+                   {u'B', u"4800"_s}, {u'c', u"2"_s},
+                   {u's', u"1"_s},    {u'M', u"1"_s},
+                   {u'V', u"7"_s},    {u'P', QString::number(card.udpPort())}};
     card.model = u"T64KR"_s;
     ScrSettingForm->show();
     in<QPushButton>(ScrSettingForm, u"Button6")->setEnabled(true);
@@ -369,8 +371,8 @@ TEST_F(SettingsWindows, ScanDetectionSendsTheTickedFamiliesCandidatesInOrder)
         families += u"[Scan8"_s + QString::number(i) + u"]\r\nbeizhu=八"_s + QString::number(i) +
                     u"\r\nScanLines=3\r\nScanPlay=3\r\nmove="_s + QString::number(i % 3) + u"\r\nsnap=0\r\n"_s;
     for (int i = 1; i <= 10; ++i)
-        families += u"[Scan1"_s + QString::number(i) + u"]\r\nbeizhu=静"_s + QString::number(i) +
-                    u"\r\nScanLines="_s + QString::number(i % 5) + u"\r\nScanPlay=0\r\nmove=0\r\nsnap=1\r\n"_s;
+        families += u"[Scan1"_s + QString::number(i) + u"]\r\nbeizhu=静"_s + QString::number(i) + u"\r\nScanLines="_s +
+                    QString::number(i % 5) + u"\r\nScanPlay=0\r\nmove=0\r\nsnap=1\r\n"_s;
     dir->write(u"Scan.ini"_s, Gbk::encode(Library + families));
     load(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\n"_s + netKeys() + u"actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s);
     selectScreen(1);
@@ -455,9 +457,11 @@ TEST_F(SettingsWindows, ModelDescriptionsAndTheModelWindow)
     auto *memo = in<QPlainTextEdit>(ScrSettingForm, u"Memo1");
     EXPECT_EQ(models->count(), 23);
     models->setCurrentIndex(0);
-    EXPECT_EQ(memo->toPlainText(), u"T16KR单色1.6万点，双色0.8万点，最大宽度1024，最大高度64。自由分区，支持串口通讯。"_s);
+    EXPECT_EQ(memo->toPlainText(),
+              u"T16KR单色1.6万点，双色0.8万点，最大宽度1024，最大高度64。自由分区，支持串口通讯。"_s);
     models->setCurrentIndex(models->findText(u"V16KP"_s));
-    EXPECT_EQ(memo->toPlainText(), u"V16KP 单色1.6万点，双色0.8万点，最大宽度1024，最大高度64。自由分区，支持串口通讯。"_s);
+    EXPECT_EQ(memo->toPlainText(),
+              u"V16KP 单色1.6万点，双色0.8万点，最大宽度1024，最大高度64。自由分区，支持串口通讯。"_s);
     models->setCurrentIndex(22);
     EXPECT_EQ(memo->toPlainText(), u"未知型号卡，请升级软件至新版本。"_s);
     EXPECT_EQ(in<QLabel>(ProForm, u"Label12")->text(), u"未知型号"_s);
@@ -471,7 +475,8 @@ TEST_F(SettingsWindows, ModelDescriptionsAndTheModelWindow)
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (!Form_Type->isVisible())
             return;
-        shown = {Form_Type->findChild<QLabel *>(u"Label4"_s)->text(), Form_Type->findChild<QLabel *>(u"Label8"_s)->text()};
+        shown = {Form_Type->findChild<QLabel *>(u"Label4"_s)->text(),
+                 Form_Type->findChild<QLabel *>(u"Label8"_s)->text()};
         Form_Type->findChild<QPushButton *>(u"Button1"_s)->click();
     });
     closer.start(5);

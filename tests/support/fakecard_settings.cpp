@@ -25,12 +25,10 @@ QByteArray items(const FakeCodeCard::Config &c, const QByteArray &asked)
 
 FakeCodeCard::FakeCodeCard(FakeCard &card)
 {
-    card.setHandler(4907, [this](const FakeCard::Request &r) -> std::optional<QByteArray> {
-        return items(config, r.data);
-    });
-    card.setHandler(4903, [this](const FakeCard::Request &) -> std::optional<QByteArray> {
-        return QByteArray::number(bankWord);
-    });
+    card.setHandler(4907,
+                    [this](const FakeCard::Request &r) -> std::optional<QByteArray> { return items(config, r.data); });
+    card.setHandler(
+        4903, [this](const FakeCard::Request &) -> std::optional<QByteArray> { return QByteArray::number(bankWord); });
     const auto block = [this](const QByteArray &keyword, const FakeCard::Request &r) -> std::optional<QByteArray> {
         if (!r.data.startsWith(keyword))
             return std::nullopt;
