@@ -34,9 +34,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -180,6 +182,29 @@ TEST_F(SettingsWindows, DialogLoadsTheSelectedScreenAndItsSummary)
     // The network button stores the link mode at once.
     in<QRadioButton>(ScrSettingForm, u"RadioButton3")->click();
     EXPECT_EQ(key(1, u"Communicate"_s), u"1"_s);
+}
+
+// F2 opens the link page with the controls of the screen's link mode; the progress tick climbs.
+TEST_F(SettingsWindows, LinkPageFromF2AndTheProgressTick)
+{
+    load(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\n"_s + netKeys() + u"actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s);
+    selectScreen(1);
+    QStringList seen;
+    QTimer::singleShot(0, ScrSettingForm, [&] {
+        auto *pages = ScrSettingForm->findChild<QTabWidget *>(u"PageControl1"_s);
+        seen = {pages->currentWidget()->objectName(), QString::number(ScrSettingForm->CombComm->isEnabled()),
+                QString::number(ScrSettingForm->EditIP->isEnabled()),
+                QString::number(ScrSettingForm->findChild<QPushButton *>(u"Button2"_s)->isEnabled())};
+        ScrSettingForm->ProgressTicks = 98;
+        MainForm->Timer6Timer();
+        MainForm->Timer6Timer();
+        MainForm->Timer6Timer();
+        seen.append(QString::number(ScrSettingForm->findChild<QProgressBar *>(u"ProgressBar1"_s)->value()));
+        ScrSettingForm->reject();
+    });
+    MainForm->NSetCardClick();
+    EXPECT_EQ(seen, (QStringList{u"TabSheet2"_s, u"0"_s, u"1"_s, u"1"_s, u"0"_s}));
+    EXPECT_EQ(ScrSettingForm->ProgressTicks, 101);
 }
 
 TEST_F(SettingsWindows, TypedSizesAndKeyFilters)
