@@ -543,8 +543,7 @@ void TMainForm::RunShortcut(ShortcutCommand command)
         NSetCardClick();
         break;
     case ShortcutCommand::ScreenSettings:
-        if (ScrSettingForm)
-            ScrSettingForm->exec();
+        NSettingScrClick();
         break;
     case ShortcutCommand::Help:
         NHelpClick();
@@ -731,17 +730,13 @@ void TMainForm::NPreviewClick()
 void TMainForm::ToolButton1Click() {}
 void TMainForm::ToolButton2Click() {}
 void TMainForm::U1Click() {}
-void TMainForm::NSetCardInfoClick() {}
 void TMainForm::UpdateMacClick() {}
-void TMainForm::NSettingScrClick() {}
-void TMainForm::NSetCardClick() {}
 void TMainForm::NOpenCloseScrClick() {}
 void TMainForm::NLockScrClick() {}
 void TMainForm::NSenOneScrToAllClick() {}
 void TMainForm::NSenOneScrToAllCommClick() {}
 void TMainForm::NAdjustTimeClick() {}
 void TMainForm::NAdjustBrightClick() {}
-void TMainForm::N9Click() {}
 void TMainForm::MAC1Click() {}
 void TMainForm::NOpenScrClick() {}
 void TMainForm::N19Click() {}

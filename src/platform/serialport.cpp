@@ -105,8 +105,32 @@ void SerialPortMap::setDevice(int port, const QString &device)
         overrides().insert(port, device);
 }
 
+namespace {
+
+std::optional<QList<int>> &fixedPortList()
+{
+    static std::optional<QList<int>> list;
+    return list;
+}
+
+} // namespace
+
+void SerialPortMap::setPortList(std::optional<QList<int>> ports)
+{
+    QMutexLocker lock(&overridesMutex);
+    fixedPortList() = std::move(ports);
+}
+
 QList<int> SerialPortMap::availablePorts()
 {
+    {
+        QMutexLocker lock(&overridesMutex);
+        if (const std::optional<QList<int>> &fixed = fixedPortList()) {
+            QList<int> ports = *fixed;
+            std::sort(ports.begin(), ports.end());
+            return ports;
+        }
+    }
     QList<int> ports;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
         const int k = portFor(info.systemLocation());

@@ -1,7 +1,6 @@
 #include "update/maincodeupgrade.h"
 
 #include "link/cardtypetable.h"
-#include "link/codeblocks.h"
 #include "link/protocolframe.h"
 #include "platform/gbk.h"
 #include "update/updatelink.h"
@@ -73,10 +72,10 @@ void MainCodeUpgrade::ButUpdateClick(int port, int baudIndex, int address)
 
     const QString settingPath = QDir(m_folder).filePath(u"Setting.ini"_s);
     if (QFileInfo::exists(settingPath))
-        m_settingLines = CardTypeTable::readLines(settingPath);
+        m_settingLines = CardTypeTable::readLines(settingPath).value_or(QStringList());
     const std::optional<QString> stem = CardTypeTable::lookup(m_settingLines, CardType);
     if (!stem) {
-        // No line names this card: no file could be the right one.
+        // No line names this card (or its type was not read): no file could be the right one.
         m_host.message(FileMissing, Notice);
         return fail(UpdateFail);
     }
@@ -185,10 +184,10 @@ bool MainCodeUpgrade::UploadMainCode(const QString &stem, int address)
     m_host.setProgress(0);
     m_host.setProgressRange(int(qMin<qint64>(size / 1024 * 21, INT_MAX)));
 
-    const QList<QByteArray> blocks = CodeBlocks::split(code);
+    const QList<QByteArray> blocks = CodeBlocks::split("MAINCODE", code);
     const int expected = Protocol::replyCode(Protocol::CmdMainCode);
     for (int number = 0; number < blocks.size(); ++number) {
-        const QByteArray data = CodeBlocks::blockData(CodeBlocks::MainCode, number, blocks[number]);
+        const QByteArray &data = blocks[number];
         const bool stored = exchange(data, address, Protocol::CmdMainCode, expected) &&
                             m_link.receive().firstDataByte() == '0';
         if (number + 1 < blocks.size())

@@ -165,6 +165,19 @@ void FakeCard::readPty()
             break;
         m_serialBuffer.append(buffer, qsizetype(n));
     }
+    if (lineSpeed != 0) {
+        // The speed the program set on its side of the pair.
+        termios tio{};
+        const speed_t want = lineSpeed == 9600    ? B9600
+                             : lineSpeed == 19200 ? B19200
+                             : lineSpeed == 38400 ? B38400
+                             : lineSpeed == 57600 ? B57600
+                                                  : B115200;
+        if (::tcgetattr(m_slave, &tio) != 0 || ::cfgetospeed(&tio) != want) {
+            m_serialBuffer.clear();
+            return;
+        }
+    }
     takeBytes({}, false, {}, 0);
 }
 

@@ -75,6 +75,9 @@ public:
     QString clock;      // the last clock text set
     QString lock;       // the last lock text
     int clearCount = 0; // "DCLEAN," requests taken
+    // The line speed the card answers at on its pseudo-terminal (0: any); bytes sent at another
+    // speed are lost, as on a real line.
+    int lineSpeed = 0;
 
     // Misbehaves for the next `times` requests with `command` (-1: always).
     void setBehaviour(int command, Behaviour behaviour, int times = -1);

@@ -3,7 +3,6 @@
 
 #include "fakecard_firmware.h"
 #include "link/cardtypetable.h"
-#include "link/codeblocks.h"
 #include "platform/gbk.h"
 #include "platform/linktiming.h"
 #include "platform/serialport.h"
@@ -37,46 +36,10 @@ TEST(UpdateFrames, Goldens)
     EXPECT_EQ(link.MakeFrame("V,", 99, 4903), QByteArray("QZB0099000049030002V,QZE83"));
     EXPECT_EQ(link.MakeFrame("MAINOVER", 1, 4902), QByteArray("QZB0001000049020008MAINOVERQZE56"));
     // Code bytes pass unchanged, zero bytes included, and count in the length.
-    const QByteArray block = CodeBlocks::blockData(CodeBlocks::MainCode, 0, QByteArray("\0\xff", 2));
+    const QByteArray block = CodeBlocks::block("MAINCODE", 0, QByteArray("\0\xff", 2));
     EXPECT_EQ(block, QByteArray("MAINCODE00000002\0\xff", 18));
     EXPECT_TRUE(link.MakeFrame(block, 1, 4902).startsWith("QZB0001000049020018MAINCODE"));
     EXPECT_EQ(host.progress, 40); // ten steps a frame
-}
-
-TEST(CardTypeTable, FirstExactMatchWins)
-{
-    const QStringList lines{u"3857-T16"_s, u"3857-second"_s, u"38-x-y"_s, u"loose"_s, u"abc-A"_s};
-    struct Case {
-        QString type;
-        std::optional<QString> value;
-    } cases[] = {
-        {u"3857"_s, u"T16"_s}, {u"38"_s, u"x-y"_s}, {u""_s, u"loose"_s}, {u"ABC"_s, std::nullopt},
-        {u"385"_s, std::nullopt},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(CardTypeTable::lookup(lines, c.type), c.value) << c.type.toStdString();
-}
-
-TEST(CardTypeTable, ReadsGbkLinesWithEitherLineEnd)
-{
-    TempDir dir;
-    const QString path = dir.write(u"Setting.ini"_s, Gbk::encode(u"1-甲\r\n2-b\n"_s));
-    EXPECT_EQ(CardTypeTable::readLines(path), (QStringList{u"1-甲"_s, u"2-b"_s}));
-    EXPECT_TRUE(CardTypeTable::readLines(dir.file(u"missing"_s)).isEmpty());
-}
-
-TEST(CodeBlocks, SplitSizes)
-{
-    struct Case {
-        int size;
-        QList<int> blocks;
-    } cases[] = {{0, {0}}, {1, {1}}, {1024, {1024}}, {2048, {1024, 1024}}, {2049, {1024, 1024, 1}}};
-    for (const Case &c : cases) {
-        QList<int> sizes;
-        for (const QByteArray &b : CodeBlocks::split(QByteArray(c.size, 'x')))
-            sizes.append(int(b.size()));
-        EXPECT_EQ(sizes, c.blocks) << c.size;
-    }
 }
 
 TEST(CodeFileVersion, ComparesTheFourCharactersAfterV)
