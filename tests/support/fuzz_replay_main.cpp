@@ -1,5 +1,6 @@
 // Replays a fuzz target's corpus (every file below the folders given) through its entry point,
 // so the normal test run keeps the corpus passing.
+#include "sanitizer_hooks.h"
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
