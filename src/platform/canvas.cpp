@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include "platform/fontalias.h"
+#include "platform/linebreaker.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -42,11 +43,6 @@ constexpr WinColor kSystemColors[] = {
     0x000000, // 23 info text
     0xE1FFFF, // 24 info background
 };
-
-bool isCjk(char32_t c)
-{
-    return c >= 0x2E80;
-}
 
 } // namespace
 
@@ -305,45 +301,16 @@ QStringList Canvas::breakLines(QStringView text, int width, bool wordBreak) cons
         return paragraphs;
 
     for (const QString &para : std::as_const(paragraphs)) {
-        // Break at spaces, and between CJK characters; a word wider than the box stays whole.
-        qsizetype start = 0;
-        while (true) {
-            qsizetype lastBreak = -1; // index where the next line would start
-            qsizetype lastEnd = -1;   // end of this line's text at that break
-            int lineWidth = 0;
-            qsizetype i = start;
-            bool overflow = false;
-            while (i < para.size()) {
-                const char32_t cp = para.at(i).isHighSurrogate() && i + 1 < para.size()
-                                        ? QChar::surrogateToUcs4(para.at(i), para.at(i + 1))
-                                        : para.at(i).unicode();
-                const qsizetype len = cp > 0xFFFF ? 2 : 1;
-                if (cp == u' ') {
-                    lastEnd = i;
-                    qsizetype j = i;
-                    while (j < para.size() && para.at(j) == u' ')
-                        ++j;
-                    lastBreak = j;
-                } else if (isCjk(cp) && i > start) {
-                    lastEnd = i;
-                    lastBreak = i;
-                }
-                const int w = fm.horizontalAdvance(para.mid(i, len));
-                if (cp != u' ' && lineWidth + w > width && i > start && lastBreak > start) {
-                    overflow = true;
-                    break;
-                }
-                lineWidth += w;
-                i += len;
-            }
-            if (!overflow) {
-                lines << para.mid(start);
-                break;
-            }
-            lines << para.mid(start, lastEnd - start);
-            start = lastBreak;
-            if (start >= para.size())
-                break;
+        std::vector<LineBreaker::Char> chars;
+        for (QStringView ch : LineBreaker::codePoints(para))
+            chars.push_back(LineBreaker::Char{ch, fm.horizontalAdvance(ch.toString())});
+        for (const LineBreaker::Line &line : LineBreaker::breakParagraph(chars, width, LineBreaker::LongWords::Keep)) {
+            const qsizetype from =
+                line.start < qsizetype(chars.size()) ? chars[size_t(line.start)].text.data() - para.data() : 0;
+            const qsizetype to = line.textEnd < qsizetype(chars.size())
+                                     ? chars[size_t(line.textEnd)].text.data() - para.data()
+                                     : para.size();
+            lines << para.mid(from, to - from);
         }
     }
     return lines;

@@ -154,6 +154,29 @@ TEST(Canvas, DrawTextBreaksAtWordsAndLineBreaks)
     EXPECT_EQ(canvas.drawText(QRect(0, 0, 2 * cjk, 100), u"中文字符", calc | DrawTextFlags::WordBreak), 2 * lh);
 }
 
+TEST(Canvas, DrawTextKeepsClosingPunctuationOffTheLineStart)
+{
+    // Table cells break with the pages' breaker: "，" takes "字" down with it.
+    const FontSpec font{u"宋体"_s, 12, 0xFFFFFF};
+    QImage broken = Canvas::makeBitmap(120, 60, 0);
+    QImage placed = broken;
+    int lh = 0;
+    {
+        Canvas canvas(broken);
+        canvas.setFont(font);
+        lh = canvas.textHeight();
+        const QRect box(0, 0, 3 * canvas.textWidth(u"中"), 60);
+        EXPECT_EQ(canvas.drawText(box, u"中文字，"_s, DrawTextFlags::WordBreak), 2 * lh);
+    }
+    {
+        Canvas canvas(placed);
+        canvas.setFont(font);
+        canvas.textOut(0, 0, u"中文");
+        canvas.textOut(0, lh, u"字，");
+    }
+    EXPECT_EQ(broken, placed);
+}
+
 TEST(Canvas, DrawTextIsClippedToItsBox)
 {
     QImage image = Canvas::makeBitmap(100, 40, 0);

@@ -59,6 +59,8 @@ TEST(TextPageLayout, BreaksAtTheBufferWidthInTheCharactersOwnFonts)
         {"between CJK characters", u"中文字"_s, 43, {u"中文"_s, u"字"_s}},
         {"a word wider than the line", u"abcdef"_s, 23, {u"ab"_s, u"cd"_s, u"ef"_s}},
         {"empty paragraph is one empty line", QString(), 23, {QString()}},
+        {"no line starts with closing punctuation", u"中文，字"_s, 43, {u"中"_s, u"文，"_s, u"字"_s}},
+        {"no line ends with opening punctuation", u"中（文）"_s, 63, {u"中"_s, u"（文）"_s}},
     };
     for (const Case &c : cases) {
         const auto lines = breakLines(paras({c.text}), c.breakWidth, m);
