@@ -1,6 +1,7 @@
 #include "areas/text/textpagerenderer.h"
 
 #include "areas/text/tablerenderer.h"
+#include "model/projectfile.h"
 #include "platform/inifile.h"
 #include "platform/linebreaker.h"
 
@@ -134,7 +135,8 @@ bool RenderRichTextPage(const RenderContext &ctx, const QString &prefix, const Q
 
 bool RenderTextAreaPages(const RenderContext &ctx, const QString &prefix, const QString &section)
 {
-    const int count = ctx.project.readInteger(section, u"Nnum"_s, 0);
+    // A damaged count is taken no higher than the pages a project can hold.
+    const int count = qBound(0, ctx.project.readInteger(section, u"Nnum"_s, 0), ProjectFile::MaxPagesRead);
     const int w = RenderedFrames::areaWidth(ctx.project, section);
     const int h = RenderedFrames::areaHeight(ctx.project, section);
     bool ok = true;

@@ -341,4 +341,10 @@ TEST(TextAreaPages, NoPagesOrNoPixelsGiveNoFiles)
     f.ini.writeString(u"Scr1j1t1n1"_s, u"dir"_s, u"..\\File\\p.rtf"_s);
     EXPECT_TRUE(RenderTextAreaPages(f.fakeCtx, f.frames, u"Scr1j1t1"_s));
     EXPECT_TRUE(f.frameFiles().isEmpty());
+    // A damaged count is looped over no further than the pages a project holds (as stored it
+    // would run for hours); the page that exists is drawn.
+    f.ini.writeString(u"Scr1j1t1n1"_s, u"dir"_s, u"p.rtf"_s);
+    f.ini.writeInteger(u"Scr1j1t1"_s, u"Nnum"_s, 2147483647);
+    EXPECT_TRUE(RenderTextAreaPages(f.fakeCtx, f.frames, u"Scr1j1t1"_s));
+    EXPECT_EQ(f.frameFiles(), QStringList{u"Scr1j1t1n1b1.bmp"_s});
 }
