@@ -149,6 +149,16 @@ public:
 
     void run()
     {
+        // One edit block for the whole file: inserting run after run outside one costs time in
+        // the number of runs already in the paragraph (quadratic in a page with a colour a character).
+        m_cursor.beginEditBlock();
+        parse();
+        m_cursor.endEditBlock();
+    }
+
+private:
+    void parse()
+    {
         m_states.reserve(64);
         m_states.push_back(State{});
         qsizetype i = 0;
@@ -180,7 +190,6 @@ public:
             m_cursor.setBlockCharFormat(currentCharFormat());
     }
 
-private:
     State &st() { return m_states.back(); }
 
     void pushGroup()
