@@ -145,7 +145,7 @@ bool isSkippedDestination(const QByteArray &word)
 
 class Reader {
 public:
-    Reader(const QByteArray &data, QTextDocument &doc) : m_data(data), m_doc(doc), m_cursor(&doc) {}
+    Reader(const QByteArray &data, QTextDocument &doc) : m_data(data), m_cursor(&doc) {}
 
     void run()
     {
@@ -651,7 +651,6 @@ private:
     }
 
     const QByteArray &m_data;
-    QTextDocument &m_doc;
     QTextCursor m_cursor;
     std::vector<State> m_states;
     State m_last;
