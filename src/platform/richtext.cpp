@@ -539,6 +539,8 @@ private:
             return;
         decodeFontBytes();
         FontEntry &f = m_fonts[m_fontIndex];
+        // Control characters are no part of a name (and could not be written back).
+        f.decoded.removeIf([](QChar c) { return c.unicode() < 0x20; });
         f.decoded = f.decoded.trimmed();
         m_fontIndex = -1;
     }
@@ -916,15 +918,17 @@ private:
             const qsizetype len =
                 name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate() ? 2 : 1;
             const QString one = name.mid(i, len);
+            i += len - 1;
+            if (one[0].unicode() < 0x20)
+                continue; // control characters carry nothing
             bool ok = false;
             const QByteArray gbk = Gbk::encode(one, &ok);
-            if (ok && !gbk.isEmpty() && !(gbk.size() == 1 && uchar(gbk[0]) < 0x20)) {
+            if (ok && !gbk.isEmpty()) {
                 out += escapedBytes(gbk);
             } else {
                 for (QChar c : one)
                     out += "\\u" + QByteArray::number(int(qint16(c.unicode()))) + "?";
             }
-            i += len - 1;
         }
         return out;
     }
