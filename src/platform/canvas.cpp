@@ -110,32 +110,31 @@ namespace {
 constexpr char16_t kInkProbe[] = u"国王中营業鬱龍靈蠢丨一亅，。「」『』（）ÅÉÊÇÖgjpqy|[]{}()@$§€…™";
 
 // Rows of ink above the baseline and at or below it of the probe characters in font, drawn at
-// pixel size px.
-std::pair<int, int> inkExtent(QFont font, int px)
+// pixel size px. The characters are drawn over one another: only the rows their ink reaches count.
+std::pair<int, int> inkExtent(const QFont &font, int px)
 {
-    const int w = 3 * px + 4, h = 4 * px + 4, baseline = 2 * px + 2;
+    const int w = 2 * px + 4, h = 3 * px + 4, baseline = 2 * px + 2;
     QImage image(w, h, QImage::Format_RGB32);
-    int above = 0, below = 0;
-    QPainter painter;
-    for (const char16_t *p = kInkProbe; *p; ++p) {
-        image.fill(Qt::white);
-        painter.begin(&image);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing, false);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QPoint(px / 2 + 2, baseline), QString(QChar(*p)));
-        painter.end();
-        for (int y = 0; y < h; ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            bool ink = false;
-            for (int x = 0; x < w && !ink; ++x)
-                ink = qRed(line[x]) < 128;
-            if (ink) {
-                if (y < baseline)
-                    above = qMax(above, baseline - y);
-                else
-                    below = qMax(below, y - baseline + 1);
-            }
+        for (const char16_t *p = kInkProbe; *p; ++p)
+            painter.drawText(QPoint(px / 2 + 2, baseline), QString(QChar(*p)));
+    }
+    int above = 0, below = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        bool ink = false;
+        for (int x = 0; x < w && !ink; ++x)
+            ink = qRed(line[x]) < 128;
+        if (ink) {
+            if (y < baseline)
+                above = qMax(above, baseline - y);
+            else
+                below = qMax(below, y - baseline + 1);
         }
     }
     return {above, below};
