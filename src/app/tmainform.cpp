@@ -743,9 +743,6 @@ void TMainForm::N6Click() {}
 void TMainForm::N7Click() {}
 void TMainForm::N8Click() {}
 void TMainForm::Button1Click() {}
-void TMainForm::Timer1Timer() {}
 void TMainForm::Timer2Timer() {}
 void TMainForm::Timer3Timer() {}
 void TMainForm::Timer6Timer() {}
-void TMainForm::ToolBPreviewClick() {}
-void TMainForm::FormCloseQuery() {}

@@ -59,6 +59,10 @@ public:
     AreaImage *findAreaImage(const QString &name) const;
     QList<AreaImage *> areaImages() const;
 
+    // The drag state of the mouse work on the area images (tests read it).
+    bool dragging() const { return AreaDragging; }
+    bool ignoresNextMouseDown() const { return IgnoreNextMouseDown; }
+
     // The commands of the tree's keys (released key, modifiers, level of the selected node or -1).
     enum class KeyCommand {
         None,
@@ -98,6 +102,8 @@ private:
     void AreaMouseMove(AreaImage *image, QMouseEvent *event);
     void AreaMouseUp(AreaImage *image, QMouseEvent *event);
     void AreaDblClick(AreaImage *image);
+    // Draws an area again by its type after a mouse edit, then brings it to the front.
+    void redrawArea(AreaImage *image);
 
     bool MarkSelection = false;
     bool IgnoreNextMouseDown = false;

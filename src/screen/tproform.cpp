@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,6 +105,15 @@ void TProForm::EditXChange()
     if (!okX || !okY || !ShowForm)
         return;
     ShowForm->move(x, y);
+}
+
+void TProForm::ApplyBorderChoice(QObject *sender)
+{
+    const auto *pattern = FrameAct1 ? FrameAct1->findChild<QComboBox *>(u"cb_bian"_s) : nullptr;
+    if (ShowForm)
+        ShowForm->ShowBorder(pattern ? pattern->currentIndex() : -1, sender != nullptr);
+    if (FrameAct1)
+        FrameAct1->EdtNameChange();
 }
 
 bool TProForm::eventFilter(QObject *watched, QEvent *event)

@@ -54,6 +54,11 @@ public:
     QLineEdit *EditY = nullptr;
     void EditXChange();
 
+    // Shows the border pattern chosen in the program frame and stores the program frame (which
+    // stores nothing unless a program is selected). The tree calls it for a screen node with no
+    // sender; it then hides the strips itself, so a missing pattern is not reported there.
+    void ApplyBorderChoice(QObject *sender);
+
 protected:
     // EditXKeyPress: the two position edits keep digits, backspace, "-", "%" and the apostrophe.
     bool eventFilter(QObject *watched, QEvent *event) override;
