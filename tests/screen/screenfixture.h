@@ -10,6 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/richtext.h"
 #include "screen/areaimage.h"
+#include "screen/previewcontrol.h"
 #include "screen/tproform.h"
 #include "screen/treadypreviewform.h"
 #include "screen/tshowform.h"
@@ -46,8 +47,10 @@ protected:
     }
     void TearDown() override
     {
-        if (MainForm)
+        if (MainForm) {
             MainForm->FormCloseQuery();
+            PreviewControl::stop(*MainForm); // the flag outlives the window
+        }
         delete MainForm;
         delete ReadyPreviewForm;
         delete TreeVForm;
@@ -67,7 +70,7 @@ protected:
                           "[Scr1]\r\nname=S1\r\nScrWidth=128\r\nScrHeigth=64\r\nactnum=1\r\n"
                           "[Scr1j1]\r\nname=P1\r\nDnum=3\r\n"
                           "[Scr1j1t1]\r\nname=T\r\ntype=2\r\nleft=4\r\ntop=4\r\nwith=60\r\nheigth=28\r\nNnum=2\r\n"
-                          "[Scr1j1t1n1]\r\ntype=2\r\ndir=p1.rtf\r\nScrWay=1\r\nSleepTime=1\r\n"
+                          "[Scr1j1t1n1]\r\ntype=2\r\ndir=p1.rtf\r\nScrWay=1\r\nSleepTime=1\r\nCycleNum=0\r\n"
                           "[Scr1j1t1n2]\r\ntype=4\r\ndir=t.tab\r\nScrWay=6\r\nCycleNum=0\r\nCycleSpeed=0\r\n"
                           "[Scr1j1t2]\r\nname=Title\r\ntype=5\r\nleft=64\r\ntop=4\r\nwith=60\r\nheigth=28\r\n"
                           "dir=title.rtf\r\nScrWay=1\r\nDelayTime=100\r\nCycleSpeed=0\r\n"
