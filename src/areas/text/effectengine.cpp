@@ -11,20 +11,25 @@ namespace {
 // both pictures; columns outside src are drawn black.
 void copyColumns(QImage &dst, int dx, const QImage &src, int sx, int n)
 {
-    if (n <= 0)
+    // The part of the span inside dst, then the part of that inside src.
+    const int i0 = std::max(0, -dx);
+    const int i1 = std::min(n, dst.width() - dx);
+    if (i1 <= i0)
         return;
-    const int h = dst.height();
-    for (int i = 0; i < n; ++i) {
-        const int x = dx + i;
-        const int from = sx + i;
-        if (x < 0 || x >= dst.width())
+    const int j0 = std::clamp(-sx, i0, i1);
+    const int j1 = std::clamp(src.width() - sx, j0, i1);
+    const QRgb black = qRgb(0, 0, 0);
+    for (int y = 0; y < dst.height(); ++y) {
+        QRgb *out = reinterpret_cast<QRgb *>(dst.scanLine(y));
+        if (y >= src.height()) {
+            std::fill(out + dx + i0, out + dx + i1, black);
             continue;
-        for (int y = 0; y < h; ++y) {
-            const QRgb value = (from >= 0 && from < src.width() && y < src.height())
-                                   ? reinterpret_cast<const QRgb *>(src.constScanLine(y))[from]
-                                   : qRgb(0, 0, 0);
-            reinterpret_cast<QRgb *>(dst.scanLine(y))[x] = value;
         }
+        const QRgb *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        std::fill(out + dx + i0, out + dx + j0, black);
+        if (j1 > j0)
+            std::memmove(out + dx + j0, in + sx + j0, size_t(j1 - j0) * sizeof(QRgb));
+        std::fill(out + dx + j1, out + dx + i1, black);
     }
 }
 
