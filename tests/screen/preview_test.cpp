@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTimer>
@@ -188,13 +189,40 @@ TEST_F(Preview, ScreenNodesRenderNothingAndBrokenLayoutsDoNotStart)
     EXPECT_FALSE(PreviewControl::running());
     EXPECT_TRUE(ShowForm->isEnabled());
 
-    // The folder cannot be made: the error, and no player starts.
+    // A stop is never refused, even when the layout broke during the preview.
     ini().writeInteger(u"Scr1j1t2"_s, u"left"_s, 64);
+    MainForm->ToolBPreviewClick();
+    ASSERT_TRUE(PreviewControl::running());
+    ini().writeInteger(u"Scr1j1t2"_s, u"left"_s, 10);
+    MainForm->ToolBPreviewClick();
+    EXPECT_FALSE(PreviewControl::running());
+    ini().writeInteger(u"Scr1j1t2"_s, u"left"_s, 64);
+
+    // A link in the folder's place is removed as a link: what it points to stays.
+    const QString elsewhere = dir.file(u"elsewhere"_s);
+    dir.write(u"elsewhere/keep.bmp"_s, "x");
     QDir(PreviewControl::folder()).removeRecursively();
-    QFile blocker(PreviewControl::folder());
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder goes... is removed
-    blocker.close();
+    ASSERT_TRUE(QFile::link(elsewhere, PreviewControl::folder()));
     MainForm->ToolBPreviewClick();
-    EXPECT_EQ(MainForm->PreviewThreads.TextCount, 1); // a file in its place is replaced
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + u"/keep.bmp"_s));
+    EXPECT_FALSE(QFileInfo(PreviewControl::folder()).isSymLink());
     MainForm->ToolBPreviewClick();
+
+    // The folder cannot be made: the error, and no player starts.
+    QDir(dir.file(u"scratch"_s)).removeRecursively();
+    dir.write(u"scratch"_s, "a file where the scratch folder goes");
+    ScriptedPrompts refused;
+    refused.expect(u"Cannot   create "_s);
+    // The progress window stays until the user closes it: the "user" closes it once the error came.
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&refused] {
+        if (refused.allAnswered() && ReadyPreviewForm->isVisible())
+            ReadyPreviewForm->close();
+    });
+    user.start();
+    MainForm->ToolBPreviewClick();
+    user.stop();
+    EXPECT_TRUE(refused.allAnswered());
+    EXPECT_EQ(MainForm->PreviewThreads.TextCount + MainForm->PreviewThreads.TitleCount, 0);
 }
