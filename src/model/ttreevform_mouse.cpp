@@ -124,12 +124,13 @@ void TTreeVForm::AreaMouseMove(AreaImage *image, QMouseEvent *event)
     if (!AreaDragging) {
         ResizeEdges = AreaRules::edgesAt(x, y, image->width(), image->height());
         image->setCursor(AreaRules::cursorFor(ResizeEdges));
-        image->resize(ini.readInteger(section, ProjectKeys::With, 32), ini.readInteger(section, ProjectKeys::Heigth, 64));
+        image->resize(ini.readInteger(section, ProjectKeys::With, 32),
+                      ini.readInteger(section, ProjectKeys::Heigth, 64));
         return;
     }
-    const AreaRules::DragStep step = AreaRules::dragStep(type, image->geometry(), ResizeEdges,
-                                                         QSize(PressWidth, PressHeight), x - PressX, y - PressY,
-                                                         screenOfShowForm());
+    const AreaRules::DragStep step =
+        AreaRules::dragStep(type, image->geometry(), ResizeEdges, QSize(PressWidth, PressHeight), x - PressX,
+                            y - PressY, screenOfShowForm());
     const QRect r = step.rect;
     if (step.edits & AreaRules::EditX)
         setLocationEdit(u"EdtX"_s, r.left());
@@ -181,9 +182,10 @@ void TTreeVForm::redrawArea(AreaImage *image)
         if (AreaHooks::DrawPage)
             AreaHooks::DrawPage(section, Paths::resolve(files, dir), k);
     } else if (type == TitleArea) {
-        const auto *back = ProForm && ProForm->FrameTitle1
-                               ? static_cast<QWidget *>(ProForm->FrameTitle1)->findChild<QComboBox *>(u"CombBackColor"_s)
-                               : nullptr;
+        const auto *back =
+            ProForm && ProForm->FrameTitle1
+                ? static_cast<QWidget *>(ProForm->FrameTitle1)->findChild<QComboBox *>(u"CombBackColor"_s)
+                : nullptr;
         const QString dir = ini.readString(section, ProjectKeys::Dir, QString());
         const RenderContext ctx{ini, projectFolder(ini), nullptr};
         // Only a bare file name inside the project's "File" folder is followed.

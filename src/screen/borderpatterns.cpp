@@ -36,11 +36,9 @@ Strips tileBorder(const QImage &pattern, int w, int h, int screenWidth, int scre
     Strips strips;
     if (pattern.isNull() || w < 1 || h < 1 || screenWidth < 1 || screenHeight < 1)
         return strips;
-    const QImage p = pattern.convertToFormat(QImage::Format_RGB32)
-                         .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const auto P = [&](qint64 x, qint64 y) {
-        return p.pixel(int(((x % w) + w) % w), int(((y % h) + h) % h));
-    };
+    const QImage p =
+        pattern.convertToFormat(QImage::Format_RGB32).scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const auto P = [&](qint64 x, qint64 y) { return p.pixel(int(((x % w) + w) % w), int(((y % h) + h) % h)); };
     strips.top = QImage(screenWidth, h, QImage::Format_RGB32);
     strips.bottom = QImage(screenWidth, h, QImage::Format_RGB32);
     strips.right = QImage(h, screenHeight, QImage::Format_RGB32);

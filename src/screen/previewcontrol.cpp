@@ -38,9 +38,8 @@ bool PreviewRunning = false;
 
 const QStringList &topMenus()
 {
-    static const QStringList names = {u"MenFile"_s,    u"MenEdit"_s,    u"MenView"_s,
-                                      u"MenSend"_s,    u"MenControl"_s, u"MenSetting"_s,
-                                      u"MenLanguage"_s, u"MenHelp"_s,   u"MenManage"_s};
+    static const QStringList names = {u"MenFile"_s,    u"MenEdit"_s,     u"MenView"_s, u"MenSend"_s,  u"MenControl"_s,
+                                      u"MenSetting"_s, u"MenLanguage"_s, u"MenHelp"_s, u"MenManage"_s};
     return names;
 }
 
@@ -112,12 +111,13 @@ void connectPlayer(PreviewPlayer *player, AreaImage *image)
 {
     // Queued to the window's thread; a frame for an image freed meanwhile is dropped, and one
     // for a player freed meanwhile finds nothing to take.
-    QObject::connect(player, &PreviewPlayer::frameReady, image,
-                     [image, source = QPointer<PreviewPlayer>(player)] {
-                         if (source)
-                             image->setPicture(source->takeFrame());
-                     },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        player, &PreviewPlayer::frameReady, image,
+        [image, source = QPointer<PreviewPlayer>(player)] {
+            if (source)
+                image->setPicture(source->takeFrame());
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -237,7 +237,8 @@ void prepare(TReadyPreviewForm &form)
         const QString prefix = path + u'/';
         const RenderContext ctx{ini, QFileInfo(ini.fileName()).absolutePath(), nullptr};
         for (int a = 1; a <= count; ++a) {
-            const PreviewTable::Entry &entry = PreviewTable::entry(ini.readInteger(AreaSection(s, p, a), ProjectKeys::Type, 0));
+            const PreviewTable::Entry &entry =
+                PreviewTable::entry(ini.readInteger(AreaSection(s, p, a), ProjectKeys::Type, 0));
             if (entry.render)
                 entry.render(ctx, prefix, AreaSection(s, p, a));
             form.step(5);

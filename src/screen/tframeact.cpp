@@ -23,8 +23,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace ProjectFile;
 
-TFrameAct::TFrameAct(QWidget *parent)
-    : QFrame(parent), Timer1(new QTimer(this)), ui(std::make_unique<Ui::TFrameAct>())
+TFrameAct::TFrameAct(QWidget *parent) : QFrame(parent), Timer1(new QTimer(this)), ui(std::make_unique<Ui::TFrameAct>())
 {
     ui->setupUi(this);
     setObjectName(u"FrameAct1"_s);
@@ -103,10 +102,10 @@ void TFrameAct::EdtNameChange()
         node->setText(0, ui->EdtName->text());
     }
 
-    const QList<QWidget *> schedule = {ui->GroupFixTime,      ui->LabBegin,        ui->LabEnd,          ui->DateTimePicker1,
-                                       ui->DateTimePicker2,   ui->DateTimePicker3, ui->DateTimePicker4, ui->CheckBWeek1,
-                                       ui->CheckBWeek2,       ui->CheckBWeek3,     ui->CheckBWeek4,     ui->CheckBWeek5,
-                                       ui->CheckBWeek6,       ui->CheckBWeek7,     ui->CheckBCompareDate};
+    const QList<QWidget *> schedule = {
+        ui->GroupFixTime,    ui->LabBegin,        ui->LabEnd,      ui->DateTimePicker1, ui->DateTimePicker2,
+        ui->DateTimePicker3, ui->DateTimePicker4, ui->CheckBWeek1, ui->CheckBWeek2,     ui->CheckBWeek3,
+        ui->CheckBWeek4,     ui->CheckBWeek5,     ui->CheckBWeek6, ui->CheckBWeek7,     ui->CheckBCompareDate};
     ProgramFrame::State st;
     st.name = ui->EdtName->text();
     st.fixedLength = ui->RadFixLen->isChecked();
@@ -121,7 +120,7 @@ void TFrameAct::EdtNameChange()
         for (QWidget *w : schedule)
             w->setEnabled(true);
         for (QWidget *w : std::initializer_list<QWidget *>{ui->DateTimePicker1, ui->DateTimePicker2,
-                                                          ui->DateTimePicker3, ui->DateTimePicker4})
+                                                           ui->DateTimePicker3, ui->DateTimePicker4})
             w->setEnabled(ui->CheckBCompareDate->isChecked());
         ui->EditFixLen->setEnabled(false);
         ui->Label4->setEnabled(false);

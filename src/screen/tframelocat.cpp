@@ -115,8 +115,8 @@ bool TFrameLocat::eventFilter(QObject *watched, QEvent *event)
         const QString text = static_cast<QKeyEvent *>(event)->text();
         if (!text.isEmpty()) {
             const QChar c = text.at(0);
-            const bool kept = c.isDigit() || c == QChar(8) || c == u'\'' || c == u'.' || c == QChar(13) ||
-                              c == QChar(16);
+            const bool kept =
+                c.isDigit() || c == QChar(8) || c == u'\'' || c == u'.' || c == QChar(13) || c == QChar(16);
             if (!kept)
                 return true;
         }

@@ -27,7 +27,7 @@ public:
     void Timer1Timer();
 
 protected:
-    void showEvent(QShowEvent *event) override;  // FormShow: starts Timer1
+    void showEvent(QShowEvent *event) override;   // FormShow: starts Timer1
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery: stops Timer1
 
 private:

@@ -13,8 +13,8 @@
 #include "scriptedprompts.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTimer>
@@ -82,8 +82,8 @@ TEST_F(Preview, F5PlaysTheProgramAndF5AgainStopsIt)
     for (const QString &menu : {u"MenFile"_s, u"MenEdit"_s, u"MenView"_s, u"MenSend"_s, u"MenControl"_s,
                                 u"MenSetting"_s, u"MenLanguage"_s, u"MenHelp"_s, u"MenManage"_s})
         EXPECT_FALSE(menuEnabled(menu)) << menu.toStdString();
-    for (const QString &action : {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolBAddAct"_s, u"ToolBAddText"_s,
-                                  u"ToolBSendScrData"_s})
+    for (const QString &action :
+         {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolBAddAct"_s, u"ToolBAddText"_s, u"ToolBSendScrData"_s})
         EXPECT_FALSE(actionEnabled(action)) << action.toStdString();
     EXPECT_TRUE(actionEnabled(u"ToolBPreview"_s));
     EXPECT_TRUE(actionEnabled(u"ToolButton2"_s));

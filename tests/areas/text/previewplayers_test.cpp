@@ -57,10 +57,7 @@ protected:
         return player->takeFrame();
     }
     // Colours of the left and right halves of an 8-pixel-wide area.
-    static std::pair<QRgb, QRgb> halves(const QImage &image)
-    {
-        return {image.pixel(0, 0), image.pixel(7, 0)};
-    }
+    static std::pair<QRgb, QRgb> halves(const QImage &image) { return {image.pixel(0, 0), image.pixel(7, 0)}; }
 
     TempDir dir;
     QString folder = dir.path() + u"/"_s;
