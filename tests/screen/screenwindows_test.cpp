@@ -51,6 +51,10 @@ TEST_F(ScreenWindows, RunningBorder)
     const QImage bottom = ShowForm->Image5->pixmap().toImage();
     EXPECT_EQ(grab.pixel(0, 0), left.pixel(0, 0));
     EXPECT_EQ(grab.pixel(1, 31), bottom.pixel(1, 3));
+    // A disabled screen window (during a preview) shows the border in its own colours.
+    ShowForm->setEnabled(false);
+    EXPECT_EQ(ShowForm->grab().toImage().pixel(0, 0), left.pixel(0, 0));
+    ShowForm->setEnabled(true);
 
     // A missing pattern: an error naming it, the strips shown and empty.
     QFile::remove(dir.file(u"prog/Image/liushui/mh1.bmp"_s));
