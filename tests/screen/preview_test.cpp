@@ -167,6 +167,21 @@ TEST_F(Preview, StopsWithoutWaitingForLongHoldsAndOnClose)
     EXPECT_FALSE(MainForm->Timer1->isActive());
 }
 
+TEST_F(Preview, NewAndOpenStopARunningPreviewFirst)
+{
+    openProject(true);
+    ScriptedPrompts prompts;
+    for (void (TMainForm::*command)() : {&TMainForm::NNewFileClick, &TMainForm::NOpenFileClick}) {
+        MainForm->ToolBPreviewClick();
+        ASSERT_TRUE(PreviewControl::running());
+        at(0);
+        prompts.expect({}, PromptAnswer::Cancel); // the file dialog, cancelled
+        (MainForm->*command)();
+        EXPECT_FALSE(PreviewControl::running());
+        EXPECT_EQ(MainForm->PreviewThreads.TextCount + MainForm->PreviewThreads.TitleCount, 0);
+    }
+}
+
 TEST_F(Preview, ScreenNodesRenderNothingAndBrokenLayoutsDoNotStart)
 {
     openProject(true);
