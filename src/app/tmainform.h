@@ -244,6 +244,8 @@ public slots:
     void NDelClick();                // delete the selected node
     void ToolBPreviewClick();        // start or stop the preview
     void FormCloseQuery();           // stop the preview players and the preview timer
+    // A running preview stops before another project is opened or made (tmainform_preview.cpp).
+    void stopPreviewFirst();
 
 protected:
     void showEvent(QShowEvent *event) override;

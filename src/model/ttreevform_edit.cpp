@@ -152,7 +152,7 @@ void showProgramBorder(const IniFile &ini, const QString &act, int defaultDispla
             return;
         }
         if (ShowForm)
-            ShowForm->loadBorderPattern(pattern->currentIndex());
+            ShowForm->ShowBorder(pattern->currentIndex(), false);
         if (direction)
             direction->setCurrentIndex(ini.readInteger(act, ProjectKeys::Fangxiang, 0));
         enableControls(frame, {u"ComboBox1"_s, u"cb_bian"_s, u"cb_su"_s}, true);
@@ -222,8 +222,7 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
         if (ShowForm)
             ShowForm->resize(sum.width, sum.height);
         // The chosen pattern is taken, but a screen shows no running border.
-        if (auto *pattern = child<QComboBox>(act, u"cb_bian"_s); pattern && ShowForm)
-            ShowForm->loadBorderPattern(pattern->currentIndex());
+        ProForm->ApplyBorderChoice(nullptr);
         showBorderStrips(false);
         break;
     }
