@@ -94,6 +94,7 @@ TFrameText::TFrameText(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui
     ui->UpDown1->setAssociate(ui->EdtSleepTime);
     ui->UpDown1->setRange(0, 100);
     ui->EdtSleepTime->setText(u"1"_s);
+    ui->CheckBContinu->setChecked(true);
     ui->TreeVText->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->TreeVText->installEventFilter(this);
 

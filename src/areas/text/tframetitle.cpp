@@ -71,6 +71,7 @@ TFrameTitle::TFrameTitle(QWidget *parent) : QFrame(parent), ui(std::make_unique<
     ui->UpDown1->setAssociate(ui->EdtSleepTime);
     ui->UpDown1->setRange(0, 100);
     ui->EdtSleepTime->setText(u"1"_s);
+    ui->CheckBContinu->setChecked(true);
     ui->UpDown2->setAssociate(ui->Edit1);
     ui->UpDown2->setRange(-10, 10);
     ui->Edit1->setText(u"1"_s);

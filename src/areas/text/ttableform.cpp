@@ -198,8 +198,16 @@ void TTableForm::ToolBBoldClick()
 
 void TTableForm::structureEdit(const std::function<void(TableFile &, GridRect)> &edit)
 {
-    edit(m_grid->table(), m_grid->selection());
+    const GridRect rect = m_grid->selection();
+    edit(m_grid->table(), rect);
     m_grid->refresh();
+    // The selection stays where it was (within the table), so the next edit works on it.
+    const TableFile &t = m_grid->table();
+    const int right = std::min(rect.right, t.colCount() - 1), bottom = std::min(rect.bottom, t.rowCount() - 1);
+    const int left = std::min(rect.left, right), top = std::min(rect.top, bottom);
+    ui->EasyGrid1->selectionModel()->setCurrentIndex(m_grid->index(top, left), QItemSelectionModel::NoUpdate);
+    ui->EasyGrid1->selectionModel()->select(QItemSelection(m_grid->index(top, left), m_grid->index(bottom, right)),
+                                            QItemSelectionModel::ClearAndSelect);
     Modified = true;
 }
 

@@ -47,11 +47,12 @@ TEST(PageList, FreeFileNumbersArePerStemAndFullFolderRefuses)
 TEST(PageList, DeleteMovesLaterSectionsExactlyAndRemovesOnlyItsFile)
 {
     TempDir dir;
-    const QString ini_ = dir.write(u"p/Project.ini"_s, Gbk::encode(u"[Scr1j1t1]\r\nNnum=4\r\n"
-                                                                   u"[Scr1j1t1n1]\r\ntype=2\r\ndir=文0.rtf\r\n"
-                                                                   u"[Scr1j1t1n2]\r\ntype=3\r\ndir=图0.bmp\r\nScrWay=5\r\n"
-                                                                   u"[Scr1j1t1n3]\r\ntype=4\r\ndir=表0.grd\r\nchecktable=0\r\n"
-                                                                   u"[Scr1j1t1n4]\r\ntype=2\r\ndir=文1.rtf\r\n"));
+    const QString ini_ =
+        dir.write(u"p/Project.ini"_s, Gbk::encode(u"[Scr1j1t1]\r\nNnum=4\r\n"
+                                                  u"[Scr1j1t1n1]\r\ntype=2\r\ndir=文0.rtf\r\n"
+                                                  u"[Scr1j1t1n2]\r\ntype=3\r\ndir=图0.bmp\r\nScrWay=5\r\n"
+                                                  u"[Scr1j1t1n3]\r\ntype=4\r\ndir=表0.grd\r\nchecktable=0\r\n"
+                                                  u"[Scr1j1t1n4]\r\ntype=2\r\ndir=文1.rtf\r\n"));
     for (const char *f : {"文0.rtf", "图0.bmp", "表0.grd", "文1.rtf"})
         dir.write(u"p/File/"_s + QString::fromUtf8(f), "x");
     IniFile ini(ini_);
@@ -78,7 +79,8 @@ TEST(PageList, DeleteMovesLaterSectionsExactlyAndRemovesOnlyItsFile)
 TEST(PageList, AFileOutsideTheFileFolderIsNeverDeleted)
 {
     TempDir dir;
-    const QString ini_ = dir.write(u"p/Project.ini"_s, "[Scr1j1t1]\r\nNnum=1\r\n[Scr1j1t1n1]\r\ntype=2\r\ndir=..\\Project.ini\r\n");
+    const QString ini_ =
+        dir.write(u"p/Project.ini"_s, "[Scr1j1t1]\r\nNnum=1\r\n[Scr1j1t1n1]\r\ntype=2\r\ndir=..\\Project.ini\r\n");
     IniFile ini(ini_);
     EXPECT_TRUE(PageList::pageFilePath(ini, dir.file(u"p"_s), u"Scr1j1t1"_s, 1).isEmpty());
     ASSERT_TRUE(PageList::deletePage(ini, dir.file(u"p"_s), u"Scr1j1t1"_s, 1));
