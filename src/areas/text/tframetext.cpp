@@ -97,6 +97,9 @@ TFrameText::TFrameText(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui
     ui->CheckBContinu->setChecked(true);
     ui->TreeVText->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->TreeVText->installEventFilter(this);
+    // The selected page stays marked when the list loses the focus, in the button-shadow colour.
+    ui->TreeVText->setStyleSheet(u"QTreeWidget::item:selected:active { background: palette(highlight); }"
+                                 u"QTreeWidget::item:selected:!active { background: palette(dark); }"_s);
 
     connect(ui->ToolButText, &QToolButton::clicked, this, [this] { ToolButTextClick(); });
     connect(ui->ToolButImage, &QToolButton::clicked, this, [this] { ToolButImageClick(); });

@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -79,6 +80,8 @@ protected:
     void TearDown() override
     {
         TextAreaContext::setModalRunner(nullptr);
+        // Image conversion leaves pool threads behind; end them, so the leak check at exit runs.
+        QThreadPool::globalInstance()->waitForDone();
         for (QWidget *w : std::initializer_list<QWidget *>{TableTitleForm, TableForm, TextPaperForm, MainForm,
                                                            TreeVForm, ProForm, ShowForm})
             delete w;
