@@ -158,6 +158,12 @@ TEST_F(TextEditors, PageListAddsMovesAndDeletesPagesWithTheirFilesAndKeys)
     prompts.expectFile({});
     click(frame(), u"ToolButImage"_s);
     EXPECT_EQ(readBytes(projectFile), empty);
+    // So does a picture that does not decode, after its message.
+    prompts.expectFile(dir.write(u"bad.jpg"_s, "no picture")).expect(u"Bitmap image is not valid"_s);
+    click(frame(), u"ToolButImage"_s);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(readBytes(projectFile), empty);
+    EXPECT_TRUE(files().isEmpty());
 
     prompts.expectFile(picture(u"a.JpEg"_s, "JPEG", Qt::green));
     click(frame(), u"ToolButImage"_s);
@@ -286,6 +292,19 @@ TEST_F(TextEditors, PageEditorSavesTheFileAndKeysAndAsksOnlyAfterAChange)
             colours.insert(shown.pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(colours, (QSet<QRgb>{0x0000FF, 0xFFFF00}));
     EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1) & 0xFFFFFF, 0x0000FFu);
+
+    // A "dir" that leaves the "File" folder is never written: the save refuses with a message.
+    ini().writeString(u"Scr1j1t1n1"_s, u"dir"_s, u"..\\Project.ini"_s);
+    const QByteArray project = readBytes(projectFile);
+    modal = [this](QDialog *d) {
+        typeText(in<QTextEdit>(d, u"RichEdit1"_s), u"z"_s);
+        prompts.expect(u"页面文件名无效"_s);
+        in<QToolButton>(d, u"ToolButSave"_s)->click();
+        prompts.expect(u"文本已修改是否保存？"_s, PromptAnswer::No);
+    };
+    frame()->TreeVTextDblClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(readBytes(projectFile), project);
 }
 
 TEST_F(TextEditors, TableEditorFormatsSavesAndAsksAndTheTitleDialogWritesItsKeys)
