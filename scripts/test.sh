@@ -3,7 +3,11 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/deps.sh"
-quor_install
+# Test-only packages:
+# - an X server with a window manager, and the tools that read its stacking order, for the test
+#   that dialogs come up above the windows that stay on top;
+# - an FTP server for the online update check.
+quor_install xvfb openbox xdotool x11-utils python3-pyftpdlib
 
 build="$here/build-test"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON
