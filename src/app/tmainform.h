@@ -190,6 +190,7 @@ public slots:
     void ToolButton1Click();         // quick-start wizard
     void ToolButton2Click();         // USB-disk export window
     void ToolButton4Click();         // delete the selected program or area
+    void Button4Click();             // the hidden button: the title frame's text-change handler
     void U1Click();                  // USB-disk export window
     void NSetCardInfoClick();        // card configuration program
     void UpdateMacClick();           // MAC address dialog

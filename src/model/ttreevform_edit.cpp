@@ -51,8 +51,14 @@ const QColor Aqua(0, 255, 255);   // 0xFFFF00
 
 // The frames' loaders and renderers come with the area types' own features; until then the
 // selection reaches these, which show nothing.
-void LoadTitleArea(QWidget *, const QString &) {}
-void DrawTitleArea(const QString &, QRgb, const QString &) {}
+void LoadTitleArea(QWidget *, const QString &section)
+{
+    ProForm->FrameTitle1->LoadTitleArea(section);
+}
+void DrawTitleArea(const QString &section, QRgb background, const QString &file)
+{
+    ProForm->FrameTitle1->DrawTitleArea(section, WinColors::fromRgb(background), file);
+}
 void LoadTimeArea(QWidget *, const QString &) {}
 void DrawTimeArea(QWidget *, const QString &) {}
 void LoadPlateArea(QWidget *, const QString &) {}

@@ -97,3 +97,11 @@ QString family(const QString &windowsName)
 }
 
 } // namespace FontAlias
+
+QStringList FontAlias::windowsNames()
+{
+    QStringList names;
+    for (const Alias &a : kAliases)
+        names.append(QStringView(a.windowsName).toString());
+    return names;
+}
