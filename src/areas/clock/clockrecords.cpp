@@ -16,7 +16,8 @@ struct Split {
     Split(const QString &record, int leading)
     {
         QString text = record;
-        for (int i = 0; i < leading; ++i) {
+        // An empty record has no fields at all.
+        for (int i = 0; i < leading && !record.isEmpty(); ++i) {
             if (i > 0 && text.isNull())
                 break;
             const qsizetype slash = text.indexOf(u'/');
