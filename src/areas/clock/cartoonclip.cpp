@@ -237,7 +237,8 @@ int GetCartoonSpeed(const QString &path)
 {
     switch (clipKind(path)) {
     case ClipKind::Gif:
-        return QImageReader(path, "gif").canRead() ? 100 : 0;
+        // Every readable GIF plays at 100 ms a frame, whatever its own delays say.
+        return GetCartoonFrameCount(path) > 0 ? 100 : 0;
     case ClipKind::Avi: {
         AviClip clip(path);
         if (!clip.ok())
