@@ -3,6 +3,7 @@
 
 #include "app/languagetexts.h"
 #include "app/tmainform.h"
+#include "areas/clock/clockareaimages.h"
 #include "areas/clock/tframecartoon.h"
 #include "areas/clock/tframecountdown.h"
 #include "areas/clock/tframehum.h"
@@ -50,21 +51,21 @@ const QColor Yellow(255, 255, 0); // 0x00FFFF in blue-green-red order
 const QColor Aqua(0, 255, 255);   // 0xFFFF00
 
 // The frames' loaders and renderers come with the area types' own features; until then the
-// selection reaches these, which show nothing.
+// selection reaches these, which show nothing. The clock-family areas are drawn from their keys.
 void LoadTitleArea(QWidget *, const QString &) {}
 void DrawTitleArea(const QString &, QRgb, const QString &) {}
 void LoadTimeArea(QWidget *, const QString &) {}
-void DrawTimeArea(QWidget *, const QString &) {}
+void DrawTimeArea(QWidget *, const QString &area) { ClockAreaImages::drawFromKeys(TimeArea, area); }
 void LoadPlateArea(QWidget *, const QString &) {}
-void DrawPlateArea(QWidget *, const QString &) {}
+void DrawPlateArea(QWidget *, const QString &area) { ClockAreaImages::drawFromKeys(PlateArea, area); }
 void LoadCountdownArea(QWidget *, const QString &) {}
-void DrawCountdownArea(QWidget *, const QString &) {}
+void DrawCountdownArea(QWidget *, const QString &area) { ClockAreaImages::drawFromKeys(CountdownArea, area); }
 void LoadSensorArea(QWidget *, const QString &) {}
-void DrawSensorArea(QWidget *, const QString &) {}
+void DrawSensorArea(QWidget *, const QString &area, int type) { ClockAreaImages::drawFromKeys(type, area); }
 void LoadCartoonArea(QWidget *, const QString &) {}
-void DrawCartoonArea(const QString &, const QString &, bool) {}
+void DrawCartoonArea(const QString &area, const QString &, bool) { ClockAreaImages::drawFromKeys(CartoonArea, area); }
 void LoadLunarArea(QWidget *, const QString &) {}
-void DrawLunarArea(QWidget *, const QString &) {}
+void DrawLunarArea(QWidget *, const QString &area) { ClockAreaImages::drawFromKeys(LunarArea, area); }
 
 // The title's background list: black, then the six colours of the colour table (0x00BBGGRR).
 QRgb titleBackground(int index)
@@ -326,7 +327,7 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
                 DrawLunarArea(frame, area);
             } else {
                 LoadSensorArea(frame, area);
-                DrawSensorArea(frame, area);
+                DrawSensorArea(frame, area, type);
             }
         }
         if (AreaImage *image = findAreaImage(area))
