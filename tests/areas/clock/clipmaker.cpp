@@ -15,7 +15,9 @@ const QRgb kPalette[16] = {qRgb(0, 0, 0),     qRgb(255, 0, 0),   qRgb(0, 255, 0)
                            qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(0, 0, 128),     qRgb(128, 128, 0),
                            qRgb(0, 128, 128), qRgb(128, 0, 128), qRgb(128, 128, 128), qRgb(64, 64, 64)};
 
-bool encodeAll(AVFormatContext *oc, AVStream *st, AVCodecContext *cc, const std::vector<QImage> &frames,
+using FrameSource = std::function<QImage(int)>;
+
+bool encodeAll(AVFormatContext *oc, AVStream *st, AVCodecContext *cc, int count, const FrameSource &frames,
                const std::function<bool(AVFrame *, const QImage &)> &fill)
 {
     AVPacket *pkt = av_packet_alloc();
@@ -33,9 +35,9 @@ bool encodeAll(AVFormatContext *oc, AVStream *st, AVCodecContext *cc, const std:
         }
     };
     int64_t pts = 0;
-    for (const QImage &image : frames) {
+    for (int i = 0; i < count; ++i) {
         av_frame_make_writable(frame);
-        if (!fill(frame, image))
+        if (!fill(frame, frames(i)))
             return false;
         frame->pts = pts++;
         avcodec_send_frame(cc, frame);
@@ -48,12 +50,13 @@ bool encodeAll(AVFormatContext *oc, AVStream *st, AVCodecContext *cc, const std:
     return true;
 }
 
-bool writeClip(const QString &path, const char *muxer, AVCodecID codecId, AVPixelFormat pixFmt,
-               const std::vector<QImage> &frames, AVRational timeBase,
+bool writeClip(const QString &path, const char *muxer, AVCodecID codecId, AVPixelFormat pixFmt, int count,
+               const FrameSource &frames, AVRational timeBase,
                const std::function<bool(AVFrame *, const QImage &)> &fill)
 {
-    if (frames.empty())
+    if (count < 1)
         return false;
+    const QImage first = frames(0);
     const QByteArray file = QFile::encodeName(path);
     AVFormatContext *oc = nullptr;
     if (avformat_alloc_output_context2(&oc, nullptr, muxer, file.constData()) < 0)
@@ -61,8 +64,8 @@ bool writeClip(const QString &path, const char *muxer, AVCodecID codecId, AVPixe
     const AVCodec *codec = avcodec_find_encoder(codecId);
     AVStream *st = avformat_new_stream(oc, nullptr);
     AVCodecContext *cc = avcodec_alloc_context3(codec);
-    cc->width = frames.front().width();
-    cc->height = frames.front().height();
+    cc->width = first.width();
+    cc->height = first.height();
     cc->pix_fmt = pixFmt;
     cc->time_base = timeBase;
     cc->framerate = av_inv_q(timeBase);
@@ -71,7 +74,7 @@ bool writeClip(const QString &path, const char *muxer, AVCodecID codecId, AVPixe
     st->time_base = timeBase;
     ok = ok && avio_open(&oc->pb, file.constData(), AVIO_FLAG_WRITE) >= 0;
     ok = ok && avformat_write_header(oc, nullptr) >= 0;
-    ok = ok && encodeAll(oc, st, cc, frames, fill);
+    ok = ok && encodeAll(oc, st, cc, count, frames, fill);
     if (ok)
         av_write_trailer(oc);
     avcodec_free_context(&cc);
@@ -97,18 +100,25 @@ bool fillBySws(AVFrame *frame, const QImage &image)
 
 } // namespace
 
-bool makeAvi(const QString &path, const std::vector<QImage> &frames, AviCodec codec, int num, int den)
+bool makeAvi(const QString &path, int count, const std::function<QImage(int)> &frameAt, AviCodec codec, int num,
+             int den)
 {
     av_log_set_level(AV_LOG_QUIET);
     if (codec == AviCodec::RawBgr24)
-        return writeClip(path, "avi", AV_CODEC_ID_RAWVIDEO, AV_PIX_FMT_BGR24, frames, {num, den}, fillBySws);
-    return writeClip(path, "avi", AV_CODEC_ID_MPEG4, AV_PIX_FMT_YUV420P, frames, {num, den}, fillBySws);
+        return writeClip(path, "avi", AV_CODEC_ID_RAWVIDEO, AV_PIX_FMT_BGR24, count, frameAt, {num, den}, fillBySws);
+    return writeClip(path, "avi", AV_CODEC_ID_MPEG4, AV_PIX_FMT_YUV420P, count, frameAt, {num, den}, fillBySws);
+}
+
+bool makeAvi(const QString &path, const std::vector<QImage> &frames, AviCodec codec, int num, int den)
+{
+    return makeAvi(path, int(frames.size()), [&frames](int i) { return frames[size_t(i)]; }, codec, num, den);
 }
 
 bool makeGif(const QString &path, const std::vector<QImage> &frames)
 {
     av_log_set_level(AV_LOG_QUIET);
-    return writeClip(path, "gif", AV_CODEC_ID_GIF, AV_PIX_FMT_PAL8, frames, {1, 100},
+    return writeClip(path, "gif", AV_CODEC_ID_GIF, AV_PIX_FMT_PAL8, int(frames.size()),
+                     [&frames](int i) { return frames[size_t(i)]; }, {1, 100},
                      [](AVFrame *frame, const QImage &image) {
                          auto *palette = reinterpret_cast<uint32_t *>(frame->data[1]);
                          for (int i = 0; i < 256; ++i)

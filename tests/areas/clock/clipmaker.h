@@ -4,12 +4,16 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <vector>
 
 enum class AviCodec { RawBgr24, Mpeg4 };
 
 // Writes the frames (all of one size) as an AVI whose stream time base is num/den.
 bool makeAvi(const QString &path, const std::vector<QImage> &frames, AviCodec codec, int num, int den);
+// The same with count frames made one at a time by frameAt(i), i from 0.
+bool makeAvi(const QString &path, int count, const std::function<QImage(int)> &frameAt, AviCodec codec, int num,
+             int den);
 // Writes the frames as an animated GIF; colours must be among the first 16 of the palette
 // (black, red, green, blue, yellow, cyan, magenta, white, ...).
 bool makeGif(const QString &path, const std::vector<QImage> &frames);
