@@ -40,6 +40,7 @@
 #include <QSignalBlocker>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <functional>
 #include <list>
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,14 +55,40 @@ const QColor Aqua(0, 255, 255);   // 0xFFFF00
 // selection reaches these, which show nothing. The clock-family areas are drawn from their keys.
 void LoadTitleArea(QWidget *, const QString &) {}
 void DrawTitleArea(const QString &, QRgb, const QString &) {}
-void LoadTimeArea(QWidget *, const QString &) {}
-void DrawTimeArea(QWidget *, const QString &area) { ClockAreaImages::drawFromKeys(TimeArea, area); }
+void LoadTimeArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameTime *>(frame))
+        f->LoadTimeArea(area);
+}
+void DrawTimeArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameTime *>(frame))
+        f->DrawTimeArea(area);
+}
 void LoadPlateArea(QWidget *, const QString &) {}
 void DrawPlateArea(QWidget *, const QString &area) { ClockAreaImages::drawFromKeys(PlateArea, area); }
 void LoadCountdownArea(QWidget *, const QString &) {}
 void DrawCountdownArea(QWidget *, const QString &area) { ClockAreaImages::drawFromKeys(CountdownArea, area); }
-void LoadSensorArea(QWidget *, const QString &) {}
-void DrawSensorArea(QWidget *, const QString &area, int type) { ClockAreaImages::drawFromKeys(type, area); }
+template <typename F> bool sensorFrame(QWidget *frame, const std::function<void(F *)> &run)
+{
+    if (auto *f = qobject_cast<F *>(frame)) {
+        run(f);
+        return true;
+    }
+    return false;
+}
+void LoadSensorArea(QWidget *frame, const QString &area)
+{
+    sensorFrame<TFrameTemperature>(frame, [&](auto *f) { f->LoadSensorArea(area); }) ||
+        sensorFrame<TFrameHum>(frame, [&](auto *f) { f->LoadSensorArea(area); }) ||
+        sensorFrame<TFrameNoise>(frame, [&](auto *f) { f->LoadSensorArea(area); });
+}
+void DrawSensorArea(QWidget *frame, const QString &area, int)
+{
+    sensorFrame<TFrameTemperature>(frame, [&](auto *f) { f->DrawSensorArea(area); }) ||
+        sensorFrame<TFrameHum>(frame, [&](auto *f) { f->DrawSensorArea(area); }) ||
+        sensorFrame<TFrameNoise>(frame, [&](auto *f) { f->DrawSensorArea(area); });
+}
 void LoadCartoonArea(QWidget *, const QString &) {}
 void DrawCartoonArea(const QString &area, const QString &, bool) { ClockAreaImages::drawFromKeys(CartoonArea, area); }
 void LoadLunarArea(QWidget *, const QString &) {}
@@ -309,7 +336,10 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
                               Paths::isBareFileName(dir) && QFileInfo::exists(file) ? file : u" "_s);
             } else if (type == TimeArea) {
                 LoadTimeArea(frame, area);
-                setText(frame, u"TimeEdit"_s, ini.readString(area, ProjectKeys::Dir, QString()));
+                {
+                    const FrameHold hold(frame); // filling the frame stores nothing
+                    setText(frame, u"TimeEdit"_s, ini.readString(area, ProjectKeys::Dir, QString()));
+                }
                 DrawTimeArea(frame, area);
             } else if (type == PlateArea) {
                 LoadPlateArea(frame, area);
