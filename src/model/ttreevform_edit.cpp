@@ -65,10 +65,26 @@ void DrawTimeArea(QWidget *frame, const QString &area)
     if (auto *f = qobject_cast<TFrameTime *>(frame))
         f->DrawTimeArea(area);
 }
-void LoadPlateArea(QWidget *, const QString &) {}
-void DrawPlateArea(QWidget *, const QString &area) { ClockAreaImages::drawFromKeys(PlateArea, area); }
-void LoadCountdownArea(QWidget *, const QString &) {}
-void DrawCountdownArea(QWidget *, const QString &area) { ClockAreaImages::drawFromKeys(CountdownArea, area); }
+void LoadPlateArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFramePlate *>(frame))
+        f->LoadPlateArea(area);
+}
+void DrawPlateArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFramePlate *>(frame))
+        f->DrawPlateArea(area);
+}
+void LoadCountdownArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameCountdown *>(frame))
+        f->LoadCountdownArea(area);
+}
+void DrawCountdownArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameCountdown *>(frame))
+        f->DrawCountdownArea(area);
+}
 template <typename F> bool sensorFrame(QWidget *frame, const std::function<void(F *)> &run)
 {
     if (auto *f = qobject_cast<F *>(frame)) {

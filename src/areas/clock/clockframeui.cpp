@@ -71,3 +71,54 @@ void showBadNumber(QWidget *parent, const QString &text)
 }
 
 } // namespace ClockFrameUi
+
+#include "platform/inifile.h"
+
+#include <QAbstractButton>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace ClockFrameUi {
+
+void bindChanges(QWidget *frame, const std::function<void()> &change, const bool *holding)
+{
+    auto run = [change, holding] {
+        if (!*holding)
+            change();
+    };
+    for (QComboBox *box : frame->findChildren<QComboBox *>())
+        QObject::connect(box, &QComboBox::currentIndexChanged, frame, run);
+    for (QLineEdit *edit : frame->findChildren<QLineEdit *>())
+        if (!qobject_cast<QSpinBox *>(edit->parent()) && !qobject_cast<QDateTimeEdit *>(edit->parent()))
+            QObject::connect(edit, &QLineEdit::textChanged, frame, run);
+    for (QAbstractButton *button : frame->findChildren<QAbstractButton *>())
+        QObject::connect(button, &QAbstractButton::clicked, frame, run);
+    for (QDateTimeEdit *picker : frame->findChildren<QDateTimeEdit *>())
+        QObject::connect(picker, &QDateTimeEdit::dateTimeChanged, frame, run);
+    for (QSpinBox *upDown : frame->findChildren<QSpinBox *>()) {
+        QLineEdit *edit = nullptr;
+        for (QObject *sibling : upDown->parent()->children())
+            if (auto *e = qobject_cast<QLineEdit *>(sibling))
+                edit = e;
+        if (edit)
+            QObject::connect(upDown, &QSpinBox::valueChanged, frame, [edit, holding](int v) {
+                if (!*holding)
+                    edit->setText(QString::number(v));
+            });
+    }
+}
+
+void setEditUpDown(QWidget *frame, const QString &editName, const QString &text)
+{
+    auto *edit = frame->findChild<QLineEdit *>(editName);
+    if (!edit)
+        return;
+    for (QObject *sibling : edit->parent()->children())
+        if (auto *upDown = qobject_cast<QSpinBox *>(sibling))
+            if (const auto v = IniFile::toInteger(text))
+                upDown->setValue(*v);
+    edit->setText(text);
+}
+
+} // namespace ClockFrameUi
