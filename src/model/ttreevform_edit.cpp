@@ -105,8 +105,16 @@ void DrawSensorArea(QWidget *frame, const QString &area, int)
         sensorFrame<TFrameHum>(frame, [&](auto *f) { f->DrawSensorArea(area); }) ||
         sensorFrame<TFrameNoise>(frame, [&](auto *f) { f->DrawSensorArea(area); });
 }
-void LoadCartoonArea(QWidget *, const QString &) {}
-void DrawCartoonArea(const QString &area, const QString &, bool) { ClockAreaImages::drawFromKeys(CartoonArea, area); }
+void LoadCartoonArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameCartoon *>(frame))
+        f->LoadCartoonArea(area);
+}
+void DrawCartoonArea(const QString &area, const QString &path, bool invert)
+{
+    if (ProForm && ProForm->FrameCartoon1)
+        ProForm->FrameCartoon1->DrawCartoonArea(area, path, invert);
+}
 void LoadLunarArea(QWidget *, const QString &) {}
 void DrawLunarArea(QWidget *, const QString &area) { ClockAreaImages::drawFromKeys(LunarArea, area); }
 
