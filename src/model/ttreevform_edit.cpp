@@ -115,8 +115,16 @@ void DrawCartoonArea(const QString &area, const QString &path, bool invert)
     if (ProForm && ProForm->FrameCartoon1)
         ProForm->FrameCartoon1->DrawCartoonArea(area, path, invert);
 }
-void LoadLunarArea(QWidget *, const QString &) {}
-void DrawLunarArea(QWidget *, const QString &area) { ClockAreaImages::drawFromKeys(LunarArea, area); }
+void LoadLunarArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameLunarCalendar *>(frame))
+        f->LoadLunarArea(area);
+}
+void DrawLunarArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameLunarCalendar *>(frame))
+        f->DrawLunarArea(area);
+}
 
 // The title's background list: black, then the six colours of the colour table (0x00BBGGRR).
 QRgb titleBackground(int index)

@@ -2,6 +2,8 @@
 // it, leaving the project file byte for byte; one edit writes all of the frame's keys.
 
 #include "app/tmainform.h"
+#include "areas/clock/tframelunarcalendar.h"
+#include "areas/clock/tframeplate.h"
 #include "areas/clock/tframetemperature.h"
 #include "areas/clock/tframetime.h"
 #include "model/ttreevform.h"
@@ -138,4 +140,21 @@ TEST_F(ClockWindows, TimeFrameLoadsAndOneEditWritesAllKeys)
                                   u"timetype"_s, u"CheckDate"_s, u"CheckTime"_s, u"Radio1Check"_s, u"Radio2Check"_s,
                                   u"DWCheck"_s, u"HIndex"_s, u"dir"_s, u"timedifference"_s}));
     EXPECT_TRUE(k.contains(u"dir=北京"_s));
+}
+
+TEST_F(ClockWindows, DialClampsTheDifferenceAndLunarTabsKeepTheirOwnFonts)
+{
+    TreeVForm->selectNode(area(2));
+    ProForm->FramePlate1->findChild<QLineEdit *>(u"EditHour"_s)->setText(u"30"_s);
+    EXPECT_EQ(ProForm->FramePlate1->findChild<QLineEdit *>(u"EditHour"_s)->text(), u"24"_s);
+    EXPECT_EQ(keys(u"Scr1j1t2"_s).value(3), u"timedifference=0/24/0/0"_s);
+
+    TreeVForm->selectNode(area(8));
+    auto *lunar = ProForm->FrameLunarCalendar1;
+    auto *termSize = lunar->findChild<QComboBox *>(u"CombFestivalFontSize"_s);
+    termSize->setCurrentIndex(termSize->findText(u"20"_s));
+    const QStringList k = keys(u"Scr1j1t8"_s);
+    EXPECT_EQ(k.value(0), u"textfont=宋体/11/0/0/0/0/0/0"_s);
+    EXPECT_EQ(k.value(3), u"Festivaltype=宋体/20/0/0/0/0/0/0/0"_s);
+    EXPECT_EQ(k.size(), 6);
 }
