@@ -2,6 +2,7 @@
 // it, leaving the project file byte for byte; one edit writes all of the frame's keys.
 
 #include "app/tmainform.h"
+#include "areas/clock/clockhooks.h"
 #include "areas/clock/tframelunarcalendar.h"
 #include "areas/clock/tframeplate.h"
 #include "areas/clock/tframetemperature.h"
@@ -157,4 +158,24 @@ TEST_F(ClockWindows, DialClampsTheDifferenceAndLunarTabsKeepTheirOwnFonts)
     EXPECT_EQ(k.value(0), u"textfont=宋体/11/0/0/0/0/0/0"_s);
     EXPECT_EQ(k.value(3), u"Festivaltype=宋体/20/0/0/0/0/0/0/0"_s);
     EXPECT_EQ(k.size(), 6);
+}
+
+TEST_F(ClockWindows, HooksOfTheScreenAndThePreview)
+{
+    TreeVForm->selectNode(area(2));
+    // A resized dial is drawn again at its new size.
+    AreaImage *dial = TreeVForm->findAreaImage(u"Scr1j1t2"_s);
+    dial->resize(200, 100);
+    EXPECT_TRUE(ClockHooks::mouseUpRedraw(7, u"Scr1j1t2"_s));
+    EXPECT_EQ(dial->picture().size(), QSize(200, 100));
+    EXPECT_FALSE(ClockHooks::mouseUpRedraw(5, u"Scr1j1t2"_s));
+
+    // The preview's tick draws a time area without keys from the timer's defaults.
+    IniFile(project).eraseSection(u"Scr1j1t1"_s);
+    const QByteArray before = readBytes(project);
+    EXPECT_TRUE(ClockHooks::previewTick(6, u"Scr1j1t1"_s));
+    EXPECT_TRUE(ClockHooks::previewTick(8, u"Scr1j1t3"_s));
+    EXPECT_FALSE(ClockHooks::previewTick(9, u"Scr1j1t4"_s));
+    EXPECT_GT(colours(TreeVForm->findAreaImage(u"Scr1j1t1"_s)->picture()).size(), 1u);
+    EXPECT_EQ(readBytes(project), before);
 }
