@@ -3,7 +3,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/deps.sh"
-quor_install
+# Test only: the lunar calendar's oracle (liblunar-date through GObject introspection, and
+# python3-ephem), run by Debian's /usr/bin/python3.
+quor_install python3-gi gir1.2-lunardate-3.0 python3-ephem
 
 build="$here/build-test"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON
