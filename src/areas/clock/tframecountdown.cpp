@@ -24,7 +24,8 @@ TFrameCountdown::TFrameCountdown(QWidget *parent) : QFrame(parent), ui(std::make
     ui->DateTimePicker2->setDisplayFormat(u"H:mm:ss"_s);
     ui->DateTimePicker1->setDateTime(QDateTime::currentDateTime());
     ui->DateTimePicker2->setDateTime(QDateTime::currentDateTime());
-    bindChanges(this, [this] { CombFontNameChange(); }, &m_loading);
+    bindChanges(
+        this, [this] { CombFontNameChange(); }, &m_loading);
 }
 
 TFrameCountdown::~TFrameCountdown() = default;

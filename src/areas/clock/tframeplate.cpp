@@ -25,7 +25,8 @@ TFramePlate::TFramePlate(QWidget *parent) : QFrame(parent), ui(std::make_unique<
     // The three sizes change only through their arrows.
     for (QLineEdit *e : {ui->EditAllNumRad, ui->EditHourhandRad, ui->EditMinHandRad})
         e->setReadOnly(true);
-    bindChanges(this, [this] { CombNumColorChange(); }, &m_loading);
+    bindChanges(
+        this, [this] { CombNumColorChange(); }, &m_loading);
 }
 
 TFramePlate::~TFramePlate() = default;
