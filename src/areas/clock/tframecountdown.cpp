@@ -26,6 +26,7 @@ TFrameCountdown::TFrameCountdown(QWidget *parent) : QFrame(parent), ui(std::make
     ui->DateTimePicker2->setDateTime(QDateTime::currentDateTime());
     bindChanges(
         this, [this] { CombFontNameChange(); }, &m_loading);
+    filterNumberKeys({ui->EditTimeX, ui->EditTimeY, ui->EditTextX, ui->EditTextY});
 }
 
 TFrameCountdown::~TFrameCountdown() = default;

@@ -27,6 +27,8 @@ TFramePlate::TFramePlate(QWidget *parent) : QFrame(parent), ui(std::make_unique<
         e->setReadOnly(true);
     bindChanges(
         this, [this] { CombNumColorChange(); }, &m_loading);
+    filterNumberKeys({ui->EditAllNumRad, ui->EditHourhandRad, ui->EditMinHandRad, ui->EditX, ui->EditY, ui->EditHour,
+                      ui->EditMin, ui->EditSec});
 }
 
 TFramePlate::~TFramePlate() = default;
