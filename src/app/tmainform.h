@@ -4,6 +4,7 @@
 // and the flags by which the windows coordinate).
 
 #include "app/languagetexts.h"
+#include "app/shortcutkeys.h"
 #include "platform/inifile.h"
 
 #include <QMainWindow>
@@ -13,6 +14,8 @@
 #include <memory>
 
 class QLabel;
+class ScreenSender;
+class SendHost;
 class QThread;
 class QTimer;
 class QToolBar;
@@ -119,14 +122,35 @@ public:
     void DeleteSelectedNode();
     // Checks the areas of every program of screen s; shows the first problem and returns false.
     bool CheckScreenLayout(int s);
-    // Runs a command that a key of the tree window asks for.
-    void TreeKeyCommand(int command);
+    // Runs a command of the key table (keys of this window and of the tree window).
+    void RunShortcut(ShortcutCommand command);
     // Connects the tree window's keys to this window (called once the windows exist).
     void ConnectTreeKeys();
 
 private:
     void addArea(int type);
     // --- end editing ---
+
+    // sending (defined in tmainform_send.cpp)
+public:
+    // Unlocks the main, property, tree and screen windows and switches the UDP link off; called
+    // at the end of every send and of other controller operations.
+    void EnableForms();
+    // The data-making window over the whole project; true when its pass completed.
+    bool MakeSendData();
+    // The folder of the project file (path.ini's), with its closing "/".
+    QString projectFolder() const;
+    // The sends of screens; a send that runs makes every other one wait for nothing.
+    ScreenSender &screenSender();
+    bool sending() const;
+    // The main window's side of every send (the sending window's program chain uses it too).
+    static SendHost &sendHost();
+
+private:
+    std::unique_ptr<ScreenSender> m_screenSender;
+    bool m_closeAfterSend = false;
+    void sendEnded();
+    // --- end sending ---
 
     // controller commands of the main menu (defined in tmainform_commands.cpp)
     // One request on screen s's link; an empty network address is reported.
@@ -199,6 +223,12 @@ public slots:
     void Timer1Timer();              // redraw clock areas during preview
     void Timer2Timer();              // online update
     void Timer3Timer();              // online update watchdog
+    void NMFTP1PacketRecvd();        // program-tree download (never started)
+    void NMFTP1Error();
+    void NMFTP1Failure();
+    void NMFTP1ListItem();
+    void ToolBar2StartDock();        // the toolbar takes tab focus when it starts to move
+    void ToolBar2StartDrag();
     void Timer6Timer();              // screen settings progress
     void ToolBAddActClick();         // add a program
     void ToolBAddTextClick();        // add a text-and-picture area

@@ -14,6 +14,8 @@
 #include <memory>
 
 class LinkShell;
+class ProgramSender;
+class SendHost;
 class UdpPort;
 
 namespace Ui {
@@ -84,6 +86,13 @@ public:
     void ReadCardModel(int screen);
     void ShowCardModel(int screen);
 
+    // Sending programs: the main window's side of a send, then the program chain over this link.
+    void setSendHost(SendHost *host);
+    // nullptr until the send host is set.
+    ProgramSender *sender() const { return m_sender.get(); }
+    // StepOk, ToolbarSend and AreaNotBorder are the sender's; SendProgram, SendProgramParams,
+    // SendAreaParams, SaveProgramParams and the data packets are called on it.
+
 private:
     // LinkHost
     IniFile *projectIni() override;
@@ -105,6 +114,7 @@ private:
     std::unique_ptr<Ui::TWriteAndSendForm> ui;
     LinkShell *m_shell = nullptr;
     ControllerLink *m_link = nullptr;
+    std::unique_ptr<ProgramSender> m_sender;
 };
 
 extern TWriteAndSendForm *WriteAndSendForm;

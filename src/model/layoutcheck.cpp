@@ -64,7 +64,7 @@ int even(int v)
 
 } // namespace
 
-std::optional<QString> checkScreenLayout(const IniFile &ini, int s)
+std::optional<QString> firstOverlap(const IniFile &ini, int s)
 {
     const int programs = programCount(ini, s);
     for (int p = 1; p <= programs; ++p) {
@@ -74,6 +74,14 @@ std::optional<QString> checkScreenLayout(const IniFile &ini, int s)
                 if (overlap(readBox(ini, AreaSection(s, p, j)), readBox(ini, AreaSection(s, p, k))))
                     return where(ini, s, p) + QString::number(j) + u"与"_s + QString::number(k) + u"重叠"_s;
     }
+    return std::nullopt;
+}
+
+std::optional<QString> checkScreenLayout(const IniFile &ini, int s)
+{
+    if (std::optional<QString> problem = firstOverlap(ini, s))
+        return problem;
+    const int programs = programCount(ini, s);
     const qint64 w = ini.readInteger(ScrSection(s), ProjectKeys::ScrWidth, 512);
     const qint64 h = ini.readInteger(ScrSection(s), ProjectKeys::ScrHeigth, 128);
     for (int p = 1; p <= programs; ++p) {

@@ -14,6 +14,10 @@ namespace LayoutCheck {
 // All overlap tests of all programs come before any bounds test. Never writes.
 std::optional<QString> checkScreenLayout(const IniFile &ini, int s);
 
+// The first two areas of a program of screen s that overlap (edges that only touch do not), as
+// the message to show; the overlap test of checkScreenLayout alone, also used by the group send.
+std::optional<QString> firstOverlap(const IniFile &ini, int s);
+
 // The scale factor (size - 2 * border) / size of the border fit: made in single precision,
 // written as decimal text and cut to `chars` characters (6 for the width, 5 for the height).
 double fitFactor(qint64 size, qint64 border, int chars);

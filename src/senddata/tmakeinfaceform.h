@@ -1,9 +1,14 @@
 #pragma once
-// The window MakeInfaceForm.
+// The data-making window ("数据整理"): shown before every send, it runs the data-making pass over
+// the whole project with a label and a progress bar, and closes when the pass is done.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
+class QLabel;
+class QProgressBar;
+class QTimer;
 namespace Ui {
 class TMakeInfaceForm;
 }
@@ -14,8 +19,31 @@ public:
     explicit TMakeInfaceForm(QWidget *parent = nullptr);
     ~TMakeInfaceForm() override;
 
+    enum class PassResult { Pending, Done, Failed, Cancelled };
+    PassResult result() const { return m_result; }
+
+    QLabel *Label1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    // The pass: started by Timer1 once the window shows, or called directly (the USB export).
+    // True when every area's frames were made; a folder or frame that could not be written is
+    // shown in the error box.
+    bool Timer1Timer();
+    // Called with position and maximum after each step of a pass (screenshots, tests).
+    std::function<void(int position, int maximum)> onProgress;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void FormShow();
+    void FormCloseQuery();
+
     std::unique_ptr<Ui::TMakeInfaceForm> ui;
+    PassResult m_result = PassResult::Pending;
+    int m_exposeWaits = 0;
 };
 
 extern TMakeInfaceForm *MakeInfaceForm;

@@ -1,0 +1,202 @@
+// The main window's sends: the data-making window, the current screen (menu, toolbar, F6), the
+// screens of a group, and unlocking the editing windows afterwards.
+
+#include "app/mainlinkshell.h"
+#include "app/shellsettings.h"
+#include "app/startup.h"
+#include "app/tmainform.h"
+#include "link/twriteandsendform.h"
+#include "model/ttreevform.h"
+#include "platform/appdirs.h"
+#include "platform/linktiming.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+#include "screen/tproform.h"
+#include "screen/tshowform.h"
+#include "senddata/programsender.h"
+#include "senddata/screensender.h"
+#include "senddata/sendhost.h"
+#include "senddata/tmakeinfaceform.h"
+#include "ui_tmainform.h"
+
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QTreeWidget>
+#include <QWindow>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString applicationTitle()
+{
+    return QString::fromUtf16(Startup::ApplicationTitle);
+}
+
+class MainSendHost : public SendHost {
+public:
+    IniFile *projectIni() override { return MainForm ? MainForm->ProjectIni.get() : nullptr; }
+    QString projectFolder() const override { return MainForm ? MainForm->projectFolder() : QString(); }
+    QString languageName() const override
+    {
+        return MainForm && MainForm->PathIni ? Language::current(*MainForm->PathIni) : u"Chinese"_s;
+    }
+    QString programFolder() const override { return AppDirs::current().program() + u'/'; }
+    void setStatusText(int panel, const QString &text) override
+    {
+        MainLinkShell::instance().setStatusText(panel, text);
+    }
+    QString languageText(const QString &key, const QString &builtin) const override
+    {
+        return MainLinkShell::instance().languageText(key, builtin);
+    }
+    void storageFull(const QString &text) override
+    {
+        Prompts::message(MainForm, text, applicationTitle(), PromptIcon::None);
+    }
+    void information(const QString &text) override
+    {
+        Prompts::message(MainForm, text, MainForm ? MainForm->windowTitle() : QString(), PromptIcon::Information);
+    }
+    void layoutMessage(const QString &text) override
+    {
+        Prompts::message(MainForm, text, applicationTitle(), PromptIcon::None);
+    }
+    QString layerLine(int row) const override
+    {
+        return MainForm && row >= 1 && row <= MainForm->ListBoxScr.size() ? MainForm->ListBoxScr.at(row - 1)
+                                                                          : QString();
+    }
+    bool usbExporting() const override { return MainForm && MainForm->UsbExporting; }
+    void lockForms() override
+    {
+        for (QWidget *w : {static_cast<QWidget *>(MainForm), static_cast<QWidget *>(ProForm),
+                           static_cast<QWidget *>(TreeVForm), static_cast<QWidget *>(ShowForm)})
+            if (w)
+                w->setEnabled(false);
+    }
+    void EnableForms() override
+    {
+        if (MainForm)
+            MainForm->EnableForms();
+    }
+    int selectedScreen() const override { return MainLinkShell::instance().selectedScreen(); }
+    bool checkScreenLayout(int s) override { return MainForm && MainForm->CheckScreenLayout(s); }
+    bool makeSendData() override { return MainForm && MainForm->MakeSendData(); }
+    void setKeysEnabled(bool enabled) override
+    {
+        if (MainForm)
+            MainForm->KeysEnabled = enabled;
+    }
+    QString &groupSendList() override
+    {
+        static QString none;
+        return MainForm ? MainForm->GroupSendList : none;
+    }
+    void pause(unsigned ms) override
+    {
+        QEventLoop *wake = nullptr;
+        LinkTiming::instance().wait(
+            ms, [] { return false; }, wake);
+    }
+};
+
+} // namespace
+
+SendHost &TMainForm::sendHost()
+{
+    static MainSendHost host;
+    return host;
+}
+
+QString TMainForm::projectFolder() const
+{
+    const QString path = PathIni ? PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
+    if (!path.isEmpty())
+        return Paths::folderOf(path);
+    return ProjectIni ? Paths::folderOf(ProjectIni->fileName()) : QString();
+}
+
+void TMainForm::EnableForms()
+{
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(ProForm), static_cast<QWidget *>(TreeVForm),
+                       static_cast<QWidget *>(ShowForm)})
+        if (w)
+            w->setEnabled(true);
+    // Enabling the window enables its menus; the edit menu stays off as designed.
+    ui->N11->menuAction()->setEnabled(false);
+    if (WriteAndSendForm)
+        WriteAndSendForm->deactivateUdp();
+}
+
+ScreenSender &TMainForm::screenSender()
+{
+    if (!m_screenSender) {
+        WriteAndSendForm->setSendHost(&sendHost());
+        m_screenSender = std::make_unique<ScreenSender>(*WriteAndSendForm->sender(), sendHost());
+    }
+    return *m_screenSender;
+}
+
+bool TMainForm::sending() const
+{
+    return m_screenSender && m_screenSender->running();
+}
+
+void TMainForm::sendEnded()
+{
+    if (std::exchange(m_closeAfterSend, false))
+        close();
+}
+
+bool TMainForm::MakeSendData()
+{
+    const QTreeWidget *tree = TreeVForm ? TreeVForm->TreeView1 : nullptr;
+    if (!tree || !tree->currentItem()) {
+        Prompts::message(this, u"请选择要整理的节目！"_s, applicationTitle(), PromptIcon::None);
+        return false;
+    }
+    if (!MakeInfaceForm)
+        return false;
+    // Above the main window while it works, like every dialog of the program.
+    MakeInfaceForm->winId();
+    if (MakeInfaceForm->windowHandle() && windowHandle())
+        MakeInfaceForm->windowHandle()->setTransientParent(windowHandle());
+    MakeInfaceForm->ProgressBar1->setMaximum(20);
+    MakeInfaceForm->ProgressBar1->setValue(0);
+    MakeInfaceForm->exec();
+    return MakeInfaceForm->result() == TMakeInfaceForm::PassResult::Done;
+}
+
+void TMainForm::NMakeDataClick()
+{
+    MakeSendData();
+}
+
+void TMainForm::NSendScrDataClick()
+{
+    if (!WriteAndSendForm || sending())
+        return;
+    screenSender().SendSelectedScreen();
+    sendEnded();
+}
+
+void TMainForm::NSendAllDataClick()
+{
+    if (!WriteAndSendForm || sending())
+        return;
+    screenSender().SendListedScreens();
+    sendEnded();
+}
+
+void TMainForm::ToolBSendScrDataClick()
+{
+    // A send already running (this is reached from inside its waits) is left alone.
+    if (!WriteAndSendForm || sending())
+        return;
+    KeysEnabled = false;
+    screenSender();
+    WriteAndSendForm->sender()->ToolbarSend = true;
+    NSendScrDataClick();
+    KeysEnabled = true;
+}

@@ -1,0 +1,185 @@
+#include "senddata/areamakers.h"
+
+#include "areas/text/renderedframes.h"
+#include "model/projectfile.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "senddata/programsender.h"
+#include "senddata/sendhost.h"
+#include "senddata/sendtexts.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ProjectFile;
+
+namespace {
+
+struct MakerEntry {
+    int type;
+    AreaMaker maker;
+};
+
+// The makers by AreaType. Types without an entry send their parameter text only.
+constexpr MakerEntry MakerTable[] = {
+    {2, SendPageArea}, {3, SendPageArea}, {4, SendPageArea}, {5, SendTitleArea}, {11, SendAnimationArea},
+};
+
+struct MakerTexts {
+    const char16_t *sendingKey, *sendingDefault;
+    const char16_t *failKey, *failDefault;
+    const char16_t *okKey, *okDefault;
+};
+
+constexpr MakerTexts PicTexts{u"Sending_Pic_Text", u"正在发送图文",          u"Send_Pic_Text_Fail",
+                              u"图文发送失败！",   u"Send_Pic_Text_Succeed", u"图文发送成功！"};
+constexpr MakerTexts TitleTexts{u"Sending_Title_Text",      u"正在发送字幕",
+                                u"Send_Title_Text_Fail",    u"字幕发送失败！",
+                                u"Send_Title_Text_Succeed", u"字幕发送成功！"};
+constexpr MakerTexts CartoonTexts{u"Sending_Cartoon", u"正在发送动画",         u"Send_Cartoon_Fail",
+                                  u"动画发送失败！",  u"Send_Cartoon_Succeed", u"动画发送成功！"};
+
+QString squares(int n)
+{
+    return QString(n, QChar(0x25A0));
+}
+
+// One series of frames (a page, a title strip, an animation), each packed with the header in
+// front and sent; the series ends at the first frame file that does not exist.
+bool sendFrames(ProgramSender &sender, int s, ProgramSender::PacketRun &run, const QByteArray &header,
+                const std::function<QString(int)> &frameFile, int width, int height, bool animation,
+                const MakerTexts &t)
+{
+    const QString sending = sender.text(t.sendingKey, t.sendingDefault);
+    const QString fail = sender.text(t.failKey, t.failDefault);
+    for (int m = 1;; ++m) {
+        const QString file = frameFile(m);
+        if (!QFileInfo(file).isFile())
+            return true;
+        if (const std::optional<QString> marks = progressMarks(m, animation))
+            sender.status(sending + *marks);
+        const std::optional<QByteArray> planes = sender.packFile(file, width, height, s);
+        if (!planes) {
+            // A frame that does not decode is not sent as a black picture.
+            sender.status(fail);
+            return false;
+        }
+        if (!sender.sendUnit(s, run, header + *planes, fail))
+            return false;
+    }
+}
+
+} // namespace
+
+AreaMaker areaMakerOf(int type)
+{
+    for (const MakerEntry &entry : MakerTable)
+        if (entry.type == type)
+            return entry.maker;
+    return nullptr;
+}
+
+std::optional<QString> progressMarks(int m, bool animation)
+{
+    if (animation) {
+        const int r = m % 6;
+        return squares(r == 0 ? 6 : r);
+    }
+    const int r = m % 12;
+    if (r % 2 != 0)
+        return std::nullopt;
+    return squares(r == 0 ? 6 : r / 2);
+}
+
+bool SendPageArea(ProgramSender &sender, int s, int p, int a, int c)
+{
+    const MakerTexts &t = PicTexts;
+    sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(2));
+    const IniFile &ini = *sender.ini();
+    const QString dir = SendTexts::SendImageDir(sender.host().projectFolder(), s, p, a);
+    const QString area = AreaSection(s, p, a);
+    const int width = ini.readInteger(area, ProjectKeys::With, 0);
+    const int height = ini.readInteger(area, ProjectKeys::Heigth, 0);
+    const int pages = pageCount(ini, s, p, a);
+    ProgramSender::PacketRun run{p - 1, c, 0};
+    for (int k = 1; k <= pages; ++k) {
+        const QString page = PageSection(s, p, a, k);
+        const QByteArray header = SendTexts::pagePlayHeader(
+            ini.readInteger(page, u"BolContinu"_s, 1), ini.readInteger(page, u"ScrWay"_s, 0),
+            ini.readInteger(page, u"CycleSpeed"_s, 0), ini.readInteger(page, u"SleepTime"_s, 0),
+            ini.readInteger(page, u"CycleNum"_s, 0));
+        const auto frame = [&](int m) { return RenderedFrames::pageFrame(dir, area, k, m); };
+        if (!sendFrames(sender, s, run, header, frame, width, height, false, t))
+            return false;
+    }
+    sender.status(sender.text(t.okKey, t.okDefault));
+    return true;
+}
+
+bool SendTitleArea(ProgramSender &sender, int s, int p, int a, int c)
+{
+    const MakerTexts &t = TitleTexts;
+    sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(6));
+    const IniFile &ini = *sender.ini();
+    const QString dir = SendTexts::SendImageDir(sender.host().projectFolder(), s, p, a);
+    const QString area = AreaSection(s, p, a);
+    const QByteArray header =
+        SendTexts::pagePlayHeader(ini.readInteger(area, u"BolContinu"_s, 1), ini.readInteger(area, u"ScrWay"_s, 3),
+                                  ini.readInteger(area, u"CycleSpeed"_s, 0), ini.readInteger(area, u"SleepTime"_s, 0),
+                                  ini.readInteger(area, u"CycleNum"_s, 0));
+    ProgramSender::PacketRun run{p - 1, c, 0};
+    const auto frame = [&](int m) { return RenderedFrames::stripFrame(dir, area, m); };
+    if (!sendFrames(sender, s, run, header, frame, ini.readInteger(area, ProjectKeys::With, 0),
+                    ini.readInteger(area, ProjectKeys::Heigth, 0), false, t))
+        return false;
+    sender.status(sender.text(t.okKey, t.okDefault));
+    return true;
+}
+
+bool SendAnimationArea(ProgramSender &sender, int s, int p, int a, int c)
+{
+    const MakerTexts &t = CartoonTexts;
+    sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(6));
+    const IniFile &ini = *sender.ini();
+    const QString dir = SendTexts::SendImageDir(sender.host().projectFolder(), s, p, a);
+    const QString area = AreaSection(s, p, a);
+    const QByteArray header = SendTexts::animationPlayHeader(
+        ini.readInteger(area, u"ScrWay"_s, 0), ini.readInteger(area, u"SleepTime"_s, 0),
+        ini.readInteger(area, u"DelayTime"_s, 100), ini.readInteger(area, u"CycleSpeed"_s, 0),
+        ini.readInteger(area, u"CycleNum"_s, 1));
+    ProgramSender::PacketRun run{p - 1, c, 0};
+    const auto frame = [&](int m) { return RenderedFrames::stripFrame(dir, area, m); };
+    if (!sendFrames(sender, s, run, header, frame, ini.readInteger(area, ProjectKeys::With, 0),
+                    ini.readInteger(area, ProjectKeys::Heigth, 0), true, t))
+        return false;
+    sender.status(sender.text(t.okKey, t.okDefault));
+    return true;
+}
+
+bool SendProgramPicture(ProgramSender &sender, int s, int p, int /*a*/, int c)
+{
+    const MakerTexts &t = PicTexts;
+    sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(6));
+    const IniFile &ini = *sender.ini();
+    const QString act = ActSection(s, p);
+    const QString path = ini.readString(act, ProjectKeys::LsPath, QString());
+    const int w = ini.readInteger(act, ProjectKeys::LsWidth, 0);
+    const int h = ini.readInteger(act, ProjectKeys::LsHeigth, 0);
+    const QString fail = sender.text(t.failKey, t.failDefault);
+    ProgramSender::PacketRun run{p - 1, c, 0};
+    for (int i = 1; i <= 4; ++i) {
+        const QString file =
+            Paths::resolve(sender.host().programFolder() + ImageFolder, path + QString::number(i) + u".bmp"_s);
+        // Pictures 3 and 4 run along the other two edges: width and height exchanged.
+        const std::optional<QByteArray> planes =
+            QFileInfo(file).isFile() ? sender.packFile(file, i <= 2 ? w : h, i <= 2 ? h : w, s) : std::nullopt;
+        if (!planes) {
+            sender.status(fail);
+            return false;
+        }
+        if (!sender.sendUnit(s, run, *planes, fail))
+            return false;
+    }
+    sender.status(sender.text(t.okKey, t.okDefault));
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The data makers of the area types: each sends the data of one area (after its parameter text)
+// as numbered data packets and returns true when every packet was accepted. The table of makers
+// by AreaType is in areamakers.cpp.
+
+#include <QString>
+#include <optional>
+
+class ProgramSender;
+
+using AreaMaker = bool (*)(ProgramSender &sender, int s, int p, int a, int c);
+
+// The maker of an AreaType; nullptr for a type whose area goes out with its parameter text only.
+AreaMaker areaMakerOf(int type);
+
+// Text-and-picture pages (types 2, 3, 4), scrolling titles (5), animations (11).
+bool SendPageArea(ProgramSender &sender, int s, int p, int a, int c);
+bool SendTitleArea(ProgramSender &sender, int s, int p, int a, int c);
+bool SendAnimationArea(ProgramSender &sender, int s, int p, int a, int c);
+// The four pictures of the program's running border.
+bool SendProgramPicture(ProgramSender &sender, int s, int p, int a, int c);
+
+// The progress marks shown before frame m of a page or title (m mod 12) or an animation (m mod 6);
+// nullopt where a page or title frame leaves the text as it is.
+std::optional<QString> progressMarks(int m, bool animation);

@@ -1,0 +1,34 @@
+#pragma once
+// The data-making pass: for every text-and-picture, title and animation area of every program of
+// every screen it makes the area's send folder, removes the pictures left there and has the
+// area's renderer write its frames anew, so that the senders find exactly the current frames.
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class IniFile;
+
+class MakeDataPass {
+public:
+    // Writes the frames of one area: (folder with its closing "/", area section name); false when
+    // a frame could not be written.
+    using Renderer = std::function<bool(const QString &prefix, const QString &section)>;
+
+    // Renderers by AreaType. Types 2, 5 and 11 get their folder; a type without a renderer keeps
+    // it empty (animation frames come later).
+    QHash<int, Renderer> renderers;
+    // Progress after each step: position and maximum of the bar.
+    std::function<void(int position, int maximum)> progress;
+
+    // The renderers of the text and title areas for a project.
+    static QHash<int, Renderer> standardRenderers(IniFile &project, const QString &projectFolder);
+
+    // Runs the pass from the bar's starting position and maximum. Throws CreateDirError when a
+    // folder cannot be made, UserError when a renderer could not write its frames; folders and
+    // files made so far stay.
+    void run(const IniFile &project, const QString &projectFolder, int position, int maximum);
+
+    // The area types that get frames.
+    static bool rendersType(int type) { return type == 2 || type == 5 || type == 11; }
+};

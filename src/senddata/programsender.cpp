@@ -1,0 +1,215 @@
+#include "senddata/programsender.h"
+
+#include "link/controllerlink.h"
+#include "link/linkhost.h"
+#include "link/protocolframe.h"
+#include "model/layerlist.h"
+#include "model/projectfile.h"
+#include "platform/canvas.h"
+#include "platform/inifile.h"
+#include "senddata/areamakers.h"
+#include "senddata/bitplanes.h"
+#include "senddata/sendhost.h"
+#include "senddata/sendtexts.h"
+
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ProjectFile;
+using namespace Protocol;
+
+namespace {
+
+const char16_t Squares6[] = u"■■■■■■";
+
+// Models whose running border is sent as pictures.
+bool borderModel(const QString &model)
+{
+    static const QStringList models = {u"T16KR"_s, u"L16KP"_s, u"W16KP"_s, u"T32KP"_s, u"L32KP"_s,
+                                       u"W32KP"_s, u"T64KS"_s, u"L64KP"_s, u"W64KP"_s};
+    return models.contains(model);
+}
+
+} // namespace
+
+ProgramSender::ProgramSender(ControllerLink &link, SendHost &host) : m_link(link), m_host(host) {}
+
+IniFile *ProgramSender::ini() const
+{
+    return m_host.projectIni();
+}
+
+void ProgramSender::status(const QString &text) const
+{
+    m_host.setStatusText(2, text);
+}
+
+QString ProgramSender::text(const char16_t *key, const char16_t *builtin) const
+{
+    return m_host.languageText(QString::fromUtf16(key), QString::fromUtf16(builtin));
+}
+
+bool ProgramSender::request(int s, const QString &data, int command)
+{
+    return m_link.request(data, s, command).accepted(replyCode(command));
+}
+
+QStringList ProgramSender::layerEntries(int s, int p, int areas) const
+{
+    const QStringList entries = LayerList::split(m_host.layerLine(LayerList::GlobalActIndex(*ini(), s, p)));
+    QSet<int> seen;
+    bool ok = entries.size() == areas;
+    for (const QString &entry : entries) {
+        bool number = false;
+        const int a = entry.toInt(&number);
+        ok = ok && number && a >= 1 && a <= areas && !seen.contains(a);
+        seen.insert(a);
+    }
+    return ok ? entries : LayerList::split(LayerList::loadedLine(areas));
+}
+
+bool ProgramSender::SendProgram(int s, int p)
+{
+    AreaNotBorder = true;
+    StepOk = false;
+    IniFile *project = ini();
+    if (!project)
+        return false;
+    const QString act = ActSection(s, p);
+    const int areas = areaCount(*project, s, p);
+    const int display = project->readInteger(act, ProjectKeys::Display, 0);
+    const int play = project->readInteger(act, ProjectKeys::Play, 0);
+    const QString model = project->readString(ScrSection(s), ProjectKeys::Xinghao, QString());
+    const QStringList entries = layerEntries(s, p, areas);
+
+    StepOk = true;
+    StepOk = SendProgramParams(s, p);
+    if (!StepOk)
+        return false;
+    for (int i = 1; i <= areas; ++i) {
+        const int a = entries.at(areas - i).toInt();
+        const int c = i - 1;
+        StepOk = SendAreaParams(s, p, a, c);
+        if (!StepOk)
+            return false;
+        if (AreaMaker maker = areaMakerOf(project->readInteger(AreaSection(s, p, a), ProjectKeys::Type, 0))) {
+            StepOk = maker(*this, s, p, a, c);
+            if (!StepOk)
+                return false;
+        }
+    }
+
+    const bool border = m_host.usbExporting() ? display == 1 : display == 1 && (borderModel(model) || play > 2);
+    if (border) {
+        const int last = areas > 0 ? entries.at(0).toInt() : 0;
+        AreaNotBorder = false;
+        StepOk = SendAreaParams(s, p, last, areas);
+        if (!StepOk)
+            return false;
+        // A border that did not reach the card fails the program: it is not saved half sent.
+        StepOk = SendProgramPicture(*this, s, p, last, areas);
+        if (!StepOk)
+            return false;
+    }
+    StepOk = SaveProgramParams(s);
+    return StepOk;
+}
+
+bool ProgramSender::SendProgramParams(int s, int p)
+{
+    const std::optional<QString> data = SendTexts::programParamText(*ini(), s, p, now());
+    const QString fail = text(u"Send_Act_Parameter_Fail", u"节目参数发送失败！");
+    if (!data) {
+        status(fail);
+        return false;
+    }
+    status(text(u"Sending_Act_Parameter", u"正在发送节目参数") + QString::fromUtf16(Squares6));
+    const bool ok = request(s, *data, CmdProgram);
+    status(ok ? text(u"Send_Act_Parameter_Succeed", u"节目参数发送成功！") : fail);
+    return ok;
+}
+
+bool ProgramSender::SendAreaParams(int s, int p, int a, int c)
+{
+    status(text(u"Sending_Area_Parameter", u"正在发送区域参数") + QString::fromUtf16(Squares6));
+    QString data;
+    if (!AreaNotBorder) {
+        AreaNotBorder = true;
+        data = SendTexts::borderParamText(*ini(), s, p, a, c);
+    } else {
+        data = SendTexts::areaParamText(*ini(), s, p, a, c, m_host.projectFolder(), now());
+    }
+    const bool ok = request(s, data, CmdProgram);
+    status(ok ? text(u"Send_Area_Parameter_Succeed", u"区域参数发送成功！")
+              : text(u"Send_Area_Parameter_Fail", u"区域参数发送失败！"));
+    return ok;
+}
+
+bool ProgramSender::SaveProgramParams(int s)
+{
+    status(text(u"Sending_Save_Act_Parameter", u"正在发送保存节目参数") + QString::fromUtf16(Squares6));
+    const bool ok = request(s, u"SAVE_PROGRAM_PARA"_s, CmdSaveProgram);
+    status(ok ? text(u"Send_Save_Act_Parameter_Succeed", u"保存节目参数成功！")
+              : text(u"Send_Save_Act_Parameter_Fail", u"保存节目参数失败！"));
+    return ok;
+}
+
+ProgramSender::PacketResult ProgramSender::sendPacket(int s, const QByteArray &packetData)
+{
+    m_link.ResetReceive();
+    const QByteArray frame = m_link.MakeFrame(packetData, s, CmdData);
+    if (frame.isEmpty() || !m_link.SendAndWait(frame, s, replyCode(CmdData)))
+        return PacketResult::NotAccepted;
+    const ReplyParser &reply = m_link.receive();
+    if (reply.firstDataByte() == '2')
+        return PacketResult::StorageFull;
+    if (reply.complete() && reply.RecvCode == replyCode(CmdData) && reply.firstDataByte() == '0')
+        return PacketResult::Accepted;
+    return PacketResult::NotAccepted;
+}
+
+void ProgramSender::reportStorageFull()
+{
+    const QString language = m_host.languageName();
+    QString message = u"Storage space"_s;
+    if (language == u"Chinese"_s)
+        message = u"存储空间不足！！"_s;
+    else if (language == u"China-Traditional"_s)
+        message = u"存儲空間不足！！"_s;
+    ToolbarSend = false;
+    m_host.storageFull(message);
+}
+
+int ProgramSender::frameLength(int s) const
+{
+    return ini() ? SendTexts::frameLengthOf(*ini(), s, m_link.FrameLength) : m_link.FrameLength;
+}
+
+bool ProgramSender::sendUnit(int s, PacketRun &run, const QByteArray &unit, const QString &failText)
+{
+    for (const QByteArray &chunk : SendTexts::cutUnit(unit, frameLength(s))) {
+        const PacketResult result =
+            sendPacket(s, SendTexts::AreaDataPacket(run.programIndex, run.counter, run.sequence, chunk));
+        ++run.sequence;
+        if (result == PacketResult::StorageFull) {
+            reportStorageFull();
+            return false;
+        }
+        if (result != PacketResult::Accepted) {
+            status(failText);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QByteArray> ProgramSender::packFile(const QString &path, int width, int height, int s) const
+{
+    const QImage image = Canvas::loadBitmap(path);
+    if (image.isNull())
+        return std::nullopt;
+    const QString scr = ScrSection(s);
+    const BitPlanes planes = packImage(image, width, height, ini()->readInteger(scr, ProjectKeys::ColorAdjust, 32),
+                                       ini()->readInteger(scr, ProjectKeys::ScrColor, 1));
+    return planes.PlaneR + planes.PlaneG + planes.PlaneB;
+}

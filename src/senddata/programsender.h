@@ -1,0 +1,76 @@
+#pragma once
+// Sending one program to the card: its parameter text, every area's parameter text and data
+// (made by the maker of the area's type), the running border, the save request. Also the
+// sending of data packets that every maker, and the scan test send, use.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class ControllerLink;
+class IniFile;
+class SendHost;
+
+class ProgramSender {
+public:
+    ProgramSender(ControllerLink &link, SendHost &host);
+
+    ControllerLink &link() const { return m_link; }
+    SendHost &host() const { return m_host; }
+    IniFile *ini() const;
+
+    // Result of the last step of a send chain.
+    bool StepOk = false;
+    // Set by the toolbar send; cleared when the card reports full storage.
+    bool ToolbarSend = false;
+    // False only while the running border's parameter text is due.
+    bool AreaNotBorder = true;
+    // The present moment of the schedule and countdown texts (tests fix it).
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+    // The whole chain of program p of screen s (both 1-based); returns StepOk.
+    bool SendProgram(int s, int p);
+    bool SendProgramParams(int s, int p);
+    bool SendAreaParams(int s, int p, int a, int c);
+    bool SaveProgramParams(int s);
+
+    // --- data packets ---
+    enum class PacketResult { Accepted, StorageFull, NotAccepted };
+    // One command-26 request with the packet's data, judged by its reply.
+    PacketResult sendPacket(int s, const QByteArray &packetData);
+    // The storage-full box in path.ini's language; clears ToolbarSend.
+    void reportStorageFull();
+
+    // The packets of one area: its program index and counter, and the sequence that runs on over
+    // all its units.
+    struct PacketRun {
+        int programIndex = 0;
+        int counter = 0;
+        int sequence = 0;
+    };
+    // Cuts a unit of data with screen s's packet size and sends it. Full storage shows its box;
+    // any other packet not accepted puts failText into status panel 2. False at the first packet
+    // not accepted.
+    bool sendUnit(int s, PacketRun &run, const QByteArray &unit, const QString &failText);
+    // The packet size of screen s: its own "Framelength".
+    int frameLength(int s) const;
+
+    // The planes of a bitmap file packed for an area of width x height on screen s, red, green and
+    // blue one after the other; nullopt when the file cannot be read as a picture.
+    std::optional<QByteArray> packFile(const QString &path, int width, int height, int s) const;
+
+    void status(const QString &text) const;
+    QString text(const char16_t *key, const char16_t *builtin) const;
+
+    // The area numbers of program p, front first: its layer line when that holds the numbers
+    // 1 to "Dnum" once each, otherwise the order of a project load.
+    QStringList layerEntries(int s, int p, int areas) const;
+
+private:
+    bool request(int s, const QString &data, int command);
+
+    ControllerLink &m_link;
+    SendHost &m_host;
+};

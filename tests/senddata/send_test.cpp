@@ -1,0 +1,735 @@
+// Sending through the main window against the fake card: the current screen end to end over UDP
+// and the serial line, the card's misbehaviours, group runs and the USB-disk recording.
+#include "app/startup.h"
+#include "app/tmainform.h"
+#include "areas/text/renderedframes.h"
+#include "areas/text/tablefile.h"
+#include "fakecard.h"
+#include "fakecard_programs.h"
+#include "link/twriteandsendform.h"
+#include "model/ttreevform.h"
+#include "platform/appdirs.h"
+#include "platform/canvas.h"
+#include "platform/gbk.h"
+#include "platform/linktiming.h"
+#include "platform/serialport.h"
+#include "screen/tproform.h"
+#include "screen/tshowform.h"
+#include "scriptedprompts.h"
+#include "senddata/bitplanes.h"
+#include "senddata/programsender.h"
+#include "senddata/sendtexts.h"
+#include "senddata/tmakeinfaceform.h"
+#include "tempdir.h"
+#include "tools/tusb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int TestPort = 3; // "Comm" 2
+
+// The card's log in short: "command:data" for texts, "26xN" for a run of N data packets.
+QStringList logOf(const FakeCard &card)
+{
+    QStringList out;
+    int packets = 0;
+    const auto flush = [&] {
+        if (packets)
+            out.append(u"26x"_s + QString::number(packets));
+        packets = 0;
+    };
+    const FakeCard::Request *previous = nullptr;
+    for (const FakeCard::Request &r : card.received) {
+        // A transmission again of the same request (its reply came late) counts once.
+        const bool again = previous && previous->command == r.command && previous->data == r.data;
+        previous = &r;
+        if (again)
+            continue;
+        if (r.command == 26) {
+            ++packets;
+            continue;
+        }
+        flush();
+        out.append(QString::number(r.command) + u':' + Gbk::decode(r.data));
+    }
+    flush();
+    return out;
+}
+
+// A frame as the card should light it: every pixel through ClassifyPixel, red and green LEDs.
+QImage seenByCard(const QImage &frame, int threshold = 32)
+{
+    QImage out(frame.size(), QImage::Format_RGB32);
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            const int c =
+                ClassifyPixel(quint32(qRed(p)) | (quint32(qGreen(p)) << 8) | (quint32(qBlue(p)) << 16), threshold);
+            const bool r = c == 1 || c == 2 || c == 3;
+            const bool g = c == 3 || c == 5 || c == 6;
+            out.setPixel(x, y, qRgb(r ? 255 : 0, g ? 255 : 0, 0));
+        }
+    return out;
+}
+
+int packetsOf(int unitSize, int frameLength)
+{
+    return std::max(1, (unitSize + frameLength - 1) / frameLength);
+}
+
+QString rtf(const QString &text)
+{
+    return u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 SimSun;}}{\\colortbl "
+           u";\\red255\\green0\\blue0;\\red0\\green255\\blue0;}"
+           "\\f0\\fs24\\cf1 "_s +
+           text + u"\\cf2 XY\\par}"_s;
+}
+
+} // namespace
+
+class SendWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new TempDir;
+        AppDirs::setCurrent(AppDirs(dir->path(), dir->file(u"user"_s), dir->file(u"scratch"_s)));
+        Startup::createWindows();
+        // The running-border patterns beside the program.
+        QDir().mkpath(dir->file(u"Image/liushui"_s));
+        for (int i = 1; i <= 4; ++i) {
+            const QString name = u"/Image/liushui/bl"_s + QString::number(i) + u".bmp"_s;
+            QFile::copy(QStringLiteral(QUOR_SOURCE_DIR) + u"/data"_s + name, dir->path() + name);
+        }
+        // Waits of 150 ms: room for a loaded machine, short for the silent cards.
+        LinkTiming::instance().useEventPasses();
+    }
+    static void TearDownTestSuite()
+    {
+        LinkTiming::instance().useEventPasses(0);
+        Startup::destroyWindows();
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override
+    {
+        MainForm->KeysEnabled = true;
+        MainForm->GroupSendList.clear();
+        MainForm->UsbExporting = false;
+        MainForm->PathIni->writeString(u"Language"_s, u"Setting"_s, u"Chinese"_s);
+    }
+    void TearDown() override
+    {
+        if (WriteAndSendForm->CommOpen())
+            WriteAndSendForm->CloseCommPort(1);
+        SerialPortMap::setDevice(TestPort, {});
+        if (USB)
+            USB->hide();
+    }
+
+    // Writes and opens a project in a folder of its own, path.ini pointing at it, and selects
+    // the node at the path of row numbers given (screen, program, area).
+    QString open(const QString &text, QList<int> select = {0})
+    {
+        const QString folder = u"p"_s + QString::number(++projects) + u'/';
+        const QString file = dir->write(folder + u"Project.ini"_s, Gbk::encode(text));
+        TreeVForm->TreeView1->clear();
+        MainForm->LoadProject(file);
+        MainForm->PathIni->writeString(u"Path"_s, u"path"_s, file);
+        QTreeWidgetItem *node = TreeVForm->TreeView1->topLevelItem(select.takeFirst());
+        for (int row : select)
+            node = node ? node->child(row) : nullptr;
+        TreeVForm->TreeView1->setCurrentItem(node);
+        return dir->path() + u'/' + folder;
+    }
+    static QString udpLink(const FakeCard &card)
+    {
+        return u"Communicate=1\nIP="_s + card.udpAddress() + u"\nPort="_s + QString::number(card.udpPort()) + u'\n';
+    }
+    // The card's own screen: 512 x 256, two colours, named 屏幕1.
+    static QString screen(int s, const QString &link, int programs, const QString &more = {})
+    {
+        return u"[Scr"_s + QString::number(s) + u"]\nname=屏幕1\nScrWidth=512\nScrHeigth=256\nScrColor=1\nactnum="_s +
+               QString::number(programs) + u'\n' + link + more;
+    }
+    // One program with one title area of 64 x 16.
+    static QString titleProgram(int s, int p, const QString &folder = {})
+    {
+        const QString act = u"[Scr"_s + QString::number(s) + u'j' + QString::number(p);
+        return act + u"]\nname=节目\nDnum=1\n"_s + act +
+               u"t1]\ntype=5\nleft=0\ntop=0\nwith=64\nheigth=16\ndir=t.rtf\n"_s;
+    }
+    void writeFile(const QString &folder, const QString &name, const QByteArray &bytes)
+    {
+        QDir().mkpath(folder + u"File"_s);
+        QFile f(folder + u"File/"_s + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    bool formsEnabled() const
+    {
+        return MainForm->isEnabled() && ProForm->isEnabled() && TreeVForm->isEnabled() && ShowForm->isEnabled();
+    }
+
+    static inline TempDir *dir = nullptr;
+    static inline int projects = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+class SendEndToEnd : public SendWindows, public ::testing::WithParamInterface<bool> {};
+
+// F6 sends the selected screen: two programs with rich-text, picture and table pages, a title
+// and a running border. The card gets every text, every packet in sequence and within the packet
+// size, and each picture as the frame file looks through the pixel classes.
+TEST_P(SendEndToEnd, F6SendsEveryProgramAndTheBorder)
+{
+    const bool serial = GetParam();
+    ScriptedPrompts prompts;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    QString link;
+    if (serial) {
+        ASSERT_TRUE(card.openPty());
+        SerialPortMap::setDevice(TestPort, card.ptyDevice());
+        link = u"Communicate=0\nComm=2\nBaud=4\n"_s;
+    } else {
+        ASSERT_TRUE(card.listenUdp());
+        link = udpLink(card);
+    }
+    const QString text =
+        u"[scrnum]\nscrnum=1\n"_s + screen(1, link, 2, u"xinghao=T16KR\nFramelength=256\n"_s) +
+        u"[Scr1j1]\nname=A\nDnum=2\n"
+        "[Scr1j1t1]\ntype=2\nleft=0\ntop=0\nwith=64\nheigth=32\nNnum=3\n"
+        "[Scr1j1t1n1]\ntype=2\ndir=page.rtf\nScrWay=5\nCycleSpeed=3\nSleepTime=6\nCycleNum=2\n"
+        "[Scr1j1t1n2]\ntype=3\ndir=pic.bmp\n"
+        "[Scr1j1t1n3]\ntype=4\ndir=table.grd\n"
+        "[Scr1j1t2]\ntype=5\nleft=64\ntop=0\nwith=64\nheigth=16\ndir=title.rtf\n"
+        "[Scr1j2]\nname=B\nDnum=1\ndisplay=1\nplay=1\nspeed=0\nfangxiang=0\nlspath=liushui\\bl\nlswidth=8\nlsheigth=4\n"
+        "[Scr1j2t1]\ntype=2\nleft=8\ntop=8\nwith=32\nheigth=16\nNnum=1\n[Scr1j2t1n1]\ntype=2\ndir=page.rtf\n"_s;
+    const QString folder = open(text, {0, 1});
+    writeFile(folder, u"page.rtf"_s, rtf(u"AB CD EF GH IJ KL MN OP QR ST"_s).toLatin1());
+    writeFile(folder, u"title.rtf"_s, rtf(u"Hello title, longer than the area"_s).toLatin1());
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    for (int x = 10; x < 20; ++x)
+        for (int y = 0; y < 10; ++y)
+            picture.setPixel(x, y, y < 5 ? qRgb(0, 255, 0) : qRgb(255, 255, 0));
+    ASSERT_TRUE(picture.save(folder + u"File/pic.bmp"_s, "BMP"));
+    TableFile table = TableFile::blank(2, 2);
+    for (TableCell &c : table.cells)
+        c.setFillColor(0x00FF00);
+    writeFile(folder, u"table.grd"_s, table.write());
+
+    MainForm->FormKeyUp(Qt::Key_F6, {});
+
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(store.faults.isEmpty()) << store.faults.join(u'\n').toStdString();
+    // Frames the pass wrote, by area.
+    const auto frames = [&](int p, int a, const QString &section, int pages) {
+        QStringList files;
+        const QString prefix = SendTexts::SendImageDir(folder, 1, p, a);
+        if (pages == 0) {
+            for (int m = 1; m <= RenderedFrames::countStripFrames(prefix, section); ++m)
+                files.append(RenderedFrames::stripFrame(prefix, section, m));
+        }
+        for (int k = 1; k <= pages; ++k)
+            for (int m = 1; m <= RenderedFrames::countPageFrames(prefix, section, k); ++m)
+                files.append(RenderedFrames::pageFrame(prefix, section, k, m));
+        return files;
+    };
+    const QStringList page1 = frames(1, 1, u"Scr1j1t1"_s, 3);
+    const QStringList title = frames(1, 2, u"Scr1j1t2"_s, 0);
+    const QStringList page2 = frames(2, 1, u"Scr1j2t1"_s, 1);
+    ASSERT_GE(page1.size(), 3); // one screenful at least of each kind of page
+    ASSERT_GE(title.size(), 2);
+    ASSERT_GE(page2.size(), 1);
+    const int unit1 = 8 + FakeCardPrograms::planeBytes(64, 32, 1);
+    const int unitT = 8 + FakeCardPrograms::planeBytes(64, 16, 1);
+    const int unit2 = 8 + FakeCardPrograms::planeBytes(32, 16, 1);
+    const auto n = [](qsizetype v) { return QString::number(v); };
+    const QStringList expected = {u"11:W,H,N,c,"_s,
+                                  u"20:S0,"_s,
+                                  u"24:DCLEAN,"_s,
+                                  u"24:P0-2-0-500-0-0-0,"_s,
+                                  u"24:E0-0-0-0-64-32-1-"_s + n(page1.size()) + u',',
+                                  u"26x"_s + n(page1.size() * packetsOf(unit1, 256)),
+                                  u"24:E0-1-64-0-64-16-1-"_s + n(title.size()) + u',',
+                                  u"26x"_s + n(title.size() * packetsOf(unitT, 256)),
+                                  u"28:SAVE_PROGRAM_PARA"_s,
+                                  u"24:P1-1-0-500-1-1-0-0,"_s,
+                                  u"24:E1-0-8-8-32-16-1-"_s + n(page2.size()) + u',',
+                                  u"26x"_s + n(page2.size() * packetsOf(unit2, 256)),
+                                  u"24:E1-1-8-8-8-4-0-1,"_s,
+                                  u"26x4"_s,
+                                  u"28:SAVE_PROGRAM_PARA"_s,
+                                  u"25:P0,"_s,
+                                  u"20:S1,"_s};
+    EXPECT_EQ(logOf(card), expected);
+
+    // Every picture as sent, against its frame file.
+    const auto check = [&](int program, int counter, const QStringList &files, int w, int h, int unit,
+                           const QByteArray &header) {
+        const QList<QByteArray> units = store.units(program, counter, unit);
+        ASSERT_EQ(units.size(), files.size());
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            if (!header.isEmpty()) {
+                EXPECT_EQ(units[i].left(8), header) << files[i].toStdString();
+            }
+            const QImage frame = Canvas::loadBitmap(files[i]);
+            ASSERT_EQ(frame.size(), QSize(w, h));
+            const QImage got = FakeCardPrograms::decodePlanes(units[i].mid(8), w, h, 1);
+            const QImage want = seenByCard(frame);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (got.pixel(x, y) != want.pixel(x, y)) {
+                        ADD_FAILURE() << files[i].toStdString() << " differs at " << x << "," << y << " " << std::hex
+                                      << got.pixel(x, y) << " " << want.pixel(x, y) << " " << frame.pixel(x, y);
+                        return;
+                    }
+        }
+    };
+    QStringList pageOne = page1.filter(u"n1b"_s);
+    check(0, 0, page1, 64, 32, unit1, {});
+    {
+        // The first page's play settings in front of its frames, the defaults in front of the others.
+        const QList<QByteArray> units = store.units(0, 0, unit1);
+        for (qsizetype i = 0; i < units.size(); ++i)
+            EXPECT_EQ(units[i].left(8), i < pageOne.size() ? SendTexts::pagePlayHeader(1, 5, 3, 6, 2)
+                                                           : SendTexts::pagePlayHeader(1, 0, 0, 0, 0));
+    }
+    check(0, 1, title, 64, 16, unitT, SendTexts::pagePlayHeader(1, 3, 0, 0, 0));
+    check(1, 0, page2, 32, 16, unit2, {});
+    // The picture page shows red, green and yellow where the picture has them.
+    const QImage shown = FakeCardPrograms::decodePlanes(store.units(0, 0, unit1).at(pageOne.size()).mid(8), 64, 32, 1);
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(63, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(shown.pixel(63, 31), qRgb(255, 255, 0));
+    // The border: pictures 1 and 2 at 8 x 4, 3 and 4 at 4 x 8, no header.
+    const QByteArray border = store.programs.value(1).areas.value(1).bytes();
+    ASSERT_EQ(border.size(), 2 * 16 + 2 * 32);
+    for (int i = 0; i < 4; ++i) {
+        const int w = i < 2 ? 8 : 4, h = i < 2 ? 4 : 8;
+        const QImage pattern =
+            Canvas::loadBitmap(dir->file(u"Image/liushui/bl"_s + QString::number(i + 1) + u".bmp"_s));
+        EXPECT_EQ(
+            FakeCardPrograms::decodePlanes(border.mid(i < 2 ? i * 16 : 32 + (i - 2) * 32, i < 2 ? 16 : 32), w, h, 1),
+            seenByCard(pattern.scaled(w, h)))
+            << i;
+    }
+    EXPECT_TRUE(store.programs.value(0).saved);
+    EXPECT_TRUE(store.programs.value(1).saved);
+    EXPECT_TRUE(card.screenOn);
+
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+    EXPECT_TRUE(formsEnabled());
+    EXPECT_TRUE(MainForm->KeysEnabled);
+    EXPECT_FALSE(WriteAndSendForm->CommOpen());
+    EXPECT_FALSE(MainForm->MakingSendData);
+    EXPECT_TRUE(WriteAndSendForm->sender()->ToolbarSend);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, SendEndToEnd, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Serial" : "Udp"; });
+
+// ---------------------------------------------------------------------------------------------
+
+// How the send of the current screen answers the card's behaviours.
+TEST_F(SendWindows, CardBehaviours)
+{
+    struct Case {
+        const char *name;
+        int programs;
+        std::function<void(FakeCard &, FakeCardPrograms &)> setup;
+        const char16_t *prompt; // expected message box, or nullptr
+        const char16_t *panel;  // status panel 2 at the end
+        std::function<void(const FakeCard &, const FakeCardPrograms &)> check;
+    };
+    const auto sent = [](const FakeCard &c, int command, const QByteArray &data) {
+        return int(c.dataOf(command).count(data));
+    };
+    const Case cases[] = {
+        {"one area too many: the screen again, then on without a second query", 1,
+         [](FakeCard &, FakeCardPrograms &s) { s.extraAreaReports = 1; }, nullptr, u"屏幕1发送成功！",
+         [&](const FakeCard &c, const FakeCardPrograms &) {
+             EXPECT_EQ(c.count(11), 2);
+             EXPECT_EQ(sent(c, 24, "DCLEAN,"), 2);
+             EXPECT_EQ(c.count(25), 1);
+             EXPECT_EQ(sent(c, 20, "S1,"), 1);
+         }},
+        {"no query answered: failed, the screen stays off", 1,
+         [](FakeCard &c, FakeCardPrograms &) { c.setBehaviour(25, FakeCard::Behaviour::Silent); }, nullptr,
+         u"屏幕1发送失败！",
+         [&](const FakeCard &c, const FakeCardPrograms &) {
+             EXPECT_EQ(c.count(25), 3);
+             EXPECT_EQ(sent(c, 20, "S1,"), 0);
+         }},
+        {"first query silent, the second decides", 2,
+         [](FakeCard &c, FakeCardPrograms &) { c.setBehaviour(25, FakeCard::Behaviour::Silent, 3); }, nullptr,
+         u"屏幕1发送成功！",
+         [&](const FakeCard &c, const FakeCardPrograms &) {
+             EXPECT_EQ(c.dataOf(25), (QList<QByteArray>{"P0,", "P0,", "P0,", "P1,"}));
+             EXPECT_EQ(sent(c, 20, "S1,"), 1);
+         }},
+        {"storage full at the second packet", 1, [](FakeCard &, FakeCardPrograms &s) { s.fullFromPacket = 2; },
+         u"存储空间不足！！", u"屏幕1发送失败！",
+         [&](const FakeCard &c, const FakeCardPrograms &) {
+             EXPECT_EQ(c.count(26), 2);
+             EXPECT_EQ(c.count(28), 0);
+             EXPECT_EQ(c.count(25), 0);
+             EXPECT_FALSE(WriteAndSendForm->sender()->ToolbarSend);
+         }},
+        {"a unit's last packet refused", 1, [](FakeCard &, FakeCardPrograms &s) { s.refuseSequence = 0; }, nullptr,
+         u"屏幕1发送失败！",
+         [&](const FakeCard &c, const FakeCardPrograms &) {
+             EXPECT_EQ(c.count(26), 3); // three transmissions of the one packet of the unit
+             EXPECT_EQ(c.count(28), 0);
+             EXPECT_EQ(sent(c, 20, "S1,"), 0);
+         }},
+        {"a card that does not match", 1, [](FakeCard &c, FakeCardPrograms &) { c.params[u'W'] = u"256"_s; }, u"不",
+         nullptr, [&](const FakeCard &c, const FakeCardPrograms &) { EXPECT_EQ(c.received.size(), 1); }},
+        {"no program: off and cleared, no query", 0, [](FakeCard &, FakeCardPrograms &) {}, nullptr, nullptr,
+         [&](const FakeCard &c, const FakeCardPrograms &) {
+             EXPECT_EQ(c.count(25), 0);
+             EXPECT_EQ(sent(c, 24, "DCLEAN,"), 1);
+             EXPECT_FALSE(c.screenOn);
+         }},
+        {"a packet answered with a bad checksum is sent again and kept once", 1,
+         [](FakeCard &c, FakeCardPrograms &) { c.setBehaviour(26, FakeCard::Behaviour::BadChecksum, 1); }, nullptr,
+         u"屏幕1发送成功！",
+         [&](const FakeCard &c, const FakeCardPrograms &s) {
+             const QList<QByteArray> packets = c.dataOf(26);
+             ASSERT_GE(packets.size(), 2);
+             EXPECT_EQ(packets[0], packets[1]);
+             EXPECT_EQ(s.programs.value(0).areas.value(0).packets.size(), packets.size() - 1);
+             EXPECT_TRUE(s.faults.isEmpty());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts prompts;
+        FakeCard card;
+        FakeCardPrograms store(card);
+        ASSERT_TRUE(card.listenUdp());
+        QString text = u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), c.programs);
+        for (int p = 1; p <= c.programs; ++p)
+            text += titleProgram(1, p);
+        const QString folder = open(text);
+        writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
+        c.setup(card, store);
+        if (c.prompt)
+            prompts.expect(QString::fromUtf16(c.prompt));
+        MainForm->ToolBSendScrDataClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        if (c.panel) {
+            EXPECT_EQ(MainForm->statusText(2), QString::fromUtf16(c.panel));
+        }
+        EXPECT_TRUE(formsEnabled());
+        EXPECT_TRUE(MainForm->KeysEnabled);
+        c.check(card, store);
+    }
+}
+
+// The storage-full box speaks path.ini's language.
+TEST_F(SendWindows, StorageFullInTheLanguageOfPathIni)
+{
+    for (const auto &[language, box] :
+         {std::pair{u"China-Traditional"_s, u"存儲空間不足！！"_s}, std::pair{u"English"_s, u"Storage space"_s}}) {
+        ScriptedPrompts prompts;
+        FakeCard card;
+        FakeCardPrograms store(card);
+        ASSERT_TRUE(card.listenUdp());
+        store.fullFromPacket = 1;
+        const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
+        writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
+        MainForm->PathIni->writeString(u"Language"_s, u"Setting"_s, language);
+        prompts.expect(box);
+        MainForm->NSendScrDataClick();
+        EXPECT_TRUE(prompts.allAnswered()) << language.toStdString();
+        EXPECT_EQ(prompts.seen().value(0).text, box);
+    }
+}
+
+// Refusals before anything is sent: no selection, the layout, an incomplete address, a bad
+// program key, a pass that cannot write its folders.
+TEST_F(SendWindows, NothingIsSentWhenTheSendCannotStart)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    ASSERT_TRUE(card.listenUdp());
+    QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
+    TreeVForm->TreeView1->setCurrentItem(nullptr);
+    prompts.expect(u"请选择屏体！"_s);
+    MainForm->NSendScrDataClick();
+    prompts.expect(u"请选择要整理的节目！"_s);
+    MainForm->NMakeDataClick();
+
+    // Two areas that overlap.
+    open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) +
+         u"[Scr1j1]\nname=A\nDnum=2\n[Scr1j1t1]\ntype=5\nwith=20\nheigth=10\n[Scr1j1t2]\ntype=5\nleft=19\nwith=20\n"
+         "heigth=10\n"_s);
+    prompts.expect(u"屏幕1包含的A中区域1与2重叠"_s);
+    MainForm->NSendScrDataClick();
+
+    open(u"[scrnum]\nscrnum=1\n"_s + screen(1, u"Communicate=1\nIP=127.0.0.2\n"_s, 1) + titleProgram(1, 1));
+    prompts.expect(u"IP或者端口错误"_s);
+    MainForm->NSendScrDataClick();
+
+    // A project folder where the screen folder cannot be made: the pass fails, nothing is sent.
+    folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
+    QDir(folder + u"Image"_s).removeRecursively();
+    QFile blocker(folder + u"Image"_s);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    prompts.expect(u"Cannot   create Screen directory."_s);
+    MainForm->NSendScrDataClick();
+    EXPECT_FALSE(MainForm->MakingSendData);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(card.received.isEmpty());
+    EXPECT_TRUE(formsEnabled());
+
+    // A play length that would add items: refused before the program text.
+    folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
+    MainForm->ProjectIni->writeString(u"Scr1j1"_s, u"FixLength"_s, u"5,E1"_s);
+    FakeCardPrograms store(card);
+    MainForm->NSendScrDataClick();
+    EXPECT_EQ(card.dataOf(24), QList<QByteArray>{"DCLEAN,"});
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送失败！"_s);
+    EXPECT_FALSE(card.screenOn);
+}
+
+// Areas go out from the back-most to the front-most of the program's layer line; a line that is
+// not the numbers 1 to "Dnum" once each is read as the order of a project load.
+TEST_F(SendWindows, LayerLineDecidesTheAreaOrder)
+{
+    const std::pair<const char16_t *, QList<QByteArray>> cases[] = {
+        {u"1,2", {"E0-0-64-0-64-16-1-", "E0-1-0-0-64-16-1-"}},
+        {u"1,1", {"E0-0-0-0-64-16-1-", "E0-1-64-0-64-16-1-"}},
+        {u"1,2,3", {"E0-0-0-0-64-16-1-", "E0-1-64-0-64-16-1-"}},
+        {u"x,1", {"E0-0-0-0-64-16-1-", "E0-1-64-0-64-16-1-"}},
+    };
+    for (const auto &[line, order] : cases) {
+        ScriptedPrompts prompts;
+        FakeCard card;
+        FakeCardPrograms store(card);
+        ASSERT_TRUE(card.listenUdp());
+        const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1) +
+                                    u"[Scr1j1t2]\ntype=5\nleft=64\ntop=0\nwith=64\nheigth=16\ndir=t.rtf\n"_s);
+        MainForm->ProjectIni->writeInteger(u"Scr1j1"_s, u"Dnum"_s, 2);
+        MainForm->ListBoxScr[0] = QString::fromUtf16(line);
+        writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
+        MainForm->NSendScrDataClick();
+        QList<QByteArray> areas;
+        for (const QByteArray &d : card.dataOf(24))
+            if (d.startsWith('E'))
+                areas.append(d.left(d.lastIndexOf('-') + 1));
+        EXPECT_EQ(areas, order) << QString::fromUtf16(line).toStdString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class GroupRun : public SendWindows {
+protected:
+    void SetUp() override
+    {
+        SendWindows::SetUp();
+        WriteAndSendForm->sender()->ToolbarSend = false;
+        for (auto &card : cards) {
+            card = std::make_unique<FakeCard>();
+            stores.emplace_back(std::make_unique<FakeCardPrograms>(*card));
+            ASSERT_TRUE(card->listenUdp());
+        }
+    }
+    QString project(const QString &extra = {}, const QStringList &framelengths = {u"256"_s, u"256"_s, u"256"_s})
+    {
+        QString text = u"[scrnum]\nscrnum=3\n"_s;
+        for (int s = 1; s <= 3; ++s)
+            text += screen(s, udpLink(*cards[s - 1]), 1, u"Framelength="_s + framelengths[s - 1] + u'\n') +
+                    titleProgram(s, 1);
+        const QString folder = open(text + extra);
+        writeFile(folder, u"t.rtf"_s, rtf(u"Hello title, longer than the area"_s).toLatin1());
+        return folder;
+    }
+    QList<int> screensSent() const
+    {
+        QList<int> out;
+        for (int i = 0; i < 3; ++i)
+            if (!cards[i]->received.isEmpty())
+                out.append(i + 1);
+        return out;
+    }
+    std::array<std::unique_ptr<FakeCard>, 3> cards;
+    std::vector<std::unique_ptr<FakeCardPrograms>> stores;
+};
+
+TEST_F(GroupRun, SendsTheListedScreensInTurn)
+{
+    ScriptedPrompts prompts;
+    project();
+    MainForm->GroupSendList = u"1,"_s;
+    MainForm->NSendAllDataClick();
+    EXPECT_EQ(screensSent(), QList<int>{2});
+    EXPECT_TRUE(MainForm->GroupSendList.isEmpty());
+    EXPECT_TRUE(cards[1]->screenOn);
+    EXPECT_TRUE(stores[1]->programs.value(0).saved);
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+    EXPECT_TRUE(formsEnabled());
+
+    // An entry out of order is skipped when its turn has passed.
+    for (auto &card : cards)
+        card->received.clear();
+    MainForm->GroupSendList = u"2,0,"_s;
+    MainForm->NSendAllDataClick();
+    EXPECT_EQ(screensSent(), QList<int>{3});
+    EXPECT_EQ(MainForm->GroupSendList, u"0,"_s);
+}
+
+TEST_F(GroupRun, OverlapAnywhereSendsNothingTouchingAreasSend)
+{
+    ScriptedPrompts prompts;
+    const auto secondArea = [](int left) {
+        IniFile &ini = *MainForm->ProjectIni;
+        ini.writeInteger(u"Scr3j1"_s, u"Dnum"_s, 2);
+        for (const auto &[key, value] :
+             {std::pair{u"type"_s, 5}, {u"left"_s, left}, {u"with"_s, 10}, {u"heigth"_s, 10}})
+            ini.writeInteger(u"Scr3j1t2"_s, key, value);
+        MainForm->ListBoxScr[2] = u"2,1"_s;
+    };
+    project();
+    secondArea(63);
+    MainForm->GroupSendList = u"0,"_s;
+    prompts.expect(u"重叠"_s);
+    MainForm->NSendAllDataClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(screensSent().isEmpty());
+
+    project();
+    secondArea(64);
+    MainForm->GroupSendList = u"0,2,"_s;
+    MainForm->NSendAllDataClick();
+    EXPECT_EQ(screensSent(), (QList<int>{1, 3}));
+}
+
+// Each screen's packets are cut to its own "Framelength", whichever screen the tree selects.
+TEST_F(GroupRun, PacketSizeOfTheScreenBeingSent)
+{
+    ScriptedPrompts prompts;
+    project({}, {u"64"_s, u"1024"_s, u"256"_s});
+    stores[0]->frameLength = 64;
+    stores[1]->frameLength = 1024;
+    MainForm->GroupSendList = u"0,1,"_s;
+    MainForm->NSendAllDataClick();
+    EXPECT_TRUE(stores[0]->faults.isEmpty()) << stores[0]->faults.join(u'\n').toStdString();
+    EXPECT_TRUE(stores[1]->faults.isEmpty());
+    qsizetype longest = 0;
+    for (const QByteArray &d : cards[1]->dataOf(26))
+        longest = std::max(longest, d.size());
+    const int unit = 8 + FakeCardPrograms::planeBytes(64, 16, 1);
+    EXPECT_EQ(longest, 10 + unit); // one packet per unit
+    EXPECT_GT(cards[0]->count(26), cards[1]->count(26));
+}
+
+// A failed resend counts the screen as failed: no screen-on, the run stops there.
+TEST_F(GroupRun, FailedResendStopsTheRun)
+{
+    ScriptedPrompts prompts;
+    project();
+    stores[0]->extraAreaReports = 1;
+    // The card reports an area too many, then refuses the clear of the second send.
+    QObject::connect(cards[0].get(), &FakeCard::requestTaken, cards[0].get(), [&](int command) {
+        if (command == 25)
+            cards[0]->setBehaviour(24, FakeCard::Behaviour::Refuse);
+    });
+    MainForm->GroupSendList = u"0,1,"_s;
+    MainForm->NSendAllDataClick();
+    EXPECT_EQ(cards[0]->dataOf(20).count("S1,"), 0);
+    EXPECT_TRUE(cards[1]->received.isEmpty());
+    EXPECT_EQ(MainForm->statusText(2), u"清屏失败！"_s);
+    EXPECT_TRUE(formsEnabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// While the USB export window shows, every request is recorded: off and clear without a card
+// check, the queries each followed by the success text, no screen-on, and the border whenever
+// "display" is 1.
+TEST_F(SendWindows, UsbExportRecordsTheSend)
+{
+    ScriptedPrompts prompts;
+    QString text =
+        u"[scrnum]\nscrnum=1\n"_s + screen(1, u"Communicate=1\n"_s, 2) + titleProgram(1, 1) + titleProgram(1, 2);
+    text.replace(u"left=0\ntop=0\nwith=64"_s, u"left=4\ntop=4\nwith=64"_s);
+    const QString folder = open(text);
+    for (const auto &[key, value] : {std::pair{u"display"_s, u"1"_s},
+                                     {u"play"_s, u"0"_s},
+                                     {u"lspath"_s, u"liushui\\bl"_s},
+                                     {u"lswidth"_s, u"8"_s},
+                                     {u"lsheigth"_s, u"4"_s}})
+        MainForm->ProjectIni->writeString(u"Scr1j2"_s, key, value);
+    writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
+    USB->UsbLines.clear();
+    USB->show();
+    MainForm->UsbExporting = true;
+    MainForm->NSendScrDataClick();
+    USB->hide();
+
+    QStringList commands;
+    for (const QByteArray &line : USB->UsbLines) {
+        const QByteArray frame = line.mid(13, line.size() - 18);
+        commands.append(
+            QString::fromLatin1(frame.mid(11, 4)) +
+            (frame.mid(11, 4) == "0026" ? QString() : u':' + Gbk::decode(frame.mid(19, frame.size() - 24))));
+        EXPECT_EQ(frame.mid(3, 4), "9999");
+    }
+    commands.removeAll(u"0026"_s);
+    const int pictures = int(QDir(SendTexts::SendImageDir(folder, 1, 1, 1)).entryList({u"*.bmp"_s}).size());
+    EXPECT_EQ(commands.mid(0, 5), (QStringList{u"0020:S0,"_s, u"0024:DCLEAN,"_s, u"0024:P0-1-0-500-0-0-0,"_s,
+                                               u"0024:E0-0-4-4-64-16-1-"_s + QString::number(pictures) + u',',
+                                               u"0028:SAVE_PROGRAM_PARA"_s}));
+    EXPECT_TRUE(commands.contains(u"0024:E1-1-4-4-8-4-0-1,"_s));
+    EXPECT_EQ(commands.filter(u"0025:"_s), (QStringList{u"0025:P0,"_s, u"0025:P1,"_s}));
+    EXPECT_TRUE(commands.filter(u"S1,"_s).isEmpty());
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+    EXPECT_TRUE(formsEnabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class SendGuard : public SendWindows {};
+
+// A send asked for while one runs (a key, a timer: both reach the window inside the send's waits)
+// is ignored, and closing the main window waits for the send's end.
+TEST_F(SendGuard, SecondSendIgnoredCloseWaits)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    ASSERT_TRUE(card.listenUdp());
+    const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
+    writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
+    bool closed = true;
+    bool keysDuringSend = true;
+    QObject::connect(&card, &FakeCard::requestTaken, &card, [&](int command) {
+        if (command != 26 || card.count(26) != 1)
+            return;
+        MainForm->FormKeyUp(Qt::Key_F6, {});
+        MainForm->ToolBSendScrDataClick();
+        MainForm->NSendAllDataClick();
+        keysDuringSend = MainForm->KeysEnabled;
+        closed = MainForm->close();
+    });
+    MainForm->ToolBSendScrDataClick();
+    EXPECT_EQ(card.dataOf(24).count("DCLEAN,"), 1);
+    EXPECT_EQ(card.dataOf(20).count("S1,"), 1);
+    EXPECT_FALSE(keysDuringSend);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(MainForm->KeysEnabled);
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+    EXPECT_FALSE(MainForm->sending());
+}

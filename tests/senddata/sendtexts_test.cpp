@@ -1,0 +1,239 @@
+// What a program sends, byte for byte: the program, area and border texts, the play headers,
+// the data packets and the cutting of units; and the data-making pass over a project.
+#include "model/projectfile.h"
+#include "platform/errors.h"
+#include "platform/gbk.h"
+#include "platform/inifile.h"
+#include "senddata/areamakers.h"
+#include "senddata/makedatapass.h"
+#include "senddata/sendtexts.h"
+#include "tempdir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace SendTexts;
+
+namespace {
+
+const QDateTime Now(QDate(2020, 6, 15), QTime(10, 20, 30));
+
+struct Project {
+    TempDir dir;
+    std::unique_ptr<IniFile> ini;
+    Project(const QString &text = {})
+    {
+        ini = std::make_unique<IniFile>(dir.write(u"Project.ini"_s, Gbk::encode(text)));
+    }
+    QString folder() const { return dir.path() + u'/'; }
+};
+
+} // namespace
+
+TEST(ProgramText, Goldens)
+{
+    struct Case {
+        const char16_t *keys;
+        const char16_t *expected; // nullptr: refused
+    };
+    const Case cases[] = {
+        // The two examples: fixed length without border; fixed time with border.
+        {u"Dnum=3", u"P0-3-0-500-0-0-0,"},
+        {u"Dnum=2\nactplaytype=1\nStrWeek=0-1-1-1-1-1-0-1\nFixDate1=2011-12-13\nFixDate2=2012-1-5\n"
+         u"FixTime1=8:00:00\nFixTime2=18:30:00\ndisplay=1\nplay=2\nspeed=1\nfangxiang=0",
+         u"P0-2-1-1-1-2011-12-13-0-1-1-1-1-1-0-08-00-00-2012-1-5-18-30-00-1-2-1-0,"},
+        // "StrWeek" ending in 0: no date range; a time before ten keeps two digits.
+        {u"actplaytype=1\nStrWeek=1-1-1-1-1-1-1-0\nFixDate1=2012-1-5\nFixDate2=2012-1-5\nFixTime1=9:05:03\n"
+         u"FixTime2=9:05:03",
+         u"P0-0-1-0-1-2012-1-5-1-1-1-1-1-1-1-09-05-03-2012-1-5-09-05-03-0-0-0,"},
+        // Missing dates and times are the present moment; "display" 2 still announces the border.
+        {u"actplaytype=1\ndisplay=2", u"P0-0-1-1-1-2020-6-15-1-1-1-1-1-1-1-10-20-30-2020-6-15-10-20-30-1-1--,"},
+        {u"actplaytype=7\nFixLength=9", u"P0-0-7-0-0-0,"},
+        {u"FixLength=120\nDnum=99", u"P0-8-0-120-0-0-0,"},
+        // Values that would add items of their own are refused.
+        {u"FixLength=5,E1", nullptr},
+        {u"FixLength=", nullptr},
+        {u"actplaytype=1\nStrWeek=1-1-1", nullptr},
+        {u"actplaytype=1\nStrWeek=1-1-1-1-1-1-1-2", nullptr},
+        {u"display=1\nplay=1,S1", nullptr},
+        {u"display=1\nspeed=x", nullptr},
+        {u"display=1\nfangxiang=1-2", nullptr},
+        {u"display=0\nplay=1,S1", u"P0-0-0-500-0-0-0,"},
+    };
+    for (const Case &c : cases) {
+        Project p(u"[Scr1j1]\n"_s + QString::fromUtf16(c.keys) + u"\n"_s);
+        const std::optional<QString> text = programParamText(*p.ini, 1, 1, Now);
+        if (c.expected)
+            EXPECT_EQ(text.value_or(u"(refused)"_s), QString::fromUtf16(c.expected))
+                << QString::fromUtf16(c.keys).toStdString();
+        else
+            EXPECT_FALSE(text.has_value()) << QString::fromUtf16(c.keys).toStdString();
+    }
+}
+
+TEST(AreaText, EveryKindAndPictureCount)
+{
+    Project p(u"[Scr1j2t1]\nleft=8\ntop=16\nwith=64\nheigth=32\n"_s);
+    // Three frames of the area lie in its folder ("Image", as the pass writes it).
+    for (int m = 1; m <= 3; ++m)
+        p.dir.write(u"Image/Screen1/Act2/Area1/Scr1j2t1b"_s + QString::number(m) + u".bmp"_s, "BM");
+    p.dir.write(u"Image/Screen1/Act2/Area1/note.txt"_s, "x");
+    const std::pair<int, const char16_t *> cases[] = {
+        {0, u"E1-4-8-16-64-32-0-0,"},  {1, u"E1-4-8-16-64-32-0-0,"},   {2, u"E1-4-8-16-64-32-1-3,"},
+        {4, u"E1-4-8-16-64-32-1-3,"},  {5, u"E1-4-8-16-64-32-1-3,"},   {11, u"E1-4-8-16-64-32-1-3,"},
+        {6, u"E1-4-8-16-64-32-2-0,"},  {7, u"E1-4-8-16-64-32-3-181,"}, {9, u"E1-4-8-16-64-32-6-0,"},
+        {10, u"E1-4-8-16-64-32-7-0,"}, {12, u"E1-4-8-16-64-32-8-0,"},  {13, u"E1-4-8-16-64-32-9-0,"},
+        {14, u"E1-4-8-16-64-32-0-0,"},
+    };
+    for (const auto &[type, expected] : cases) {
+        p.ini->writeInteger(u"Scr1j2t1"_s, u"type"_s, type);
+        EXPECT_EQ(areaParamText(*p.ini, 1, 2, 1, 4, p.folder(), Now), QString::fromUtf16(expected)) << type;
+    }
+    // No bitmap: picture count 0.
+    p.ini->writeInteger(u"Scr1j2t1"_s, u"type"_s, 2);
+    EXPECT_EQ(areaParamText(*p.ini, 1, 2, 1, 0, p.dir.path() + u"/none/"_s, Now), u"E1-0-8-16-64-32-1-0,"_s);
+
+    // Countdown: 5 while the target lies ahead (to the second), else 4.
+    p.ini->writeInteger(u"Scr1j2t1"_s, u"type"_s, 8);
+    const std::tuple<const char16_t *, const char16_t *, int> countdowns[] = {
+        {u"2020-6-15 0:00:00", u"2000-1-1 10:20:31", 5},
+        {u"2020-6-15", u"2000-1-1 10:20:30", 4},
+        {u"2020-6-14", u"2000-1-1 23:59:59", 4},
+        {u"2021-1-1", u"2000-1-1 0:00:00", 5},
+    };
+    for (const auto &[date, time, code] : countdowns) {
+        p.ini->writeString(u"Scr1j2t1"_s, u"date"_s, QString::fromUtf16(date));
+        p.ini->writeString(u"Scr1j2t1"_s, u"time"_s, QString::fromUtf16(time));
+        EXPECT_EQ(areaKindCode(*p.ini, u"Scr1j2t1"_s, Now), code) << QString::fromUtf16(time).toStdString();
+    }
+}
+
+TEST(BorderText, FollowsTheLastArea)
+{
+    Project p(u"[Scr1j1]\nlswidth=32\nlsheigth=8\n[Scr1j1t2]\nleft=10\ntop=12\nwith=5\n"_s);
+    EXPECT_EQ(borderParamText(*p.ini, 1, 1, 2, 3), u"E0-3-10-12-32-8-0-1,"_s);
+    // "Dnum" 0: counter 0, left and top of a section that does not exist.
+    EXPECT_EQ(borderParamText(*p.ini, 1, 1, 0, 0), u"E0-0-0-0-32-8-0-1,"_s);
+}
+
+TEST(PlayHeader, Layouts)
+{
+    const auto bytes = [](std::initializer_list<int> b) {
+        QByteArray out;
+        for (int v : b)
+            out.append(char(v));
+        return out;
+    };
+    EXPECT_EQ(pagePlayHeader(1, 5, 3, 6, 2), bytes({0x85, 0x03, 0x01, 0x2C, 0x00, 0x02, 0, 0}));
+    EXPECT_EQ(pagePlayHeader(1, 0, 0, 0, 0), bytes({0x80, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(pagePlayHeader(0, 0, 0, 0, 0), bytes({0x00, 0, 0, 0, 0, 0, 0, 0}));
+    // The stay time is held at 65535 (1311 s would wrap to 0.28 s), never below 0.
+    EXPECT_EQ(pagePlayHeader(0, 0, 0, 1311, 0).mid(2, 2), bytes({0xFF, 0xFF}));
+    EXPECT_EQ(pagePlayHeader(0, 0, 0, -3, 0).mid(2, 2), bytes({0, 0}));
+    EXPECT_EQ(pagePlayHeader(0, 0, 0, 0, 300).mid(4, 2), bytes({0x01, 0x2C}));
+    EXPECT_EQ(animationPlayHeader(1, 0, 100, 0, 0), bytes({0x01, 0, 0x00, 0x02, 0, 0, 0, 0}));
+    EXPECT_EQ(animationPlayHeader(1, 0, 49, 0, 0).mid(2, 2), bytes({0, 0}));
+    EXPECT_EQ(animationPlayHeader(1, 0, 25000, 1, 0).mid(2, 2), bytes({0x03, 0xE8}));
+    EXPECT_EQ(animationPlayHeader(1, 0, 2000000, 3, 0).mid(2, 2), bytes({0xFF, 0xFF}));
+}
+
+TEST(DataPacket, FieldsAndCutting)
+{
+    EXPECT_EQ(AreaDataPacket(0, 1, 0, "ab"), QByteArray("0100000002ab"));
+    EXPECT_EQ(AreaDataPacket(2, 3, 7, ""), QByteArray("2300070000"));
+    EXPECT_EQ(AreaDataPacket(7, 8, 10000, "x"), QByteArray("78100000001x"));
+    EXPECT_EQ(AreaDataPacket(0, 0, 9999, QByteArray(1024, 'z')).left(10), QByteArray("0099991024"));
+
+    const std::tuple<int, int, QList<int>> cuts[] = {
+        {256, 256, {256}}, {257, 256, {256, 1}}, {0, 256, {0}}, {600, 256, {256, 256, 88}}, {64, 64, {64}},
+    };
+    for (const auto &[size, length, expected] : cuts) {
+        QList<int> sizes;
+        QByteArray joined;
+        const QByteArray unit(size, 'u');
+        for (const QByteArray &chunk : cutUnit(unit, length)) {
+            sizes.append(int(chunk.size()));
+            joined += chunk;
+        }
+        EXPECT_EQ(sizes, expected) << size;
+        EXPECT_EQ(joined, unit);
+    }
+
+    Project p(u"[Scr1]\nFramelength=1024\n[Scr2]\nFramelength=abc\n[Scr3]\nFramelength=99999\n"_s);
+    EXPECT_EQ(frameLengthOf(*p.ini, 1, 256), 1024);
+    EXPECT_EQ(frameLengthOf(*p.ini, 2, 128), 128);
+    EXPECT_EQ(frameLengthOf(*p.ini, 3, 128), 128);
+    EXPECT_EQ(frameLengthOf(*p.ini, 4, 128), 256);
+}
+
+TEST(ProgressMarks, PagesEverySecondFrameAnimationsEveryFrame)
+{
+    const std::tuple<int, bool, const char16_t *> cases[] = {
+        {2, false, u"■"},    {4, false, u"■■"}, {12, false, u"■■■■■■"}, {14, false, u"■"}, {13, false, nullptr},
+        {1, false, nullptr}, {1, true, u"■"},   {6, true, u"■■■■■■"},   {7, true, u"■"},
+    };
+    for (const auto &[m, animation, marks] : cases) {
+        const std::optional<QString> got = progressMarks(m, animation);
+        if (marks)
+            EXPECT_EQ(got.value_or(u"-"_s), QString::fromUtf16(marks)) << m;
+        else
+            EXPECT_FALSE(got.has_value()) << m;
+    }
+    EXPECT_NE(areaMakerOf(2), nullptr);
+    EXPECT_EQ(areaMakerOf(4), areaMakerOf(2));
+    EXPECT_EQ(areaMakerOf(6), nullptr);
+    EXPECT_EQ(areaMakerOf(1), nullptr);
+}
+
+TEST(MakeDataPass, FoldersFramesAndFailures)
+{
+    Project p(u"[scrnum]\nscrnum=2\n[Scr1]\nactnum=1\n[Scr1j1]\nDnum=4\n[Scr1j1t1]\ntype=2\n[Scr1j1t2]\ntype=6\n"
+              u"[Scr1j1t3]\ntype=5\n[Scr1j1t4]\ntype=11\n[Scr2]\nactnum=0\n"_s);
+    // Frames of an earlier pass, one more than the renderer now writes.
+    p.dir.write(u"Image/Screen1/Act1/Area1/Scr1j1t1n1b1.bmp"_s, "old");
+    p.dir.write(u"Image/Screen1/Act1/Area1/Scr1j1t1n1b2.bmp"_s, "old");
+    p.dir.write(u"Image/Screen1/Act1/Area1/keep.txt"_s, "x");
+
+    QStringList calls;
+    MakeDataPass pass;
+    const auto render = [&](const QString &prefix, const QString &section) {
+        calls.append(QDir(p.dir.path()).relativeFilePath(prefix) + u'|' + section);
+        p.dir.write(QDir(p.dir.path()).relativeFilePath(prefix) + u'/' + section + u"n1b1.bmp"_s, "new");
+        return true;
+    };
+    pass.renderers.insert(2, render);
+    pass.renderers.insert(5, render);
+    QList<std::pair<int, int>> steps;
+    pass.progress = [&](int position, int maximum) { steps.append({position, maximum}); };
+    pass.run(*p.ini, p.folder(), 0, 20);
+
+    EXPECT_EQ(calls, (QStringList{u"Image/Screen1/Act1/Area1|Scr1j1t1"_s, u"Image/Screen1/Act1/Area3|Scr1j1t3"_s}));
+    QStringList left = QDir(p.dir.file(u"Image/Screen1/Act1/Area1"_s)).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{u"Scr1j1t1n1b1.bmp"_s, u"keep.txt"_s}));
+    EXPECT_EQ(readBytes(p.dir.file(u"Image/Screen1/Act1/Area1/Scr1j1t1n1b1.bmp"_s)), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo::exists(p.dir.file(u"Image/Screen1/Act1/Area2"_s)));
+    EXPECT_TRUE(QFileInfo(p.dir.file(u"Image/Screen1/Act1/Area4"_s)).isDir()); // its frames come later
+    EXPECT_TRUE(QFileInfo(p.dir.file(u"Image/Screen2"_s)).isDir());            // "actnum" 0
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.first(), std::make_pair(1, 20));
+    EXPECT_EQ(steps.last(), std::make_pair(60, 60));
+
+    // A renderer that cannot write its frames fails the pass.
+    pass.renderers.insert(5, [](const QString &, const QString &) { return false; });
+    EXPECT_THROW(pass.run(*p.ini, p.folder(), 0, 20), UserError);
+
+    // A file where an area folder must go: the folder error, later areas untouched.
+    QDir(p.dir.file(u"Image/Screen1/Act1/Area1"_s)).removeRecursively();
+    p.dir.write(u"Image/Screen1/Act1/Area1"_s, "not a folder");
+    calls.clear();
+    try {
+        pass.run(*p.ini, p.folder(), 0, 20);
+        ADD_FAILURE() << "no error";
+    } catch (const CreateDirError &e) {
+        EXPECT_EQ(e.message(), u"Cannot   create Area directory."_s);
+    }
+    EXPECT_TRUE(calls.isEmpty());
+}
