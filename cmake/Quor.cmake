@@ -55,6 +55,16 @@ function(quor_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0")
 endfunction()
 
+# One more run of a test executable, whole, in an order shuffled anew each time (the seed is printed
+# on failure): quor_shuffled_test(<test executable>).
+function(quor_shuffled_test name)
+  if(QUOR_FUZZ)
+    return()
+  endif()
+  add_test(NAME shuffled.${name} COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(shuffled.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0")
+endfunction()
+
 # A libFuzzer target: quor_fuzz_target(<name> SOURCE file CORPUS dir LIBS ...).
 # The fuzz build makes <name>_fuzz; the normal test build makes a replay driver that
 # runs every corpus file through the same entry point.

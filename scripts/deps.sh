@@ -9,6 +9,7 @@ QUOR_PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libcurl4-openssl-dev
   fonts-wqy-zenhei
+  qt6-translations-l10n
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the running-border patterns into data/Image/liushui/.
+"""Draws the running-border patterns into data/Image/liushui/, and the 64 x 32 test picture
+data/Image/1.bmp that scan-type detection shows on a sign.
 
 Each pattern gets four 24-bit BMP files named <name>1.bmp .. <name>4.bmp:
   1  the pattern as shown on the top edge: W x H, row 0 on the outer edge of the screen
@@ -186,6 +187,31 @@ def turned_counter_clockwise(p):
     return [[p[c][w - 1 - r] for c in range(h)] for r in range(w)]
 
 
+def test_picture():
+    """64 x 32: a red frame, the four quarters' corners in red, green, yellow and red, a green
+    diagonal and the word OK in yellow; every colour pure, so any wrong scan shows at once."""
+    W, H = 64, 32
+    p = [[COLOURS["."] for _ in range(W)] for _ in range(H)]
+    for x in range(W):
+        p[0][x] = p[H - 1][x] = COLOURS["R"]
+    for y in range(H):
+        p[y][0] = p[y][W - 1] = COLOURS["R"]
+    for i in range(1, H - 1):
+        p[i][i] = COLOURS["G"]
+    corners = [(2, 2, "R"), (2, W - 10, "G"), (H - 10, 2, "Y"), (H - 10, W - 10, "R")]
+    for top, left, c in corners:
+        for y in range(top, top + 8):
+            for x in range(left, left + 8):
+                p[y][x] = COLOURS[c]
+    for n, ch in enumerate("OK"):
+        glyph = FONT[ch]
+        for r in range(7):
+            for c in range(5):
+                if glyph[r][c] == "R":
+                    p[12 + r][26 + n * 7 + c] = COLOURS["Y"]
+    return p
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = os.path.join(root, "data", "Image", "liushui")
@@ -200,6 +226,8 @@ def main():
             with open(os.path.join(out, f"{name}{i}.bmp"), "wb") as f:
                 f.write(bmp(pixels))
     print(f"{len(PATTERNS)} patterns written to {out}")
+    with open(os.path.join(root, "data", "Image", "1.bmp"), "wb") as f:
+        f.write(bmp(test_picture()))
 
 
 if __name__ == "__main__":

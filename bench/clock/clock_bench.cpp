@@ -87,7 +87,8 @@ void BM_ClockTick(benchmark::State &state)
                 picture = renderTimeArea(size, ClockKeys::timeArea(ini, sec, ClockKeys::Defaults::Preview), now);
                 break;
             case 7:
-                picture = renderPlateArea(size, ClockKeys::plateArea(ini, sec, ClockKeys::Defaults::Preview), now.time());
+                picture =
+                    renderPlateArea(size, ClockKeys::plateArea(ini, sec, ClockKeys::Defaults::Preview), now.time());
                 break;
             default:
                 picture = renderCountdownArea(size, ClockKeys::countdownArea(ini, sec, now), now);

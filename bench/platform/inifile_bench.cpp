@@ -3,6 +3,8 @@
 #include "platform/inifile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -30,6 +32,28 @@ void BM_WriteOneKeyIn5000(benchmark::State &state)
         ini.writeInteger(u"Scr1j5t3"_s, u"left"_s, ++i);
 }
 BENCHMARK(BM_WriteOneKeyIn5000)->Unit(benchmark::kMicrosecond);
+
+// The floor for the case above: the same bytes written to a temporary file, synced and renamed
+// over the file, as every write-through does.
+void BM_PlainSaveOf5000KeyFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/Project.ini"_s;
+    {
+        IniFile ini(path);
+        fill(ini);
+    }
+    QFile in(path);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    for (auto _ : state) {
+        QSaveFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        f.commit();
+    }
+}
+BENCHMARK(BM_PlainSaveOf5000KeyFile)->Unit(benchmark::kMicrosecond);
 
 void BM_BatchMove40KeySection(benchmark::State &state)
 {

@@ -22,7 +22,7 @@ ScreenSummary ScreenSummary::read(const IniFile &project, int s, const LanguageT
             t.ScrSettingForm_LabBaudRate + SelectionDisplay::baudText(project.readInteger(section, u"Baud"_s, 4));
     }
     sum.Label7 =
-        t.ScrSettingForm_LabCardAddress + QString::number(project.readInteger(section, u"CardAddress"_s, 0) + 1);
+        t.ScrSettingForm_LabCardAddress + QString::number(project.readInteger(section, u"CardAddress"_s, 0));
     sum.Label10 = t.ScrSettingForm_LabScrWidth + project.readString(section, u"ScrWidth"_s, u"512"_s);
     sum.Label11 = t.ScrSettingForm_LabScrHeigth + project.readString(section, u"ScrHeigth"_s, u"256"_s);
     sum.Label3 = u"显示屏"_s;

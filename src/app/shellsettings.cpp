@@ -3,8 +3,13 @@
 #include "platform/inifile.h"
 #include "platform/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QHash>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,7 +67,37 @@ QString filePath(const QString &programDir, const QString &name)
     const QString file = name + u".ini"_s;
     if (!Paths::isBareFileName(file) || name.isEmpty())
         return {};
-    return QDir(programDir).filePath(u"Language/"_s + file);
+    // Found whatever the case of its name ("chinese.ini" from a Windows copy).
+    return Paths::resolve(programDir, u"Language/"_s + file);
+}
+
+QString qtLocale(const QString &name)
+{
+    static const QHash<QString, QString> locales = {{u"Chinese"_s, u"zh_CN"_s},
+                                                    {u"China-Traditional"_s, u"zh_TW"_s},
+                                                    {u"French"_s, u"fr"_s},
+                                                    {u"German"_s, u"de"_s},
+                                                    {u"Japan"_s, u"ja"_s}};
+    return locales.value(name);
+}
+
+bool applyQtTranslation(const QString &name)
+{
+    static QTranslator *installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    const QString locale = qtLocale(name);
+    if (locale.isEmpty())
+        return false;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(u"qtbase_"_s + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installed = translator.release();
+    QCoreApplication::installTranslator(installed);
+    return true;
 }
 
 } // namespace Language

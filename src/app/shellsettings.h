@@ -46,5 +46,11 @@ bool showsToolbarCaptions(const QString &name);
 // The language file of a language: programDir + "/Language/" + name + ".ini". A name that is not
 // a bare file name (a separator, "..") gives an empty path: no file, the built-in texts.
 QString filePath(const QString &programDir, const QString &name);
+// The locale of Qt's own texts (file dialogs, standard buttons) for a language: "zh_CN" for
+// "Chinese", "zh_TW" for "China-Traditional", "fr", "de", "ja"; empty (Qt's English) otherwise.
+QString qtLocale(const QString &name);
+// Puts Qt's translation for the language in force for the whole application, replacing the one
+// installed before. False when the language has none or its file is not installed.
+bool applyQtTranslation(const QString &name);
 
 } // namespace Language

@@ -1,5 +1,7 @@
 #pragma once
-// The keyboard shortcuts of the main window, acted on when a key is released.
+// The keyboard shortcuts of the main window and the program tree window: one table for both,
+// acted on when a key is released. A row says which of the two windows it belongs to, so adding
+// a key is adding a row.
 
 #include <QList>
 #include <Qt>
@@ -20,9 +22,14 @@ enum class ShortcutCommand {
     AddTimeArea,      // Ctrl+4 (ToolBAddTimeClick)
     AddPlateArea,     // Ctrl+5 (ToolBAddTimePlateClick)
     AddCountdownArea, // Ctrl+6 (NAddTimeCountClick)
+    DeleteNode,       // Delete in the tree: the selected program or area (DeleteSelectedNode)
 };
 
-// The commands a released key runs, in the order the rows of the table are tested (each row on
-// its own). Nothing while keys are disabled. A row names the modifiers that must be held; others
-// held as well do not matter. Keypad digits count as digits.
-QList<ShortcutCommand> shortcutCommands(int key, Qt::KeyboardModifiers modifiers, bool keysEnabled);
+// The window a key is released in.
+enum class ShortcutWindow { Main = 1, Tree = 2 };
+
+// The commands a released key runs in a window, in the order the rows of the table are tested
+// (each row on its own). Nothing while keys are disabled. A row names the modifiers that must be
+// held; others held as well do not matter. Keypad digits count as digits.
+QList<ShortcutCommand> shortcutCommands(int key, Qt::KeyboardModifiers modifiers, bool keysEnabled,
+                                        ShortcutWindow window = ShortcutWindow::Main);

@@ -15,6 +15,7 @@
 #include "areas/text/ttextpaperform.h"
 #include "link/twriteandsendform.h"
 #include "model/ttreevform.h"
+#include "platform/prompts.h"
 #include "screen/tproform.h"
 #include "screen/treadypreviewform.h"
 #include "screen/tshowform.h"
@@ -65,6 +66,7 @@ template <typename Form> void create(Form *&global)
 
 void createWindows()
 {
+    Prompts::keepDialogsOnTop(); // boxes and dialogs above the windows that stay on top
     create(StartForm);
     create(MainForm);
     create(Form4);

@@ -175,6 +175,10 @@ TMainForm::TMainForm(QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
     connect(Timer3, &QTimer::timeout, this, &TMainForm::Timer3Timer);
+    connect(ui->ToolBar2, &QToolBar::topLevelChanged, this, [this](bool floating) {
+        if (floating)
+            ToolBar2StartDrag();
+    });
     connect(Timer4, &QTimer::timeout, this, &TMainForm::Timer4Timer);
     connect(Timer6, &QTimer::timeout, this, &TMainForm::Timer6Timer);
 
@@ -305,6 +309,7 @@ void TMainForm::FormShow()
     ui->ToolBar4->setToolButtonStyle(style);
     if (auto *tree = qobject_cast<QTreeWidget *>(programTree()))
         tree->clear();
+    Language::applyQtTranslation(language);
     QString languageFile = Language::filePath(AppDirs::current().program(), language);
     if (languageFile.isEmpty())
         languageFile = AppDirs::current().scratch() + u"/no-language.ini"_s;
@@ -444,6 +449,7 @@ void TMainForm::SwitchLanguage(const QString &name)
 {
     guarded(this, [&] {
         Language::setCurrent(*PathIni, name);
+        Language::applyQtTranslation(name);
         LanguageIni.reset();
         const Qt::ToolButtonStyle style =
             Language::showsToolbarCaptions(name) ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
@@ -526,55 +532,61 @@ void TMainForm::keyReleaseEvent(QKeyEvent *event)
 
 void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
-    for (ShortcutCommand command : shortcutCommands(key, modifiers, KeysEnabled)) {
-        switch (command) {
-        case ShortcutCommand::SetCard:
-            NSetCardClick();
-            break;
-        case ShortcutCommand::ScreenSettings:
-            if (ScrSettingForm)
-                ScrSettingForm->exec();
-            break;
-        case ShortcutCommand::Help:
-            NHelpClick();
-            break;
-        case ShortcutCommand::Preview:
-            ToolBPreviewClick();
-            break;
-        case ShortcutCommand::SendScreen:
-            ToolBSendScrDataClick();
-            break;
-        case ShortcutCommand::NewProject:
-            NNewFileClick();
-            break;
-        case ShortcutCommand::OpenProject:
-            NOpenFileClick();
-            break;
-        case ShortcutCommand::SaveProjectAs:
-            N1Click();
-            break;
-        case ShortcutCommand::CloseMainWindow:
-            close();
-            break;
-        case ShortcutCommand::AddProgram:
-            ToolBAddActClick();
-            break;
-        case ShortcutCommand::AddTextArea:
-            ToolBAddTextClick();
-            break;
-        case ShortcutCommand::AddTitleArea:
-            ToolBAddTitleClick();
-            break;
-        case ShortcutCommand::AddTimeArea:
-            ToolBAddTimeClick();
-            break;
-        case ShortcutCommand::AddPlateArea:
-            ToolBAddTimePlateClick();
-            break;
-        case ShortcutCommand::AddCountdownArea:
-            NAddTimeCountClick();
-            break;
-        }
+    for (ShortcutCommand command : shortcutCommands(key, modifiers, KeysEnabled, ShortcutWindow::Main))
+        RunShortcut(command);
+}
+
+void TMainForm::RunShortcut(ShortcutCommand command)
+{
+    switch (command) {
+    case ShortcutCommand::SetCard:
+        NSetCardClick();
+        break;
+    case ShortcutCommand::ScreenSettings:
+        NSettingScrClick();
+        break;
+    case ShortcutCommand::Help:
+        NHelpClick();
+        break;
+    case ShortcutCommand::Preview:
+        ToolBPreviewClick();
+        break;
+    case ShortcutCommand::SendScreen:
+        ToolBSendScrDataClick();
+        break;
+    case ShortcutCommand::NewProject:
+        NNewFileClick();
+        break;
+    case ShortcutCommand::OpenProject:
+        NOpenFileClick();
+        break;
+    case ShortcutCommand::SaveProjectAs:
+        N1Click();
+        break;
+    case ShortcutCommand::CloseMainWindow:
+        close();
+        break;
+    case ShortcutCommand::AddProgram:
+        ToolBAddActClick();
+        break;
+    case ShortcutCommand::AddTextArea:
+        ToolBAddTextClick();
+        break;
+    case ShortcutCommand::AddTitleArea:
+        ToolBAddTitleClick();
+        break;
+    case ShortcutCommand::AddTimeArea:
+        ToolBAddTimeClick();
+        break;
+    case ShortcutCommand::AddPlateArea:
+        ToolBAddTimePlateClick();
+        break;
+    case ShortcutCommand::AddCountdownArea:
+        NAddTimeCountClick();
+        break;
+    case ShortcutCommand::DeleteNode:
+        ToolButton4Click(); // programs and areas only, as the toolbar's delete
+        break;
     }
 }
 
@@ -718,30 +730,18 @@ void TMainForm::NPreviewClick()
 void TMainForm::ToolButton1Click() {}
 void TMainForm::ToolButton2Click() {}
 void TMainForm::U1Click() {}
-void TMainForm::NSetCardInfoClick() {}
 void TMainForm::UpdateMacClick() {}
-void TMainForm::NSettingScrClick() {}
-void TMainForm::NSetCardClick() {}
 void TMainForm::NOpenCloseScrClick() {}
 void TMainForm::NLockScrClick() {}
 void TMainForm::NSenOneScrToAllClick() {}
 void TMainForm::NSenOneScrToAllCommClick() {}
-void TMainForm::N5Click() {}
 void TMainForm::NAdjustTimeClick() {}
 void TMainForm::NAdjustBrightClick() {}
-void TMainForm::N9Click() {}
 void TMainForm::MAC1Click() {}
 void TMainForm::NOpenScrClick() {}
 void TMainForm::N19Click() {}
 void TMainForm::NGroupSentClick() {}
-void TMainForm::NHelpClick() {}
-void TMainForm::N6Click() {}
-void TMainForm::N7Click() {}
-void TMainForm::N8Click() {}
-void TMainForm::Button1Click() {}
 void TMainForm::Timer1Timer() {}
-void TMainForm::Timer2Timer() {}
-void TMainForm::Timer3Timer() {}
 void TMainForm::Timer6Timer() {}
 void TMainForm::ToolBPreviewClick() {}
 void TMainForm::FormCloseQuery() {}

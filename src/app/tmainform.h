@@ -4,6 +4,7 @@
 // and the flags by which the windows coordinate).
 
 #include "app/languagetexts.h"
+#include "app/shortcutkeys.h"
 #include "platform/inifile.h"
 
 #include <QMainWindow>
@@ -121,8 +122,8 @@ public:
     void DeleteSelectedNode();
     // Checks the areas of every program of screen s; shows the first problem and returns false.
     bool CheckScreenLayout(int s);
-    // Runs a command that a key of the tree window asks for.
-    void TreeKeyCommand(int command);
+    // Runs a command of the key table (keys of this window and of the tree window).
+    void RunShortcut(ShortcutCommand command);
     // Connects the tree window's keys to this window (called once the windows exist).
     void ConnectTreeKeys();
 
@@ -222,6 +223,12 @@ public slots:
     void Timer1Timer();              // redraw clock areas during preview
     void Timer2Timer();              // online update
     void Timer3Timer();              // online update watchdog
+    void NMFTP1PacketRecvd();        // program-tree download (never started)
+    void NMFTP1Error();
+    void NMFTP1Failure();
+    void NMFTP1ListItem();
+    void ToolBar2StartDock();        // the toolbar takes tab focus when it starts to move
+    void ToolBar2StartDrag();
     void Timer6Timer();              // screen settings progress
     void ToolBAddActClick();         // add a program
     void ToolBAddTextClick();        // add a text-and-picture area

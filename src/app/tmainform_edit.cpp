@@ -71,44 +71,7 @@ void removeNode(QTreeWidgetItem *node)
 void TMainForm::ConnectTreeKeys()
 {
     if (TreeVForm)
-        connect(TreeVForm, &TTreeVForm::keyCommand, this,
-                [this](TTreeVForm::KeyCommand command) { TreeKeyCommand(int(command)); });
-}
-
-void TMainForm::TreeKeyCommand(int command)
-{
-    using K = TTreeVForm::KeyCommand;
-    switch (K(command)) {
-    case K::DeleteNode:
-        DeleteSelectedNode();
-        break;
-    case K::AddAct:
-        ToolBAddActClick();
-        break;
-    case K::AddText:
-        ToolBAddTextClick();
-        break;
-    case K::AddTitle:
-        ToolBAddTitleClick();
-        break;
-    case K::AddTime:
-        ToolBAddTimeClick();
-        break;
-    case K::AddTimePlate:
-        ToolBAddTimePlateClick();
-        break;
-    case K::AddTimeCount:
-        NAddTimeCountClick();
-        break;
-    case K::Preview:
-        ToolBPreviewClick();
-        break;
-    case K::SendScrData:
-        ToolBSendScrDataClick();
-        break;
-    case K::None:
-        break;
-    }
+        connect(TreeVForm, &TTreeVForm::shortcut, this, &TMainForm::RunShortcut);
 }
 
 // --- adding -----------------------------------------------------------------------------------
@@ -120,7 +83,7 @@ void TMainForm::ToolBAddActClick()
         return;
     const int level = TTreeVForm::levelOf(node);
     if (level != 0 && level != 1) {
-        Prompts::message(this, u"请选择一个屏幕"_s, windowTitle(), PromptIcon::None);
+        Prompts::message(this, u"请选择一个屏幕"_s, QString::fromUtf16(Startup::ApplicationTitle), PromptIcon::None);
         return;
     }
     QTreeWidgetItem *screen = level == 0 ? node : node->parent();
@@ -143,7 +106,8 @@ void TMainForm::addArea(int type)
     const int level = TTreeVForm::levelOf(node);
     if (!kind || !ProjectIni || (level != 1 && level != 2)) {
         if (kind && !kind->silentWithoutProgram)
-            Prompts::message(this, u"请选择一个节目"_s, windowTitle(), PromptIcon::None);
+            Prompts::message(this, u"请选择一个节目"_s, QString::fromUtf16(Startup::ApplicationTitle),
+                             PromptIcon::None);
         return;
     }
     QTreeWidgetItem *program = level == 1 ? node : node->parent();
@@ -233,7 +197,12 @@ void TMainForm::NDelClick()
 
 void TMainForm::ToolButton4Click()
 {
-    DeleteSelectedNode();
+    // The toolbar deletes programs and areas only (screens are deleted in the screen settings),
+    // and asks nothing when there is nothing it would delete.
+    const QTreeWidgetItem *node = selectedNode();
+    const int level = node ? TTreeVForm::levelOf(node) : -1;
+    if (level == 1 || level == 2)
+        DeleteSelectedNode();
 }
 
 void TMainForm::DeleteSelectedNode()

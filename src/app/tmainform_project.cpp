@@ -43,6 +43,8 @@ void TMainForm::LoadProject(const QString &path)
 {
     ProjectName = ProjectStore::projectNameOf(path);
     setStatusText(0, projectStatusText());
+    // Temporaries that an interrupted write of the project file left behind are cleared here.
+    IniFile::removeStaleTemporaries(path);
     ProjectIni = std::make_unique<IniFile>(path);
     const ProjectTree tree = ProjectTree::read(*ProjectIni);
     ListBoxScr.clear();

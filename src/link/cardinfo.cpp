@@ -93,8 +93,8 @@ CardInfo::Captions CardInfo::ShowCardInfo(const QString &reply, const Texts &tex
         return std::nullopt;
     };
 
-    bool complete = false;
-    const QList<LetteredItem> items = LetteredItems::split(reply, &complete);
+    // An item without a closing "," ends the walk; what came before it is shown.
+    const QList<LetteredItem> items = LetteredItems::split(reply);
     for (const LetteredItem &item : items) {
         const QString &v = item.value;
         const char16_t tag = item.tag.unicode();
@@ -211,8 +211,8 @@ CardInfo::Captions CardInfo::ShowCardInfo(const QString &reply, const Texts &tex
             break;
         }
         case u'M': {
-            // Anything other than 1 or 2 counts as the 138 decoder.
-            const int m = (v == u"1"_s) ? 1 : (v == u"2"_s) ? 2 : 0;
+            // Read as a whole number ("01" is 1); anything other than 1 or 2 is the 138 decoder.
+            const int m = n.value_or(0);
             label = u"Label43"_s;
             caption = k("CodingType") + u": "_s +
                       k(m == 1   ? "CodingType_Correct"
@@ -226,7 +226,6 @@ CardInfo::Captions CardInfo::ShowCardInfo(const QString &reply, const Texts &tex
         if (caption)
             out.labels.insert(label, *caption);
     }
-    out.ok = complete;
     return out;
 }
 

@@ -19,8 +19,9 @@ public:
     struct Captions {
         // Label objectName -> new caption; a label missing here keeps its caption.
         QHash<QString, QString> labels;
-        // False when decoding stopped at an item without closing comma or a value that is no
-        // number where one is read; the labels decoded before it are kept.
+        // False when decoding stopped at a value that is no number where one is read; the
+        // labels decoded before it are kept. An item without a closing comma ends the walk
+        // without failing it.
         bool ok = true;
     };
     // Decodes a parameter reply (ShowCardInfo).

@@ -80,9 +80,11 @@ QByteArray ControllerLink::MakeFrame(const QByteArray &data, int screen, int com
 {
     int destination = Protocol::AnyCardAddress;
     if (!m_host.usbRecording()) {
+        // A damaged address builds no frame: sending it to another card (on a shared serial line,
+        // another sign) would be worse than failing.
         destination = readInt(m_host.projectIni(), screen, u"CardAddress"_s, 1);
         if (destination < 0 || destination > Protocol::MaxField)
-            destination = 1; // a damaged address: the default, so the frame stays readable
+            return {};
     }
     return Protocol::buildFrame(data, destination, command);
 }
@@ -112,6 +114,12 @@ void ControllerLink::OpenCommPort(int screen)
     const int code = BaudToCode(baudOfIndex(baudIndex));
     const QString prefix = m_host.languageText(u"Comm"_s, u"串口"_s) + QString::number(port);
     QString status;
+    if (m_openPort > 0 && m_openPort != port) {
+        // Another screen's port is still held: let it go, so only one port is ever open.
+        m_serial.setReceiveCallback(m_openPort, {}, 1);
+        m_serial.close(m_openPort);
+        m_openPort = 0;
+    }
     const int result = m_serial.open(port);
     if (result == SerialPort::Ok) {
         m_serial.setBaud(port, code, SerialPort::Line8N1);
@@ -122,9 +130,11 @@ void ControllerLink::OpenCommPort(int screen)
         CommOpen = true;
     } else if (result == SerialPort::InUseOrMissing) {
         status = prefix + m_host.languageText(u"Comm_Has_Occupied"_s, u"已经被其他程序占用或者串口不存在！"_s);
+        m_openPort = port == m_openPort ? 0 : m_openPort;
         CommOpen = false;
     } else {
         status = prefix + m_host.languageText(u"Comm_Open_Fail"_s, u"打开失败！"_s);
+        m_openPort = port == m_openPort ? 0 : m_openPort;
         CommOpen = false;
     }
     m_host.setStatusText(1, status);
@@ -135,10 +145,11 @@ void ControllerLink::CloseCommPort(int screen)
 {
     if (m_busy)
         return;
-    const int port = readInt(m_host.projectIni(), screen, u"Comm"_s, 0) + 1;
+    // The port this link opened is the one to close, whichever screen asks; with none open, the
+    // screen's own (whose close then fails).
+    const int port = m_openPort > 0 ? m_openPort : readInt(m_host.projectIni(), screen, u"Comm"_s, 0) + 1;
     const int result = m_serial.close(port);
-    if (port == m_openPort)
-        m_openPort = 0;
+    m_openPort = 0;
     CommOpen = false;
     const QString prefix = m_host.languageText(u"Comm"_s, u"串口"_s) + QString::number(port);
     const QString status =
@@ -230,7 +241,7 @@ bool ControllerLink::sendUdp(const QByteArray &frame, const ScreenLink &link, in
     if (m_host.takeWaitAfterFirstSend())
         m_timing.sleep(AfterFirstSendSleepMs);
     for (int i = 1; i < Transmissions; ++i) {
-        if (acceptedBetweenTries(expected))
+        if (acceptedBetweenTries(expected) || m_timing.stopped())
             return true;
         resetInternal();
         if (!m_udp->send(frame, m_peerAddress, m_peerPort, &UdpError))
@@ -250,7 +261,7 @@ void ControllerLink::sendSerial(const QByteArray &frame, const ScreenLink &link,
     if (once)
         return;
     for (int i = 1; i < Transmissions; ++i) {
-        if (acceptedBetweenTries(expected))
+        if (acceptedBetweenTries(expected) || m_timing.stopped())
             return;
         resetInternal();
         m_serial.write(link.serialPort, frame);
@@ -258,9 +269,14 @@ void ControllerLink::sendSerial(const QByteArray &frame, const ScreenLink &link,
     }
 }
 
+bool ControllerLink::refusing() const
+{
+    return m_busy || m_timing.stopped();
+}
+
 bool ControllerLink::SendAndWait(const QByteArray &frame, int screen, int expected)
 {
-    if (m_busy)
+    if (refusing() || frame.isEmpty())
         return false;
     UdpError.clear();
     if (m_host.usbRecording()) {
@@ -284,7 +300,7 @@ bool ControllerLink::SendAndWait(const QByteArray &frame, int screen, int expect
 
 bool ControllerLink::SendOnce(const QByteArray &frame, int screen)
 {
-    if (m_busy)
+    if (refusing() || frame.isEmpty())
         return false;
     UdpError.clear(); // a serial send must not report the error of an earlier UDP send
     QScopedValueRollback busy(m_busy, true);
@@ -367,7 +383,7 @@ ControllerLink::Reply ControllerLink::snapshot(bool sent) const
 
 ControllerLink::Reply ControllerLink::request(const QString &data, int screen, int command, bool once)
 {
-    if (m_busy)
+    if (refusing())
         return {};
     resetInternal();
     const QByteArray frame = MakeFrame(data, screen, command);

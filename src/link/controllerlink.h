@@ -52,8 +52,9 @@ public:
     static int baudOfIndex(int baudIndex);
 
     // Sends `frame` to `screen` and waits for a reply with code `expected`, at most three
-    // transmissions; the caller judges the receive state. False when refused because another
-    // request waits (nothing was sent and the receive state is that of the other request).
+    // transmissions; the caller judges the receive state. False when refused (another request
+    // waits, the program is quitting, or `frame` is empty because no frame could be built):
+    // nothing was sent and the receive state is left as it was.
     bool SendAndWait(const QByteArray &frame, int screen, int expected);
     // One transmission and one wait.
     bool SendOnce(const QByteArray &frame, int screen);
@@ -62,6 +63,10 @@ public:
 
     // True while a request waits for its reply.
     bool busy() const { return m_busy; }
+    // True when a request would be refused now: another one waits, or the program is quitting.
+    bool refusing() const;
+    // The serial port this link holds open (0: none).
+    int openPort() const { return m_openPort; }
 
     // What the drivers feed: the serial receive callback and the UDP read event.
     void CommReceiveCallback(int port);

@@ -9,6 +9,10 @@ namespace ScreenCommand {
 
 Outcome run(ControllerLink &link, const IniFile &project, int screen, const std::function<void()> &request)
 {
+    // Started from a handler while another request waits: touch nothing (no status text, no
+    // port closed, the UDP link left on for the request that waits).
+    if (link.refusing())
+        return Outcome::Refused;
     const QString section = u"Scr"_s + QString::number(screen);
     if (project.readInteger(section, u"Communicate"_s, 0) != 0) {
         // The address and port are used as they stand; only empty ones stop the command.
@@ -16,6 +20,10 @@ Outcome run(ControllerLink &link, const IniFile &project, int screen, const std:
             project.readString(section, u"Port"_s, QString()).isEmpty())
             return Outcome::AddressMissing;
     } else {
+        // A port left open for another screen is not this screen's line: close it and open ours.
+        const int port = project.readInteger(section, u"Comm"_s, 0) + 1;
+        if (link.CommOpen && link.openPort() != port)
+            link.CloseCommPort(screen);
         if (!link.CommOpen)
             link.OpenCommPort(screen);
         if (!link.CommOpen)

@@ -14,6 +14,7 @@ enum class Outcome {
     Done,           // the request ran
     AddressMissing, // a network screen without "IP" or "Port": nothing was sent
     PortNotOpen,    // the serial port could not be opened (the link reported it): nothing was sent
+    Refused,        // another request waits (or the program is quitting): nothing was touched
 };
 
 Outcome run(ControllerLink &link, const IniFile &project, int screen, const std::function<void()> &request);

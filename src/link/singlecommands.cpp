@@ -16,6 +16,9 @@ void SingleCommands::status(const char16_t *key, const char16_t *def, int square
 
 bool SingleCommands::change(int screen, const QString &data, int command, const Texts *texts)
 {
+    // A request refused because another one waits was never sent: it reports nothing.
+    if (m_link.refusing())
+        return false;
     if (texts)
         status(texts->progressKey, texts->progressDefault, texts->squares);
     const ControllerLink::Reply reply = m_link.request(data, screen, command);

@@ -122,14 +122,9 @@ std::optional<int> TWriteAndSendForm::syncBaudCombo(int baudIndex)
 
 void TWriteAndSendForm::unlockParamControls()
 {
-    if (!ScrSettingForm)
-        return;
-    // The screen settings window's own unlock: controls enabled, progress back to 0.
-    ScrSettingForm->setEnabled(true);
-    for (QWidget *child : ScrSettingForm->findChildren<QWidget *>())
-        child->setEnabled(true);
-    if (auto *bar = control<QProgressBar>(ScrSettingForm, u"ProgressBar1"_s))
-        bar->setValue(0);
+    // The screen settings window's own unlock: its parameter controls, not every child.
+    if (ScrSettingForm)
+        ScrSettingForm->UnlockParamControls();
 }
 
 void TWriteAndSendForm::information(const QString &text)
@@ -390,7 +385,7 @@ void TWriteAndSendForm::ReadCardInfo(int screen)
 
 void TWriteAndSendForm::ReadCardModel(int screen)
 {
-    const bool detecting = ScrSettingForm && ScrSettingForm->DetectingCard;
+    const bool detecting = ScrSettingForm && ScrSettingForm->QueryAnyAddress;
     const CardModelQuery::Result result = CardModelQuery::ReadCardModel(*m_link, screen, detecting, modelList());
     // The one-transmission query shows the error of its UDP send, as SendOnce does.
     if (detecting && !m_link->UdpError.isEmpty())
@@ -408,7 +403,7 @@ void TWriteAndSendForm::ReadCardModel(int screen)
 
 void TWriteAndSendForm::ShowCardModel(int screen)
 {
-    const bool detecting = ScrSettingForm && ScrSettingForm->DetectingCard;
+    const bool detecting = ScrSettingForm && ScrSettingForm->QueryAnyAddress;
     const CardModelQuery::Result result = CardModelQuery::ShowCardModel(*m_link, screen, detecting, modelList());
     if (detecting && !m_link->UdpError.isEmpty())
         Prompts::error(parentWidget(), m_link->UdpError);
@@ -423,15 +418,7 @@ void TWriteAndSendForm::ShowCardModel(int screen)
         if (result.typeCode)
             ScrSettingForm->CardType = *result.typeCode;
     }
-    if (Form_Type) {
-        const std::pair<const char16_t *, QString> labels[] = {{u"Label4", m_link->ModelText},
-                                                               {u"Label5", m_link->VersionText},
-                                                               {u"Label6", m_link->MemoryText},
-                                                               {u"Label8", m_link->TypeCodeText}};
-        for (const auto &[name, text] : labels) {
-            if (auto *label = control<QLabel>(Form_Type, QString::fromUtf16(name)))
-                label->setText(text);
-        }
+    // The model window shows the link's texts of this reply.
+    if (Form_Type)
         Form_Type->exec();
-    }
 }

@@ -65,6 +65,12 @@ int screenCount(const IniFile &ini)
     return bounded(ini.readInteger(ProjectSections::ScrNum, ProjectKeys::ScrNum, 0), MaxScreensRead);
 }
 
+QSize screenWindowSize(const IniFile &ini, int s)
+{
+    return {boundedPixels(ini.readInteger(ScrSection(s), ProjectKeys::ScrWidth, 512)),
+            boundedPixels(ini.readInteger(ScrSection(s), ProjectKeys::ScrHeigth, 256))};
+}
+
 int programCount(const IniFile &ini, int s)
 {
     return bounded(ini.readInteger(ScrSection(s), ProjectKeys::ActNum, 0), MaxPrograms);

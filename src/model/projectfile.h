@@ -3,6 +3,7 @@
 // as every reader takes them. There are no records in memory; every window reads and writes the
 // keys through the one IniFile of the open project.
 
+#include <QSize>
 #include <QString>
 
 class IniFile;
@@ -22,6 +23,15 @@ constexpr int MaxAreas = 8;
 // so that loading a garbage file never runs for hours.
 constexpr int MaxScreensRead = 1000;
 constexpr int MaxPagesRead = 1000;
+
+// A size read from a project that sizes a window or a bitmap is held within [MinPixels, MaxPixels],
+// so that a damaged "ScrWidth" of 30000 cannot make a window or picture eat the machine.
+constexpr int MinPixels = 8;
+constexpr int MaxPixels = 4096;
+constexpr int boundedPixels(qint64 size)
+{
+    return int(size < MinPixels ? MinPixels : size > MaxPixels ? MaxPixels : size);
+}
 
 // Section names, numbers 1-based in decimal.
 QString ScrSection(int s);
@@ -46,6 +56,9 @@ int screenCount(const IniFile &ini);
 int programCount(const IniFile &ini, int s);
 int areaCount(const IniFile &ini, int s, int p);
 int pageCount(const IniFile &ini, int s, int p, int a);
+
+// The size of screen s's window ("ScrWidth", "ScrHeigth", defaults 512 and 256), bounded as above.
+QSize screenWindowSize(const IniFile &ini, int s);
 
 } // namespace ProjectFile
 

@@ -82,8 +82,10 @@ static bool copyTree(const QString &from, const QString &to)
         it.next();
         const QFileInfo info = it.fileInfo();
         const QString target = to + u'/' + info.fileName();
-        if (info.isSymLink()) {
-            continue; // a project folder holds plain files; links are not followed out of it
+        if (info.isSymLink() || IniFile::isTemporaryCopy(info.fileName())) {
+            // A project folder holds plain files; links are not followed out of it, and a
+            // temporary left by an interrupted write is no part of the project.
+            continue;
         } else if (info.isDir()) {
             ok = copyTree(info.filePath(), target) && ok;
         } else {

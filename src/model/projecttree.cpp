@@ -15,8 +15,9 @@ ProjectTree ProjectTree::read(const IniFile &ini)
         const QString scr = ScrSection(s);
         Screen screen;
         screen.name = ini.readString(scr, ProjectKeys::Name, u"0"_s);
-        screen.width = ini.readInteger(scr, ProjectKeys::ScrWidth, 512);
-        screen.height = ini.readInteger(scr, ProjectKeys::ScrHeigth, 256);
+        const QSize size = screenWindowSize(ini, s);
+        screen.width = size.width();
+        screen.height = size.height();
         const int m = programCount(ini, s);
         for (int p = 1; p <= m; ++p) {
             Program program;

@@ -19,14 +19,15 @@ ScreenSummary screenSummary(const IniFile &ini, int s, const Translate &tr)
     ScreenSummary sum;
     sum.Label12 = ini.readString(scr, ProjectKeys::Xinghao, u"未知型号"_s);
     const QString sendMode = tr(u"ScrSettingForm_LabSendMode"_s, u"通讯方式："_s);
+    // Every frame to the card carries this address, over either link, so it is always shown.
+    sum.Label7 = tr(u"ScrSettingForm_LabCardAddress"_s, u"卡地址："_s) +
+                 QString::number(ini.readInteger(scr, ProjectKeys::CardAddress, 0));
     if (ini.readInteger(scr, ProjectKeys::Communicate, 0) != 0) {
         sum.Label4.clear();
         sum.Label6 = sendMode + tr(u"ScrSetting_Net_Send"_s, u"网络通讯"_s);
         sum.Label8 = tr(u"ScrSettingForm_LabIP"_s, u"IP地址："_s) + ini.readString(scr, ProjectKeys::IP, QString());
         sum.Label9 = tr(u"ScrSettingForm_LabPort"_s, u"端口："_s) + ini.readString(scr, ProjectKeys::Port, QString());
     } else {
-        sum.Label7 = tr(u"ScrSettingForm_LabCardAddress"_s, u"卡地址："_s) +
-                     QString::number(ini.readInteger(scr, ProjectKeys::CardAddress, 0));
         sum.Label6 = sendMode + tr(u"ScrSetting_Comm_Send"_s, u"串口通讯"_s);
         sum.Label4 = tr(u"ScrSettingForm_LabComm"_s, u"串口："_s) + u"COM"_s +
                      QString::number(qint64(ini.readInteger(scr, ProjectKeys::Comm, 0)) + 1);
@@ -41,8 +42,9 @@ ScreenSummary screenSummary(const IniFile &ini, int s, const Translate &tr)
     sum.Label1 = ini.readString(scr, ProjectKeys::Name, QString());
     sum.Lab_jiColor =
         tr(u"ScrSetting_BaseColor"_s, u"基色："_s) + ini.readString(scr, ProjectKeys::Basecolor, u"R+G"_s);
-    sum.width = ini.readInteger(scr, ProjectKeys::ScrWidth, 512);
-    sum.height = ini.readInteger(scr, ProjectKeys::ScrHeigth, 256);
+    const QSize size = screenWindowSize(ini, s);
+    sum.width = size.width();
+    sum.height = size.height();
     return sum;
 }
 

@@ -19,7 +19,7 @@ using Translate = std::function<QString(const QString &key, const QString &built
 struct ScreenSummary {
     QString Label1, Label3, Label6, Label9, Label10, Label11, Label12, Lab_jiColor;
     QString Label4;                // empty for a network screen
-    std::optional<QString> Label7; // card address (serial); a network screen keeps the old text
+    QString Label7;                // the screen's own card address, serial or network
     std::optional<QString> Label8; // IP address, shown for a network screen only
     int width = 512, height = 256; // the screen window's size
 };

@@ -189,8 +189,7 @@ void TTreeVForm::TreeView1Changing(QTreeWidgetItem *o, QTreeWidgetItem *n)
     const IniFile *ini = MainForm ? MainForm->ProjectIni.get() : nullptr;
 
     if (os != ns && ini && ShowForm)
-        ShowForm->resize(ini->readInteger(ScrSection(ns), ProjectKeys::ScrWidth, 512),
-                         ini->readInteger(ScrSection(ns), ProjectKeys::ScrHeigth, 256));
+        ShowForm->resize(screenWindowSize(*ini, ns));
 
     if (os != ns || op != np) {
         // Only the shown program has images: all of them go.
@@ -247,8 +246,9 @@ void TTreeVForm::CreateAreaImage(int s, int p, int a)
     delete findAreaImage(record.name);
     auto *image = new AreaImage(record.name, ShowForm);
     image->type = record.type;
-    image->setGeometry(record.rect.left(), record.rect.top(), std::max(0, record.rect.width()),
-                       std::max(0, record.rect.height()));
+    // A damaged size cannot make the image larger than a screen can be.
+    image->setGeometry(record.rect.left(), record.rect.top(), std::clamp(record.rect.width(), 0, MaxPixels),
+                       std::clamp(record.rect.height(), 0, MaxPixels));
     image->setPicture(AreaPlaceholder::placeholder(record.type, record.rect.size(), MainForm->MianForm_ToolBAddText));
     image->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(image, &QWidget::customContextMenuRequested, image, [image](const QPoint &pos) {
@@ -287,32 +287,13 @@ QList<AreaImage *> TTreeVForm::areaImages() const
     return list;
 }
 
-QList<TTreeVForm::KeyCommand> TTreeVForm::keyCommands(int key, Qt::KeyboardModifiers modifiers, bool keypad, int level)
-{
-    QList<KeyCommand> list;
-    if (key == Qt::Key_Delete && (level == 1 || level == 2))
-        list.append(KeyCommand::DeleteNode);
-    if ((modifiers & Qt::ControlModifier) && key >= Qt::Key_1 && key <= Qt::Key_6) {
-        static const KeyCommand adders[] = {KeyCommand::AddAct,  KeyCommand::AddText,      KeyCommand::AddTitle,
-                                            KeyCommand::AddTime, KeyCommand::AddTimePlate, KeyCommand::AddTimeCount};
-        list.append(adders[key - Qt::Key_1]);
-    }
-    Q_UNUSED(keypad) // the main keyboard's digits and the keypad's give the same command
-    if (key == Qt::Key_F5)
-        list.append(KeyCommand::Preview);
-    if (key == Qt::Key_F6)
-        list.append(KeyCommand::SendScrData);
-    return list;
-}
-
 bool TTreeVForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TreeView1 && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const auto commands = keyCommands(key->key(), key->modifiers(), key->modifiers() & Qt::KeypadModifier,
-                                          levelOf(TreeView1->currentItem()));
-        for (KeyCommand command : commands)
-            emit keyCommand(command);
+        if (!key->isAutoRepeat())
+            for (ShortcutCommand command : shortcutCommands(key->key(), key->modifiers(), true, ShortcutWindow::Tree))
+                emit shortcut(command);
     }
     return QWidget::eventFilter(watched, event);
 }

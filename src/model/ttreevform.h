@@ -1,6 +1,8 @@
 #pragma once
 // The program tree window.
 
+#include "app/shortcutkeys.h"
+
 #include <QIcon>
 #include <QList>
 #include <QPointer>
@@ -59,24 +61,9 @@ public:
     AreaImage *findAreaImage(const QString &name) const;
     QList<AreaImage *> areaImages() const;
 
-    // The commands of the tree's keys (released key, modifiers, level of the selected node or -1).
-    enum class KeyCommand {
-        None,
-        DeleteNode,
-        AddAct,
-        AddText,
-        AddTitle,
-        AddTime,
-        AddTimePlate,
-        AddTimeCount,
-        Preview,
-        SendScrData
-    };
-    static QList<KeyCommand> keyCommands(int key, Qt::KeyboardModifiers modifiers, bool keypad, int level);
-
 signals:
-    // A key of the tree asks for a command of the main window; the main window runs it.
-    void keyCommand(TTreeVForm::KeyCommand command);
+    // A key released in the tree asks for a command of the shared key table; the main window runs it.
+    void shortcut(ShortcutCommand command);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

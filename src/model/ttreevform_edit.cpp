@@ -267,8 +267,7 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
         setText(info, u"Label12"_s, sum.Label12);
         setText(info, u"Label4"_s, sum.Label4);
         setText(info, u"Label6"_s, sum.Label6);
-        if (sum.Label7)
-            setText(info, u"Label7"_s, *sum.Label7);
+        setText(info, u"Label7"_s, sum.Label7);
         if (auto *label8 = child<QLabel>(info, u"Label8"_s)) {
             label8->setVisible(sum.Label8.has_value());
             if (sum.Label8)

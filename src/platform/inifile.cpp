@@ -4,6 +4,8 @@
 #include "platform/gbk.h"
 #include "platform/inidates.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -169,7 +171,17 @@ struct IniFile::Data {
 
     QByteArray serialize() const
     {
+        // The size is known before the text is built: one allocation, not one per growth step.
+        qsizetype size = 0;
+        for (const Entry &e : preamble)
+            size += e.raw.size() + 2;
+        for (const Section &s : sections) {
+            size += s.headerRaw.size() + 2;
+            for (const Entry &e : s.entries)
+                size += e.raw.size() + 2;
+        }
         QByteArray out;
+        out.reserve(size);
         auto line = [&out](const QByteArray &raw) {
             out += raw;
             out += "\r\n";
@@ -240,6 +252,45 @@ struct IniFile::Data {
         return true;
     }
 };
+
+namespace {
+
+// The name QSaveFile gives the temporary of "x.ini": "x.ini." and six letters or digits.
+bool isTemporaryName(const QString &name, const QString &ofName)
+{
+    if (name.size() != ofName.size() + 7 || !name.startsWith(ofName) || name.at(ofName.size()) != u'.')
+        return false;
+    for (qsizetype i = ofName.size() + 1; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IniFile::isTemporaryCopy(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    if (name.size() <= 7)
+        return false;
+    const QString base = name.left(name.size() - 7);
+    return base.endsWith(u".ini"_s, Qt::CaseInsensitive) && isTemporaryName(name, base);
+}
+
+int IniFile::removeStaleTemporaries(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    const QDir folder = file.absoluteDir();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    int removed = 0;
+    for (const QFileInfo &info : folder.entryInfoList({file.fileName() + u".??????"_s}, QDir::Files | QDir::Hidden))
+        if (isTemporaryName(info.fileName(), file.fileName()) && info.lastModified().toUTC() < before &&
+            QFile::remove(info.absoluteFilePath()))
+            ++removed;
+    return removed;
+}
 
 IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)), m_data(std::make_unique<Data>()) {}
 

@@ -32,6 +32,14 @@ public:
 
     const QString &fileName() const { return m_fileName; }
 
+    // Each write goes through a temporary file beside the file, named after it plus "." and six
+    // letters or digits, renamed over it when complete; a process killed in between leaves that
+    // temporary behind. True when fileName is such a temporary of an INI file.
+    static bool isTemporaryCopy(const QString &fileName);
+    // Removes the temporaries left beside fileName that no write has touched for a minute (a
+    // write takes milliseconds, so these belong to no write still going on). Returns how many.
+    static int removeStaleTemporaries(const QString &fileName);
+
     QString readString(const QString &section, const QString &key, const QString &def) const;
     int readInteger(const QString &section, const QString &key, int def) const;
     bool readBool(const QString &section, const QString &key, bool def) const;

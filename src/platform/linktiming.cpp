@@ -1,5 +1,6 @@
 #include "platform/linktiming.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -16,13 +17,41 @@ int LinkTiming::scaled(unsigned int ms) const
     return value >= double(INT_MAX) ? INT_MAX : int(value);
 }
 
+QList<unsigned> LinkTiming::waitMs() const
+{
+    QList<unsigned> out;
+    for (const Wait &w : m_waits) {
+        if (!w.pause)
+            out.append(w.ms);
+    }
+    return out;
+}
+
 quint32 LinkTiming::tickCount() const
 {
     return quint32(m_clock.elapsed());
 }
 
-bool LinkTiming::wait(unsigned int ms, const std::function<bool()> &done, QEventLoop *&wake) const
+bool LinkTiming::waitPasses(unsigned int ms, const std::function<bool()> &done)
 {
+    Wait record{ms, false, false, 0};
+    if (!done() && ms > 0) {
+        while (record.passes < m_passes && !done()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            ++record.passes;
+        }
+    }
+    record.ended = done();
+    m_waits.append(record);
+    return record.ended;
+}
+
+bool LinkTiming::wait(unsigned int ms, const std::function<bool()> &done, QEventLoop *&wake)
+{
+    if (m_stopped)
+        return done();
+    if (usesEventPasses())
+        return waitPasses(ms, done);
     const int limit = scaled(ms);
     if (done())
         return true;
@@ -40,16 +69,25 @@ bool LinkTiming::wait(unsigned int ms, const std::function<bool()> &done, QEvent
         if (done() || passed >= quint32(limit))
             break;
         timer.start(int(quint32(limit) - passed));
-        loop.exec();
+        // A local loop returns -1 at once when the application is quitting (its main window was
+        // closed during the wait): end this wait and every later one.
+        if (loop.exec() < 0) {
+            m_stopped = true;
+            break;
+        }
     }
     wake = outer;
     return done();
 }
 
-void LinkTiming::sleep(unsigned int ms) const
+void LinkTiming::sleep(unsigned int ms)
 {
+    if (usesEventPasses()) {
+        m_waits.append({ms, true, false, 0});
+        return;
+    }
     const int limit = scaled(ms);
-    if (limit > 0)
+    if (limit > 0 && !m_stopped)
         QThread::msleep(ulong(limit));
 }
 

@@ -1,11 +1,16 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,6 +28,56 @@ PromptAnswer defaultAnswer(PromptButtons buttons)
         return PromptAnswer::Ok;
     }
 }
+
+void keepInside(QWidget *dialog);
+
+// Puts a dialog into the stay-on-top layer, above the tool windows that stay on top, and moves it
+// wholly inside the available area of its screen.
+void placeOnTop(QWidget *dialog)
+{
+    if (dialog->windowFlags() & Qt::WindowStaysOnTopHint) {
+        keepInside(dialog);
+        return;
+    }
+    // Set without telling the window system yet: the flags go to it as the window is mapped,
+    // which follows the show event (setWindowFlags would hide the dialog again).
+    dialog->overrideWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
+    if (QWindow *window = dialog->windowHandle())
+        window->setFlags(dialog->windowFlags());
+    keepInside(dialog);
+    dialog->raise();
+}
+
+// Moves a window wholly inside the available area of its screen.
+void keepInside(QWidget *dialog)
+{
+    QScreen *screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        const QRect frame = dialog->frameGeometry();
+        const QPoint offset = dialog->pos() - frame.topLeft();
+        const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+        const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+        if (QPoint(x, y) != frame.topLeft())
+            dialog->move(QPoint(x, y) + offset);
+    }
+}
+
+class DialogsOnTop : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && (widget->isModal() || qobject_cast<QDialog *>(widget)))
+                placeOnTop(widget);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // Centres a dialog on its parent (or on the screen when it has none) before it is shown.
 void centre(QWidget *dialog, QWidget *parent)
@@ -52,7 +107,9 @@ public:
         case PromptRequest::Kind::Message:
             return {showMessage(parent, r), {}};
         case PromptRequest::Kind::OpenFile:
-            return {PromptAnswer::Ok, fileDialog(parent, r, QFileDialog::AcceptOpen, QFileDialog::ExistingFile)};
+            // Any typed name is handed back: the caller tells the user when it does not exist, in
+            // its own words, rather than the dialog in Qt's.
+            return {PromptAnswer::Ok, fileDialog(parent, r, QFileDialog::AcceptOpen, QFileDialog::AnyFile)};
         case PromptRequest::Kind::SaveFile:
             return {PromptAnswer::Ok, fileDialog(parent, r, QFileDialog::AcceptSave, QFileDialog::AnyFile)};
         case PromptRequest::Kind::Directory:
@@ -64,7 +121,12 @@ public:
 private:
     static PromptAnswer showMessage(QWidget *parent, const PromptRequest &r)
     {
-        QMessageBox box(parent);
+        keepDialogsOnTop();
+        // No owner window: a window manager keeps a dialog next to its owner, below the windows
+        // that stay on top; without one it stays above every window of the program. It is
+        // application-modal and centred on the parent all the same.
+        QMessageBox box;
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.setWindowTitle(r.caption);
         box.setText(r.text);
         switch (r.icon) {
@@ -102,6 +164,12 @@ private:
             break;
         }
         box.setStandardButtons(buttons);
+        // Wide enough that the window manager shows the whole title, not "QUOR...E 3.0".
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+            const int titleWidth = box.fontMetrics().horizontalAdvance(r.caption) * 5 / 4 + 140;
+            grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                          1, grid->columnCount());
+        }
         centre(&box, parent);
         switch (box.exec()) {
         case QMessageBox::Ok:
@@ -120,7 +188,9 @@ private:
     static QString fileDialog(QWidget *parent, const PromptRequest &r, QFileDialog::AcceptMode mode,
                               QFileDialog::FileMode fileMode)
     {
-        QFileDialog dialog(parent, r.caption, r.text, r.filter);
+        keepDialogsOnTop();
+        QFileDialog dialog(nullptr, r.caption, r.text, r.filter); // no owner, as the boxes above
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(mode);
         dialog.setFileMode(fileMode);
@@ -140,6 +210,15 @@ Prompts *&installed()
 }
 
 } // namespace
+
+void Prompts::keepDialogsOnTop()
+{
+    static DialogsOnTop *filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new DialogsOnTop(qApp);
+    qApp->installEventFilter(filter);
+}
 
 Prompts &Prompts::instance()
 {

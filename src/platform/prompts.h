@@ -42,6 +42,11 @@ public:
     // Replaces the handler (tests); nullptr restores the default. Returns the previous one.
     static Prompts *setInstance(Prompts *prompts);
 
+    // From now on every message box and dialog comes up above the windows that stay on top (the
+    // simulated screen, the program tree, the properties) and wholly inside the screen, so that
+    // none opens hidden behind them while it holds the input. Installed once; later calls do nothing.
+    static void keepDialogsOnTop();
+
     // Conveniences over ask().
     static PromptAnswer message(QWidget *parent, const QString &text, const QString &caption,
                                 PromptIcon icon = PromptIcon::Information, PromptButtons buttons = PromptButtons::Ok);

@@ -21,6 +21,18 @@ QHash<int, QString> &overrides()
 
 SerialPort *current = nullptr;
 
+// Puts what the port still holds onto the line, so that a frame counts as sent when write()
+// returns, also when no event loop runs before the next wait or the close. A line that takes
+// nothing for a while (a stalled device) ends the attempt; the request then times out.
+void drain(QSerialPort *serial)
+{
+    while (serial->bytesToWrite() > 0) {
+        // Enough for 4 KB at 9600 baud; a healthy line needs far less.
+        if (!serial->waitForBytesWritten(5000))
+            break;
+    }
+}
+
 } // namespace
 
 int SerialPort::codeOfBaud(int baud)
@@ -93,8 +105,32 @@ void SerialPortMap::setDevice(int port, const QString &device)
         overrides().insert(port, device);
 }
 
+namespace {
+
+std::optional<QList<int>> &fixedPortList()
+{
+    static std::optional<QList<int>> list;
+    return list;
+}
+
+} // namespace
+
+void SerialPortMap::setPortList(std::optional<QList<int>> ports)
+{
+    QMutexLocker lock(&overridesMutex);
+    fixedPortList() = std::move(ports);
+}
+
 QList<int> SerialPortMap::availablePorts()
 {
+    {
+        QMutexLocker lock(&overridesMutex);
+        if (const std::optional<QList<int>> &fixed = fixedPortList()) {
+            QList<int> ports = *fixed;
+            std::sort(ports.begin(), ports.end());
+            return ports;
+        }
+    }
     QList<int> ports;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
         const int k = portFor(info.systemLocation());
@@ -155,6 +191,7 @@ int QtSerialPort::close(int port)
     if (!serial || !serial->isOpen())
         return Failed;
     serial->disconnect();
+    drain(serial);
     serial->close();
     return Ok;
 }
@@ -206,5 +243,8 @@ int QtSerialPort::write(int port, QByteArrayView bytes)
     if (!serial || !serial->isOpen())
         return Failed;
     const qint64 n = serial->write(bytes.data(), bytes.size());
-    return n < 0 ? Failed : int(n);
+    if (n < 0)
+        return Failed;
+    drain(serial);
+    return int(n);
 }

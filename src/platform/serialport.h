@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSerialPort;
 
@@ -65,8 +66,11 @@ public:
     static int portFor(const QString &device);
     // Overrides port k (tests point it at a pseudo-terminal); an empty device removes the override.
     static void setDevice(int port, const QString &device);
-    // The ports whose device exists on this machine, ascending.
+    // The ports whose device exists on this machine, ascending (or the list a test fixed).
     static QList<int> availablePorts();
+    // Fixes the port list that availablePorts() reports, so tests never see the machine's own
+    // ports; nullopt gives the machine's list back.
+    static void setPortList(std::optional<QList<int>> ports);
 };
 
 // SerialPort over QSerialPort.

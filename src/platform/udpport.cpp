@@ -3,6 +3,26 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
+namespace {
+
+QHostAddress &boundAddress()
+{
+    static QHostAddress address(QHostAddress::AnyIPv4);
+    return address;
+}
+
+} // namespace
+
+void QtUdpPort::setBindAddress(const QHostAddress &address)
+{
+    boundAddress() = address;
+}
+
+QHostAddress QtUdpPort::bindAddress()
+{
+    return boundAddress();
+}
+
 QtUdpPort::QtUdpPort(QObject *parent) : UdpPort(parent) {}
 
 QtUdpPort::~QtUdpPort() = default;
@@ -18,7 +38,7 @@ bool QtUdpPort::activate(QString *error)
         return true;
     deactivate();
     m_socket = new QUdpSocket(this);
-    if (!m_socket->bind(QHostAddress::AnyIPv4, m_wantedPort,
+    if (!m_socket->bind(bindAddress(), m_wantedPort,
                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         if (error)
             *error = m_socket->errorString();

@@ -38,6 +38,12 @@ public:
     // Datagrams longer than this are cut to it.
     static constexpr int MaxDatagram = 1024;
 
+    // The local address every QtUdpPort of this process binds (every IPv4 address by default).
+    // A test process binds a loopback address of its own, so that no other process shares its
+    // port and reads its replies.
+    static void setBindAddress(const QHostAddress &address);
+    static QHostAddress bindAddress();
+
     explicit QtUdpPort(QObject *parent = nullptr);
     ~QtUdpPort() override;
     void setLocalPort(quint16 port) override { m_wantedPort = port; }

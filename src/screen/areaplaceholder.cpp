@@ -73,7 +73,8 @@ bool placeholderFilled(int type)
 QImage placeholder(int type, const QSize &size, const QString &textAreaLabel)
 {
     // A damaged file can hold any size: the picture stays within what a screen can show.
-    const QSize bounded(std::clamp(size.width(), 1, 8192), std::clamp(size.height(), 1, 8192));
+    const QSize bounded(std::clamp(size.width(), 1, ProjectFile::MaxPixels),
+                        std::clamp(size.height(), 1, ProjectFile::MaxPixels));
     QImage image(bounded, QImage::Format_ARGB32_Premultiplied);
     image.fill(placeholderFilled(type) ? Qt::black : Qt::transparent);
     const QString text = placeholderText(type, textAreaLabel);

@@ -1,10 +1,19 @@
 #include "settings/tform2.h"
 #include "ui_tform2.h"
 
+#include "app/tmainform.h"
 #include "link/cardfactory.h"
+#include "link/macaddress.h"
+#include "link/twriteandsendform.h"
+#include "platform/handlerguard.h"
+#include "platform/inifile.h"
+#include "platform/prompts.h"
+#include "settings/tscrsettingform.h"
+#include "tools/tform_mac.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,10 +25,12 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     setObjectName(u"Form2"_s);
     // The card's factory address, and the gateway a card of this kind ships with.
     ui->Edit1->setText(CardFactory::Ip);
-    // The port takes digits and dots; the mask and gateway also "n".
-    ui->Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), this));
+    // The port takes digits, "%", "'" and "."; the mask and gateway also "n".
+    ui->Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.%']*"_s), this));
     for (QLineEdit *edit : {ui->Edit3, ui->Edit4})
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.n]*"_s), this));
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.%'n]*"_s), this));
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { guarded(this, [this] { Button1Click(); }); });
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 }
 
 TForm2::~TForm2() = default;
@@ -53,4 +64,90 @@ void TForm2::setMacText(const QString &text)
 {
     if (auto *edit = findChild<QLineEdit *>(u"Edit5"_s))
         edit->setText(text);
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm2::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TForm2::FormShow()
+{
+    if (ScrSettingForm)
+        ScrSettingForm->NetSettingsOpen = true;
+}
+
+void TForm2::FormClose()
+{
+    if (ScrSettingForm)
+        ScrSettingForm->NetSettingsOpen = false;
+}
+
+void TForm2::Button2Click()
+{
+    ui->Edit5->setText(MacAddress::GenerateMac());
+}
+
+void TForm2::enableEdits(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->Button1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5})
+        w->setEnabled(on);
+}
+
+void TForm2::Button1Click()
+{
+    const QString caption = MainForm ? MainForm->windowTitle() : QString();
+    // A MAC that is not six hexadecimal groups goes nowhere.
+    const std::optional<QString> digits = MacAddress::MacDigits(ui->Edit5->text());
+    if (!digits) {
+        Prompts::information(this, u"MAC地址格式错误！"_s, caption);
+        return;
+    }
+    IniFile *ini = MainForm ? MainForm->ProjectIni.get() : nullptr;
+    const int s = TScrSettingForm::selectedScreen();
+    if (!ini || s <= 0 || !WriteAndSendForm)
+        return;
+    enableEdits(false);
+    const QString scr = u"Scr"_s + QString::number(s);
+    QString ip = ini->readString(scr, u"IP"_s, QString());
+    QString port = ini->readString(scr, u"Port"_s, u"5050"_s);
+    if (ip.isEmpty() || port.isEmpty()) {
+        ip = ScrSettingForm ? ScrSettingForm->EditIP->text() : QString();
+        port = ui->Edit2->text();
+        ini->writeString(scr, u"Port"_s, port);
+    }
+    if (Form_Mac)
+        Form_Mac->MacDigits = *digits;
+    WriteAndSendForm->WriteMac(s);
+    if (!WriteAndSendForm->WriteScreenParams()) {
+        enableEdits(true);
+        Prompts::information(this, u"修改失败！"_s, caption);
+        return;
+    }
+    if (ScrSettingForm)
+        ScrSettingForm->Edit3->setText(ui->Edit2->text());
+    ini->writeString(scr, u"Port"_s, ui->Edit2->text());
+    if (!WriteAndSendForm->SaveVendorParams(s)) {
+        enableEdits(true);
+        Prompts::information(this, u"修改失败！"_s, caption);
+        return;
+    }
+    ini->writeString(scr, u"IP"_s, ip);
+    enableEdits(true);
+    Prompts::information(this, u"修改成功！"_s, caption);
+    accept();
 }

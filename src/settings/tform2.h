@@ -1,5 +1,6 @@
 #pragma once
-// The window Form2.
+// The network settings window (高级设置): the UDP port, subnet mask, gateway and MAC address of
+// the current screen's network card, written to the card with 修改.
 
 #include <QDialog>
 #include <memory>
@@ -14,14 +15,27 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
-    // Values the controller link reads and writes (the edits Edit2 port, Edit3 mask, Edit4
-    // gateway and Edit5 MAC text when the design has them).
+    // Values the controller link reads and writes (Edit2 port, Edit3 mask, Edit4 gateway, Edit5
+    // MAC text).
     QString portText() const;
     QString maskText() const;
     QString gatewayText() const;
     void setMacText(const QString &text);
 
+    void FormShow();
+    void FormClose();
+    // 自动生成: a new random MAC.
+    void Button2Click();
+    // 修改: MAC, network block and save to the card; port and IP into the project.
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void enableEdits(bool on);
     std::unique_ptr<Ui::TForm2> ui;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The window Form_Type.
+// The model window (请求型号): model, version, capacity and fixed version of the last model reply.
 
 #include <QDialog>
 #include <memory>
@@ -13,6 +13,12 @@ class TForm_Type : public QDialog {
 public:
     explicit TForm_Type(QWidget *parent = nullptr);
     ~TForm_Type() override;
+
+    // Shows the sending window's texts of the last model reply.
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TForm_Type> ui;

@@ -1,5 +1,6 @@
 #pragma once
-// The window Scantype.
+// The scan-type editor (自定义): shows a library entry of the screen settings' scan list, or takes
+// a new one, and saves it into "Scan.ini".
 
 #include <QDialog>
 #include <memory>
@@ -14,8 +15,18 @@ public:
     explicit TScantype(QWidget *parent = nullptr);
     ~TScantype() override;
 
+    // Set by whoever opens the editor for a new entry; cleared by 查看.
+    bool NewEntryMode = false;
+
+    void FormShow();
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     std::unique_ptr<Ui::TScantype> ui;
+    int m_entry = 0; // the entry shown, for the save
 };
 
 extern TScantype *Scantype;

@@ -1,9 +1,16 @@
 #pragma once
-// The window ScrSettingForm.
+// The screen parameter dialog (屏参设置): the project's screens on the left, their size, colour
+// and scan settings on the page 屏体参数 and their link on the page 通讯参数; it adds and deletes
+// screens, reads and writes the controller card's parameters, finds a card on the serial ports
+// and keeps the scan-type library.
+
+#include "settings/controllerlimits.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <memory>
 
+class IniFile;
 class QComboBox;
 class QLineEdit;
 class QTreeWidget;
@@ -21,20 +28,29 @@ public:
     // Set when the dialog deleted a screen: its callers reopen the project after it closes.
     bool ReloadProject = false;
 
-    // Flags and values the controller link reads and sets.
+    // Flags and values the controller link and the other settings windows read and set.
     bool SyncBaudCombo = false;      // read-parameters asked OpenCommPort to sync CombBaud
     bool WaitAfterFirstSend = false; // sleep after the first wait of the next UDP request
     bool NetSettingsOpen = false;    // the network settings window shows
     bool DetectionOpen = false;      // the scan detection window shows
-    bool DetectingCard = false;      // the automatic detection probes a port
+    bool QueryAnyAddress = false;    // the model query asks the any-address 9999, once
+    bool DetectRunning = false;      // card detection runs; its stop click clears it
     int CurScanLines = 0;
     int CurScanPlay = 0;
     int CurScanSnap = 0;
     int CurScanMove = 0;
+    int CurScanSplit = 0;
+    int CurScanDecoding = 0;
+    int CurScanEntry = 0;
+    int ProgressTicks = 0;
     QString CardType;  // hardware type code of the connected card
     QString CardModel; // model name of the connected card
+    QString CodeBaseName;
+    ControllerLimits::CodeParts CodeParts;
+    QStringList CardTypeLines; // the card-type table as last loaded (ListBox1)
+    std::unique_ptr<IniFile> ScanIni;
 
-    // The screen list and the link controls that adding a screen reads.
+    // The screen list and the link controls other windows read.
     QTreeWidget *TreeVScrSet;
     QComboBox *CombSendMode;
     QComboBox *CombScrColor;
@@ -45,14 +61,80 @@ public:
     QLineEdit *EditIP;
     QLineEdit *Edit3;
 
+    // The screen the dialog shows (its list's selection + 1), 0 without one.
+    int currentScreen() const;
+    // The screen of the main tree's selection (node, parent or grandparent), 0 without one.
+    static int selectedScreen();
+
     // 添加: appends screen "scrnum" + 1 with its first program, from the controls as they stand.
     // Also how a new project gets its first screen (with the dialog hidden).
     void ButAddScrClick();
-    // The dialog's screen list selection moved: the program tree selects the same screen.
+    // 删除: the current screen with its programs, pages and files; later screens move down.
+    void ButDelScrClick();
+    void FormShow();
+    // The dialog's screen list selection moved: the screen's keys into the controls, and the
+    // program tree selects the same screen.
     void TreeVScrSetChange();
+    void Button11Click();
+    void ShowScreenSummary();
+
+    // Link settings and input rules.
+    void RadioButton1Click();
+    void RadioButton3Click();
+    void ListSerialPorts();
+    void Button10Click();
+    void Button2Click();
+    void LockParamControls();
+    void UnlockParamControls();
+    void EditScrWidthExit();
+    void EditScrHeigthExit();
+    void Bcolorchange();
+
+    // Writing and reading parameters.
+    void Button5Click();
+    void Button9Click();
+    bool SendScreenParams();
+    void Button6Click();
+    void ParseParamReply(const QString &text);
+    // 自动检测 (and its 取消).
+    void Button1Click();
+
+    // Scan-type library.
+    void ComboBox1Change();
+    void Button7Click();
+    void Button8Click();
+    void rebuildScanList(int select);
+    // 自动扫描.
+    void Button4Click();
+    // Shows a window of the scan tools without being modal, usable over this modal dialog.
+    void showOver(QDialog *window);
+    // The model description of ComboBox4's text.
+    void ComboBox4Change();
+
+    // The model description shown for a model name; empty for a name without one.
+    static QString ModelDescription(const QString &model);
+    static const QStringList &ModelNames();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void readScanEntry(int s);
+    void applyLinkMode(bool network, bool store);
+    void applySerialMode(bool store);
+    void loadScreen(int s, bool withRowAndClock);
+    void openScanLibrary();
+    void releaseLink();
+    void progress(int steps);
+    void stopProgress();
+    void showDetectControls(bool shown);
+    void pause(unsigned ms);
+
     std::unique_ptr<Ui::TScrSettingForm> ui;
+    bool m_releasing = false;
 };
 
 extern TScrSettingForm *ScrSettingForm;

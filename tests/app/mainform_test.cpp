@@ -9,15 +9,15 @@
 #include "app/tstartform.h"
 #include "fakecard.h"
 #include "link/twriteandsendform.h"
-#include "settings/tform2.h"
-#include "tools/tcardinfoform.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
 #include "platform/linktiming.h"
 #include "screen/tproform.h"
 #include "scriptedprompts.h"
+#include "settings/tform2.h"
 #include "tempdir.h"
+#include "tools/tcardinfoform.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,13 +26,14 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
-#include <QValidator>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QValidator>
 #include <gmock/gmock.h>
 #include <memory>
 
@@ -103,25 +104,21 @@ QStringList items(QComboBox *box)
 
 } // namespace
 
-// All 35 windows, created once for the suite in a program folder of its own.
+// All 35 windows, created afresh for each test in a program folder of its own, so that no test
+// sees what another one left (the suite also runs shuffled).
 class ShellWindows : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         dir = new TempDir;
         AppDirs::setCurrent(AppDirs(dir->path(), dir->file(u"user"_s), dir->file(u"scratch"_s)));
         Startup::createWindows();
     }
-    static void TearDownTestSuite()
+    void TearDown() override
     {
         Startup::destroyWindows();
         delete dir;
         dir = nullptr;
-    }
-    void TearDown() override
-    {
-        // Leave the language as built in for the next test.
-        MainForm->LanguageIni = std::make_unique<IniFile>(dir->file(u"Language/none.ini"_s));
     }
 
     static void useLanguageFile(const QString &body)
@@ -290,8 +287,8 @@ TEST_F(ShellWindows, KeysActOnlyWhileEnabled)
     EXPECT_FALSE(form.isVisible());
 }
 
-// Runs last among the window tests: the hand-over shows the main window and its first show places
-// the tree, property and screen windows.
+// The hand-over shows the main window and its first show places the tree, property and screen
+// windows.
 TEST_F(ShellWindows, StartWindowHandsOverToTheMainWindow)
 {
     ScriptedPrompts prompts;
@@ -320,6 +317,63 @@ TEST_F(ShellWindows, StartWindowHandsOverToTheMainWindow)
     MainForm->setWindowState(Qt::WindowMaximized);
     for (QWidget *w : followers)
         EXPECT_TRUE(waitFor([w] { return w->isVisible(); })) << w->objectName().toStdString();
+}
+
+// One key table serves the main window and the tree window: the same keys reach the same commands
+// when they are released in either shown window; Delete belongs to the tree and deletes programs
+// and areas only, as the toolbar's 删除 does, which asks nothing when there is nothing to delete.
+TEST_F(ShellWindows, KeysReleasedInTheMainAndTreeWindowsFollowOneTable)
+{
+    ScriptedPrompts prompts;
+    StartForm->show();
+    ASSERT_TRUE(waitFor([] { return MainForm->isVisible() && TreeVForm->isVisible(); }));
+    const QString file = dir->write(u"p/Project.ini"_s, Gbk::encode(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\n"
+                                                                    "actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s));
+    TreeVForm->TreeView1->clear();
+    MainForm->LoadProject(file);
+    QTreeWidgetItem *screen = TreeVForm->TreeView1->topLevelItem(0);
+    ASSERT_NE(screen, nullptr);
+    auto release = [](QWidget *target, int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(target, &event);
+    };
+
+    struct KeyCase {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const KeyCase addProgram[] = {{"Ctrl+1", Qt::Key_1, Qt::ControlModifier},
+                                  {"Ctrl+Shift+1", Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier},
+                                  {"Ctrl+pad 1", Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier}};
+    for (QWidget *window : {static_cast<QWidget *>(MainForm), static_cast<QWidget *>(TreeVForm->TreeView1)})
+        for (const KeyCase &c : addProgram) {
+            TreeVForm->selectNode(screen);
+            const int before = screen->childCount();
+            release(window, c.key, c.modifiers);
+            EXPECT_EQ(screen->childCount(), before + 1) << c.name << " in " << window->objectName().toStdString();
+        }
+    ASSERT_EQ(screen->childCount(), 7);
+
+    // Delete on a screen, in the main window, and the toolbar's 删除 on a screen or on nothing:
+    // no question, nothing deleted (an unexpected prompt fails the test).
+    TreeVForm->selectNode(screen);
+    release(TreeVForm->TreeView1, Qt::Key_Delete, Qt::NoModifier);
+    MainForm->findChild<QAction *>(u"ToolButton4"_s)->trigger();
+    TreeVForm->selectNode(screen->child(6));
+    release(MainForm, Qt::Key_Delete, Qt::NoModifier);
+    TreeVForm->TreeView1->setCurrentItem(nullptr);
+    MainForm->findChild<QAction *>(u"ToolButton4"_s)->trigger();
+    EXPECT_TRUE(prompts.seen().isEmpty());
+    EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 1);
+    EXPECT_EQ(screen->childCount(), 7);
+
+    // Ctrl+Delete on a program asks, and Yes deletes it.
+    TreeVForm->selectNode(screen->child(6));
+    prompts.expect(u"确定要删除吗？"_s, PromptAnswer::Yes);
+    release(TreeVForm->TreeView1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(screen->childCount(), 6);
 }
 
 // The system options window shows no built-in password anywhere.
@@ -397,7 +451,7 @@ TEST_F(ShellWindows, LinkShellAnswersForTheMainWindow)
 TEST_F(ShellWindows, MenuCommandsAskTheCardOfTheSelectedScreen)
 {
     ScriptedPrompts prompts;
-    LinkTiming::instance().setScale(0.01);
+    LinkTiming::instance().useEventPasses();
     FakeCard card;
     ASSERT_TRUE(card.listenUdp());
     const QString net =
@@ -428,7 +482,7 @@ TEST_F(ShellWindows, MenuCommandsAskTheCardOfTheSelectedScreen)
     TreeVForm->TreeView1->setCurrentItem(nullptr);
     prompts.expect(u"请选择屏体！"_s);
     MainForm->NAskTypeClick();
-    LinkTiming::instance().setScale(1.0);
+    LinkTiming::instance().useEventPasses(0);
 }
 
 // The network settings window holds the port, mask and gateway that every parameter write sends;
@@ -453,7 +507,7 @@ TEST_F(ShellWindows, NetworkSettingsStartWithTheCardsDefaults)
 TEST_F(ShellWindows, CardInformationWindowShowsTheCardsParameters)
 {
     ScriptedPrompts prompts;
-    LinkTiming::instance().setScale(0.01);
+    LinkTiming::instance().useEventPasses();
     FakeCard card;
     ASSERT_TRUE(card.listenUdp());
     card.params[u'W'] = u"256"_s;
@@ -481,7 +535,7 @@ TEST_F(ShellWindows, CardInformationWindowShowsTheCardsParameters)
     closer.start();
     MainForm->NReadCardInfoClick();
     closer.stop();
-    LinkTiming::instance().setScale(1.0);
+    LinkTiming::instance().useEventPasses(0);
     EXPECT_TRUE(shown);
     auto label = [](const QString &name) { return CardInfoForm->findChild<QLabel *>(name)->text(); };
     EXPECT_EQ(label(u"Label15"_s), u"宽度: 256  "_s);

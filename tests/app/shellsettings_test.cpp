@@ -8,6 +8,8 @@
 #include "platform/inifile.h"
 #include "tempdir.h"
 
+#include <QCoreApplication>
+
 #include <gmock/gmock.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -92,6 +94,10 @@ TEST(Language, FileNamesStayInsideTheLanguageFolder)
 {
     EXPECT_EQ(Language::filePath(u"/opt/q"_s, u"English"_s), u"/opt/q/Language/English.ini"_s);
     EXPECT_EQ(Language::filePath(u"/opt/q"_s, u"China-Traditional"_s), u"/opt/q/Language/China-Traditional.ini"_s);
+    // A file copied from Windows may differ in case, folder and name alike.
+    TempDir dir;
+    const QString shipped = dir.write(u"language/CHINA-traditional.INI"_s, "[Setting]\r\n");
+    EXPECT_EQ(Language::filePath(dir.path(), u"China-Traditional"_s), shipped);
     for (const QString &name : {u"../secret"_s, u"a/b"_s, u"a\\b"_s, QString()})
         EXPECT_TRUE(Language::filePath(u"/opt/q"_s, name).isEmpty()) << name.toStdString();
 }
@@ -127,11 +133,12 @@ ScreenSummary summaryOf(const QString &section)
 TEST(ScreenSummary, SerialScreen)
 {
     const ScreenSummary s =
-        summaryOf(u"[Scr1]\r\nname=门头屏\r\nCommunicate=0\r\nComm=2\r\nBaud=1\r\nCardAddress=0\r\n"_s);
+        summaryOf(u"[Scr1]\r\nname=门头屏\r\nCommunicate=0\r\nComm=2\r\nBaud=1\r\nCardAddress=7\r\n"_s);
     EXPECT_EQ(s.Label6, u"通讯方式：串口通讯"_s);
     EXPECT_EQ(s.Label8, u"串口：COM3"_s);
     EXPECT_EQ(s.Label9, u"波特率：19200"_s);
-    EXPECT_EQ(s.Label7, u"卡地址：1"_s);
+    EXPECT_EQ(s.Label7, u"卡地址：7"_s); // the address every frame carries, as the tree's summary shows it
+    EXPECT_EQ(summaryOf(u"[Scr1]\r\nCommunicate=1\r\nCardAddress=12\r\n"_s).Label7, u"卡地址：12"_s);
     EXPECT_EQ(s.Label10, u"屏宽：512"_s);
     EXPECT_EQ(s.Label11, u"屏高：256"_s);
     EXPECT_EQ(s.Label3, u"显示屏"_s);
@@ -151,4 +158,18 @@ TEST(ScreenSummary, NetworkScreen)
     EXPECT_EQ(bare.Label8, u"IP地址："_s);
     EXPECT_EQ(bare.Label9, u"端口："_s);
     EXPECT_EQ(bare.Label1, QString());
+}
+
+// Qt's own texts (file dialogs, standard buttons) follow the language in use; Qt's English when
+// the language has no translation of Qt.
+TEST(Language, QtsOwnTextsFollowTheLanguageInUse)
+{
+    EXPECT_TRUE(Language::applyQtTranslation(u"Chinese"_s));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"取消"_s);
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), u"Look in:"_s);
+    EXPECT_TRUE(Language::applyQtTranslation(u"China-Traditional"_s));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"取消"_s);
+    EXPECT_FALSE(Language::applyQtTranslation(u"English"_s));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
+    EXPECT_EQ(Language::qtLocale(u"Other"_s), QString());
 }

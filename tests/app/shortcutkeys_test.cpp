@@ -62,3 +62,21 @@ TEST(ShortcutKeys, NothingActsWhileKeysAreDisabled)
         for (Qt::KeyboardModifiers m : {None, Ctrl, Alt, Ctrl | Shift})
             EXPECT_TRUE(shortcutCommands(key, m, false).isEmpty()) << key;
 }
+
+TEST(ShortcutKeys, TheTreeWindowTakesItsRowsOfTheSameTable)
+{
+    const KeyCase cases[] = {
+        {"Delete", Qt::Key_Delete, None, {C::DeleteNode}},
+        {"Ctrl+Delete", Qt::Key_Delete, Ctrl, {C::DeleteNode}},
+        {"Ctrl+Shift+1", Qt::Key_Exclam, Ctrl | Shift, {C::AddProgram}},
+        {"Ctrl+pad 6", Qt::Key_6, Ctrl | Pad, {C::AddCountdownArea}},
+        {"Shift+F5", Qt::Key_F5, Shift, {C::Preview}},
+        {"F6", Qt::Key_F6, None, {C::SendScreen}},
+        {"F2", Qt::Key_F2, None, {}},
+        {"Ctrl+N", Qt::Key_N, Ctrl, {}},
+        {"Alt+F4", Qt::Key_F4, Alt, {}},
+    };
+    for (const KeyCase &c : cases)
+        EXPECT_EQ(shortcutCommands(c.key, c.modifiers, true, ShortcutWindow::Tree), c.expected) << c.name;
+    EXPECT_TRUE(shortcutCommands(Qt::Key_Delete, None, true, ShortcutWindow::Main).isEmpty());
+}

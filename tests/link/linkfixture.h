@@ -1,6 +1,11 @@
 #pragma once
-// A project file, a host that records what the link shows, a scaled-down timing and the fake
-// card, reached over UDP (127.0.0.2) or a pseudo-terminal.
+// A project file, a host that records what the link shows, a deterministic timing and the fake
+// card, reached over UDP (a loopback address of this test process) or a pseudo-terminal.
+//
+// The timing runs in event passes: a wait ends when its reply has come or after
+// LinkTiming::DefaultPasses event passes, never on the clock, and `timing.waits()` lists every
+// wait and pause the link asked for (with the milliseconds it asked for). Count what the card was
+// sent at the moment the program returns with `card.takeWaiting()` before `card.count()`.
 
 #include "fakecard.h"
 #include "link/controllerlink.h"
@@ -11,7 +16,6 @@
 #include "tempdir.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -73,7 +77,7 @@ protected:
 
     void SetUp() override
     {
-        timing.setScale(0.01);
+        timing.useEventPasses();
         host.ini = std::make_unique<IniFile>(dir.file(QStringLiteral("Project.ini")));
         link = std::make_unique<ControllerLink>(host, SerialPort::instance(), timing);
     }
@@ -114,12 +118,18 @@ protected:
             useSerial();
     }
 
-    // Lets queued bytes arrive at the card (a request's transmissions are counted there).
-    void settle(int ms = 30)
+    // Runs `passes` event passes (no clock): lets a reply the card sends late arrive. Counting
+    // what was sent needs none of it: card.takeWaiting() takes what reached the card.
+    void settle(int passes = LinkTiming::DefaultPasses)
     {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int i = 0; i < passes; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    // The requests the card has been sent so far with `command`, counted now.
+    int sentNow(int command)
+    {
+        card.takeWaiting();
+        return card.count(command);
     }
 
     TempDir dir;

@@ -63,8 +63,7 @@ TEST_F(Commands, LockTextsThatWouldAddItemsAreRefused)
     EXPECT_FALSE(commands.LockCard(1, u"123"_s, u"3-0"_s));
     EXPECT_FALSE(commands.UnlockCard(1, u"a,b"_s));
     EXPECT_FALSE(commands.ChangeLockPassword(1, u"old"_s, u"n,ew"_s));
-    settle(10);
-    EXPECT_EQ(card.count(12), 0);
+    EXPECT_EQ(sentNow(12), 0);
     EXPECT_TRUE(commands.ChangeLockPassword(1, u"old"_s, u"new"_s));
     EXPECT_EQ(card.lock, u"Vold,Snew,"_s);
 }
@@ -192,7 +191,7 @@ TEST_F(Commands, MacWriteSucceedsOnlyOnZero)
     EXPECT_EQ(queries.WriteMac(1, u"001002003004005006"_s), CardQueries::MacWrite::FailedBeforeSave);
     card.received.clear();
     EXPECT_EQ(queries.WriteMac(1, u"0010020030040050,6"_s), CardQueries::MacWrite::FailedBeforeSave);
-    settle(10);
+    card.takeWaiting();
     EXPECT_TRUE(card.received.isEmpty());
 }
 
@@ -225,7 +224,7 @@ TEST_F(Commands, ModelQueryWhileDetectingGoesOnceToAnyCard)
     setKey(1, u"CardAddress"_s, u"4"_s);
     card.setBehaviour(1, B::Silent);
     const auto result = CardModelQuery::ReadCardModel(*link, 1, true, {});
-    settle();
+    card.takeWaiting();
     EXPECT_FALSE(result.valid);
     EXPECT_EQ(host.panels[2], u"读取型号失败！"_s);
     EXPECT_EQ(ini().readInteger(u"Scr1"_s, u"CardAddress"_s, 0), 9999);
@@ -233,7 +232,7 @@ TEST_F(Commands, ModelQueryWhileDetectingGoesOnceToAnyCard)
     EXPECT_EQ(card.received[0].destination, 9999);
     card.setBehaviour(1, B::Silent);
     CardModelQuery::ReadCardModel(*link, 1, false, {});
-    settle();
+    card.takeWaiting();
     EXPECT_EQ(card.received.size(), 4);
 }
 
@@ -352,6 +351,7 @@ TEST(CardInfo, Captions)
         {u"M3,"_s, u"Label43"_s, u"译码方式: 138译码"_s},
         {u"Mx,"_s, u"Label43"_s, u"译码方式: 138译码"_s},
         {u"M2,"_s, u"Label43"_s, u"译码方式: 直译(低有效)"_s},
+        {u"M01,"_s, u"Label43"_s, u"译码方式: 直译(高有效)"_s},
         {u"L3,"_s, u"Label17"_s, {}},
         {u"L16,"_s, u"Label17"_s, u"扫描行数: 每区16行"_s},
         {u"B4800,"_s, u"Label23"_s, {}},
@@ -374,8 +374,10 @@ TEST(CardInfo, Captions)
     captions = CardInfo::ShowCardInfo(u"W1,Lx,H2,"_s, texts);
     EXPECT_FALSE(captions.ok);
     EXPECT_EQ(captions.labels.keys(), QStringList{u"Label15"_s});
+    // An item without its closing comma ends the walk; what decoded before it stands.
     captions = CardInfo::ShowCardInfo(u"W1,H2"_s, texts);
-    EXPECT_FALSE(captions.ok);
+    EXPECT_TRUE(captions.ok);
+    EXPECT_EQ(captions.labels.keys(), QStringList{u"Label15"_s});
     captions = CardInfo::ShowCardInfo(u"I19216800101x,"_s, texts);
     EXPECT_FALSE(captions.ok);
 }
@@ -387,6 +389,13 @@ TEST_F(Commands, CardInfoRead)
     EXPECT_TRUE(result.shown);
     EXPECT_FALSE(result.captions.labels.contains(u"Label43"_s));
     EXPECT_EQ(card.dataOf(11).last(), QByteArray("W,H,N,A,L,l,Z,z,B,V,S,c,C,m,f,s,o,P,I,G,n,"));
+    // The last item without its comma: the window shows what decoded.
+    card.setReplyData(11, "W64,H32");
+    result = CardInfo::ReadCardInfo(*link, 1);
+    EXPECT_TRUE(result.shown);
+    EXPECT_EQ(result.captions.labels.value(u"Label15"_s), u"宽度: 64  "_s);
+    EXPECT_FALSE(result.captions.labels.contains(u"Label14"_s));
+    card.clearReplyData(11);
     card.setBehaviour(11, B::WrongCode);
     result = CardInfo::ReadCardInfo(*link, 1);
     EXPECT_FALSE(result.shown);

@@ -42,7 +42,8 @@ TEST_F(ScreenCommandTest, SerialPortIsOpenedForTheRequestAndClosedAfter)
     // A port that cannot be opened stops the command before anything is sent.
     SerialPortMap::setDevice(TestPort, dir.file(u"no-such-device"_s));
     bool ran = false;
+    ASSERT_EQ(host.panels.value(1), u"串口3关闭成功！"_s);
     EXPECT_EQ(ScreenCommand::run(*link, ini(), 1, [&] { ran = true; }), Outcome::PortNotOpen);
     EXPECT_FALSE(ran);
-    EXPECT_FALSE(host.panels.value(1).isEmpty());
+    EXPECT_EQ(host.panels.value(1), u"串口3已经被其他程序占用或者串口不存在！"_s);
 }

@@ -1,7 +1,9 @@
 // Sending and waiting over UDP and a pseudo-terminal against the fake card, the three sends, the
 // USB recording and the refusal of a second request while one waits.
+#include "link/screencommand.h"
 #include "link/singlecommands.h"
 #include "linkfixture.h"
+#include "platform/udpport.h"
 
 #include <QUdpSocket>
 
@@ -30,8 +32,7 @@ TEST_P(LinkOver, ThreeSendsOnRefusalWrongCodeSilenceAndBadChecksum)
         card.received.clear();
         card.setBehaviour(22, behaviour);
         EXPECT_FALSE(commands.SaveDisplayParams(1));
-        settle();
-        EXPECT_EQ(card.count(22), 3);
+        EXPECT_EQ(sentNow(22), 3);
         EXPECT_EQ(host.panels[2], u"保存显示参数失败！"_s);
     }
 }
@@ -45,8 +46,7 @@ TEST_P(LinkOver, OddButValidRepliesAreTaken)
         card.received.clear();
         card.setBehaviour(24, behaviour);
         EXPECT_TRUE(commands.ClearPrograms(1));
-        settle(10);
-        EXPECT_EQ(card.count(24), 1);
+        EXPECT_EQ(sentNow(24), 1);
     }
 }
 
@@ -63,8 +63,7 @@ TEST_P(LinkOver, StorageFullIsAFailureWithoutResend)
     use(GetParam());
     card.setBehaviour(24, B::Full);
     EXPECT_FALSE(SingleCommands(*link).ClearPrograms(1));
-    settle();
-    EXPECT_EQ(card.count(24), 1);
+    EXPECT_EQ(sentNow(24), 1);
 }
 
 TEST_P(LinkOver, SecondRequestWhileOneWaitsIsRefused)
@@ -80,20 +79,63 @@ TEST_P(LinkOver, SecondRequestWhileOneWaitsIsRefused)
         nested = commands.ClearPrograms(1) ? 1 : 0;
     });
     EXPECT_TRUE(commands.ScreenOff(1));
-    settle(10);
     EXPECT_EQ(nested, 0);
     EXPECT_FALSE(nestedReset);
-    EXPECT_EQ(card.count(24), 0);
+    EXPECT_EQ(sentNow(24), 0);
     EXPECT_EQ(card.count(20), 1);
 }
 
+// The three frames are on the line when the command returns, before any event loop runs (a
+// serial port flushes each frame as it writes it).
 TEST_P(LinkOver, ZeroWaitSendsThreeTimesAtOnce)
 {
     use(GetParam());
     setKey(1, u"DalyTime"_s, u"0"_s);
     EXPECT_FALSE(SingleCommands(*link).ScreenOn(1));
-    settle();
-    EXPECT_EQ(card.count(20), 3);
+    EXPECT_EQ(sentNow(20), 3);
+    EXPECT_EQ(timing.waits(), (QList<LinkTiming::Wait>(3, LinkTiming::Wait{0, false, false, 0})));
+    // ...and a frame written just before the port closes is not lost either.
+    if (GetParam() == Transport::Serial) {
+        EXPECT_FALSE(SingleCommands(*link).ScreenOff(1));
+        link->CloseCommPort(1);
+        EXPECT_EQ(sentNow(20), 6);
+    }
+}
+
+// A wait ends when its reply condition holds, else after its passes; a bad checksum, a wrong
+// code or a refusal never ends one early, a split reply does.
+TEST_P(LinkOver, WaitsEndOnlyOnACompleteReply)
+{
+    use(GetParam());
+    SingleCommands commands(*link);
+    const LinkTiming::Wait full{3000, false, false, LinkTiming::DefaultPasses};
+    card.setBehaviour(22, B::BadChecksum);
+    EXPECT_FALSE(commands.SaveDisplayParams(1));
+    EXPECT_EQ(timing.waits(), QList<LinkTiming::Wait>(3, full));
+
+    timing.clearWaits();
+    card.setBehaviour(22, B::Split);
+    EXPECT_TRUE(commands.SaveDisplayParams(1));
+    ASSERT_EQ(timing.waits().size(), 1);
+    EXPECT_TRUE(timing.waits()[0].ended);
+    EXPECT_EQ(timing.waitMs(), QList<unsigned>{3000});
+}
+
+// A "CardAddress" outside 0..9999 builds no frame: nothing goes out (on a shared serial line it
+// would reach another sign) and the command reports its failure.
+TEST_P(LinkOver, DamagedCardAddressSendsNothing)
+{
+    use(GetParam());
+    for (const QString &address : {u"12345"_s, u"-3"_s}) {
+        SCOPED_TRACE(address.toStdString());
+        setKey(1, u"CardAddress"_s, address);
+        EXPECT_TRUE(link->MakeFrame(u"S0,"_s, 1, 20).isEmpty());
+        EXPECT_FALSE(SingleCommands(*link).ScreenOff(1));
+        EXPECT_EQ(host.panels[2], u"关闭显示屏失败！"_s);
+        EXPECT_FALSE(link->SendAndWait(QByteArray(), 1, 5020));
+    }
+    EXPECT_EQ(sentNow(20), 0);
+    EXPECT_TRUE(card.screenOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, LinkOver, ::testing::Values(Transport::Udp, Transport::Serial), transportName);
@@ -103,8 +145,7 @@ TEST_F(LinkFixture, UdpIgnoresRepliesFromAnotherPort)
     useUdp();
     card.setBehaviour(20, B::OtherPort);
     EXPECT_FALSE(SingleCommands(*link).ScreenOff(1));
-    settle();
-    EXPECT_EQ(card.count(20), 3);
+    EXPECT_EQ(sentNow(20), 3);
 }
 
 TEST_F(LinkFixture, UdpSendToManyGoesToTheTarget)
@@ -154,12 +195,21 @@ TEST_F(LinkFixture, SendOnceReportsOnlyTheErrorOfItsOwnSend)
     EXPECT_EQ(card.count(1), 1);
 }
 
-TEST_F(LinkFixture, WaitAfterFirstSendIsTakenOnce)
+// The 5 s pause follows the first wait of the next UDP request, once.
+TEST_F(LinkFixture, WaitAfterFirstSendPausesOnce)
 {
     useUdp();
+    card.setBehaviour(20, B::Silent, 1);
     host.waitAfterFirstSend = true;
     EXPECT_TRUE(SingleCommands(*link).ScreenOff(1));
     EXPECT_FALSE(host.waitAfterFirstSend);
+    using W = LinkTiming::Wait;
+    EXPECT_EQ(timing.waits(), (QList<W>{{3000, false, false, LinkTiming::DefaultPasses},
+                                        {5000, true, false, 0},
+                                        W{3000, false, true, timing.waits().value(2).passes}}));
+    timing.clearWaits();
+    EXPECT_TRUE(SingleCommands(*link).ScreenOff(1));
+    EXPECT_EQ(timing.waits().size(), 1);
 }
 
 TEST_F(LinkFixture, UsbRecordingSendsNothingAndNumbersRecordsFromZero)
@@ -174,8 +224,9 @@ TEST_F(LinkFixture, UsbRecordingSendsNothingAndNumbersRecordsFromZero)
     EXPECT_TRUE(commands.ClearPrograms(1));
     EXPECT_TRUE(commands.ReadOnOffSchedule(1));
     EXPECT_EQ(commands.ReadLevelBigL(1), 0);
-    settle();
+    card.takeWaiting();
     EXPECT_TRUE(card.received.isEmpty());
+    EXPECT_TRUE(timing.waits().isEmpty());
     ASSERT_EQ(host.usbLines.size(), 4);
     EXPECT_EQ(host.usbLines[0], QByteArray("PHEAD00000027QZB9999000000200003S0,QZEB5PTAIL"));
     EXPECT_TRUE(host.usbLines[1].startsWith("PHEAD00010031QZB9999"));
@@ -205,14 +256,18 @@ TEST_F(LinkFixture, FrameLengthComesFromTheSelectedScreen)
     EXPECT_EQ(link->FrameLength, 512);
 }
 
+// The first data packet of a screen send waits 15000 ms once; every other wait is "DalyTime".
 TEST_F(LinkFixture, LongWaitOnceForTheFirstDataPacketOverSerial)
 {
     useSerial();
+    setKey(1, u"DalyTime"_s, u"2"_s);
     card.setBehaviour(26, B::Silent);
     link->LongWaitUsed = false;
     link->request(u"x"_s, 1, 26);
+    link->request(u"x"_s, 1, 26);
     EXPECT_TRUE(link->LongWaitUsed);
     EXPECT_EQ(link->ExpectedCodeText, u"5026"_s);
+    EXPECT_EQ(timing.waitMs(), (QList<unsigned>{15000, 2000, 2000, 2000, 2000, 2000}));
 }
 
 // A serial library that records what the link asks of it.
@@ -221,8 +276,17 @@ public:
     int openResult = Ok;
     int closeResult = Ok;
     QList<int> bauds;
-    int open(int) override { return openResult; }
-    int close(int) override { return closeResult; }
+    QList<int> opened, closed, written; // port numbers, in order
+    int open(int port) override
+    {
+        opened.append(port);
+        return openResult;
+    }
+    int close(int port) override
+    {
+        closed.append(port);
+        return closeResult;
+    }
     int setBaud(int, int code, int mode) override
     {
         bauds.append(code);
@@ -231,7 +295,11 @@ public:
     int setReceiveCallback(int, ReceiveCallback, int) override { return Ok; }
     int bytesQueued(int) override { return 0; }
     int readByte(int) override { return -1; }
-    int write(int, QByteArrayView) override { return 0; }
+    int write(int port, QByteArrayView) override
+    {
+        written.append(port);
+        return 0;
+    }
 };
 
 TEST_F(LinkFixture, OpenAndCloseReportInPanelOne)
@@ -282,4 +350,69 @@ TEST_F(LinkFixture, SerialPortMapIsStable)
     EXPECT_TRUE(SerialPortMap::deviceFor(21).isEmpty());
     SerialPortMap::setDevice(TestPort, u"/dev/pts/77"_s);
     EXPECT_EQ(SerialPortMap::portFor(u"/dev/pts/77"_s), TestPort);
+}
+
+// The link closes the port it opened, whichever screen asks; a command for another serial screen
+// lets that port go and opens its own before it writes.
+TEST_F(LinkFixture, ClosesThePortItOpenedAndOpensTheScreensOwn)
+{
+    RecordingSerial serial;
+    ControllerLink own(host, serial, timing);
+    setKey(1, u"Comm"_s, u"0"_s);
+    setKey(2, u"Comm"_s, u"1"_s);
+    setKey(1, u"DalyTime"_s, u"0"_s);
+    own.OpenCommPort(2);
+    own.CloseCommPort(1);
+    EXPECT_EQ(serial.closed, QList<int>{2});
+    EXPECT_EQ(host.panels[1], u"串口2关闭成功！"_s);
+
+    own.OpenCommPort(2);
+    serial.closed.clear();
+    EXPECT_EQ(ScreenCommand::run(own, ini(), 1, [&] { SingleCommands(own).ScreenOff(1); }),
+              ScreenCommand::Outcome::Done);
+    EXPECT_EQ(serial.opened, (QList<int>{2, 2, 1}));
+    EXPECT_EQ(serial.written, (QList<int>{1, 1, 1}));
+    EXPECT_EQ(serial.closed, (QList<int>{2, 1}));
+    EXPECT_FALSE(own.CommOpen);
+}
+
+// A command started from a handler while another request waits touches nothing: no status
+// text, the UDP link stays on and the serial port stays open for the request that waits.
+TEST_P(LinkOver, CommandRefusedWhileOneWaitsTouchesNothing)
+{
+    use(GetParam());
+    std::optional<ScreenCommand::Outcome> nested;
+    QStringList panelsDuring;
+    bool udpOn = false;
+    QObject::connect(&card, &FakeCard::requestTaken, &card, [&](int) {
+        if (nested)
+            return;
+        const QStringList before = host.panel2History;
+        nested = ScreenCommand::run(*link, ini(), 1, [&] { SingleCommands(*link).ScreenOn(1); });
+        panelsDuring = host.panel2History.mid(before.size());
+        udpOn = link->udp().isActive();
+    });
+    EXPECT_TRUE(SingleCommands(*link).ScreenOff(1));
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_EQ(*nested, ScreenCommand::Outcome::Refused);
+    EXPECT_TRUE(panelsDuring.isEmpty());
+    EXPECT_EQ(udpOn, GetParam() == Transport::Udp);
+    if (GetParam() == Transport::Serial) {
+        EXPECT_TRUE(link->CommOpen);
+    }
+    EXPECT_EQ(sentNow(20), 1);
+    EXPECT_EQ(host.panels[2], u"关闭显示屏成功！"_s);
+}
+
+// Each test process has a card address and port no other socket can share, and its links bind
+// an address of their own: parallel processes never read each other's replies.
+TEST_F(LinkFixture, CardPortCannotBeShared)
+{
+    useUdp();
+    EXPECT_NE(FakeCard::cardAddress(), FakeCard::linkAddress());
+    EXPECT_EQ(QtUdpPort::bindAddress(), FakeCard::linkAddress());
+    QUdpSocket intruder;
+    EXPECT_FALSE(intruder.bind(QHostAddress(card.udpAddress()), card.udpPort(),
+                               QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    EXPECT_TRUE(SingleCommands(*link).ScreenOff(1));
 }

@@ -78,6 +78,7 @@ TEST(ProjectStore, SaveAsCopiesTheWayTheShellDoes)
     TempDir dir;
     dir.write(u"src/Project.ini"_s, "[scrnum]\r\nscrnum=0\r\n");
     dir.write(u"src/File/字幕111.rtf"_s, "{\\rtf1 x}");
+    dir.write(u"src/Project.ini.k3J9xQ"_s, "[scrnum]\r\n"); // left by an interrupted write
     QDir().mkpath(dir.file(u"src/Image/Clock"_s));
     const QString source = dir.file(u"src"_s);
 
@@ -86,6 +87,7 @@ TEST(ProjectStore, SaveAsCopiesTheWayTheShellDoes)
     EXPECT_EQ(readBytes(dir.file(u"copy/Project.ini"_s)), QByteArray("[scrnum]\r\nscrnum=0\r\n"));
     EXPECT_EQ(readBytes(dir.file(u"copy/File/字幕111.rtf"_s)), QByteArray("{\\rtf1 x}"));
     EXPECT_TRUE(QFileInfo(dir.file(u"copy/Image/Clock"_s)).isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.file(u"copy/Project.ini.k3J9xQ"_s))); // never carried along
 
     // An existing folder receives the project folder inside it; files there are overwritten.
     dir.write(u"existing/src/Project.ini"_s, "stale");

@@ -84,7 +84,9 @@ protected:
 
 TEST_F(ProjectWindows, FirstStartMakesTheDefaultProject)
 {
+    EXPECT_EQ(ShowForm->size(), QSize(256, 64)); // the default screen's size from the start
     ASSERT_TRUE(MainForm->FirstShowProject());
+    EXPECT_EQ(ShowForm->size(), QSize(256, 64));
     const QString folder = writable(u"Project"_s);
     const QString projectFile = QDir::toNativeSeparators(folder + u"/Project.ini"_s);
     EXPECT_EQ(readBytes(projectFile),
@@ -169,6 +171,29 @@ TEST_F(ProjectWindows, HandWrittenProjectLoadsIntoTheTreeAndTheScreen)
     TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(1));
     EXPECT_TRUE(imageOrder().isEmpty());
     EXPECT_EQ(ShowForm->size(), QSize(512, 256));
+}
+
+// Sizes from a damaged file are held within 8 .. 4096 pixels wherever they size the screen window
+// or an area's picture, however the window comes to that size.
+TEST_F(ProjectWindows, DamagedSizesStayWithinWhatAScreenCanBe)
+{
+    const QString file = dir.write(u"bad/Project.ini"_s,
+                                   "[scrnum]\r\nscrnum=2\r\n"
+                                   "[Scr1]\r\nScrWidth=30000\r\nScrHeigth=-3\r\nactnum=1\r\n"
+                                   "[Scr1j1]\r\nDnum=1\r\n[Scr1j1t1]\r\ntype=11\r\nwith=99999\r\nheigth=2147483647\r\n"
+                                   "[Scr2]\r\nScrWidth=2147483647\r\nScrHeigth=5000\r\nactnum=0\r\n");
+    MainForm->LoadProject(file);
+    MainForm->ProjectLoaded = true;
+    EXPECT_EQ(ShowForm->size(), QSize(4096, 4096)); // the last screen's
+    TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0)->child(0));
+    EXPECT_EQ(ShowForm->size(), QSize(4096, 8));
+    const AreaImage *image = TreeVForm->findAreaImage(u"Scr1j1t1"_s);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(4096, 4096));
+    TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(1));
+    EXPECT_EQ(ShowForm->size(), QSize(4096, 4096));
+    TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0));
+    EXPECT_EQ(ShowForm->size(), QSize(4096, 8));
 }
 
 TEST_F(ProjectWindows, OpenNewAndSaveAs)

@@ -4,7 +4,9 @@
 #include "tempdir.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -81,8 +83,11 @@ TEST_F(IniFileTest, BooleansReadAnyNonZeroAsTrue)
     EXPECT_TRUE(ini.readBool(u"s"_s, u"a"_s, false));
     EXPECT_FALSE(ini.readBool(u"s"_s, u"b"_s, true));
     EXPECT_TRUE(ini.readBool(u"s"_s, u"c"_s, false));
+    // No number: the caller's default, either way.
     EXPECT_TRUE(ini.readBool(u"s"_s, u"d"_s, true));
+    EXPECT_FALSE(ini.readBool(u"s"_s, u"d"_s, false));
     EXPECT_FALSE(ini.readBool(u"s"_s, u"missing"_s, false));
+    EXPECT_TRUE(ini.readBool(u"s"_s, u"missing"_s, true));
     ini.writeBool(u"s"_s, u"a"_s, false);
     ini.writeBool(u"s"_s, u"b"_s, true);
     EXPECT_EQ(bytes(), "[s]\r\na=0\r\nb=1\r\nc=2\r\nd=x\r\n");
@@ -277,11 +282,13 @@ TEST_F(IniFileTest, KilledWriterLeavesAWholeFile)
         IniFile ini(path);
         for (const QString &section : {u"A"_s, u"B"_s}) {
             // Within a section a round writes every key; batched rounds (A) are all-or-nothing.
+            // Every key holds a round's number (from 1) or is not yet written: no torn value.
             QSet<int> values;
             for (int k = 0; k < 40; ++k) {
-                const int v = ini.readInteger(section, u"k"_s + QString::number(k), -1);
-                ASSERT_NE(v, -2);
-                values.insert(v);
+                const QString text = ini.readString(section, u"k"_s + QString::number(k), u"-1"_s);
+                const std::optional<int> v = IniFile::toInteger(text);
+                ASSERT_TRUE(v && (*v == -1 || *v >= 1)) << "run " << run << ": " << text.toStdString();
+                values.insert(*v);
             }
             if (section == u"A"_s)
                 EXPECT_EQ(values.size(), 1) << "run " << run;
@@ -291,6 +298,41 @@ TEST_F(IniFileTest, KilledWriterLeavesAWholeFile)
         const QByteArray all = bytes();
         EXPECT_TRUE(all.isEmpty() || all.endsWith("\r\n"));
     }
+}
+
+// A kill between writing the temporary file and the rename leaves the temporary: opening the
+// project clears those no write is still busy with; the file itself and other files stay.
+TEST_F(IniFileTest, StaleTemporariesOfTheFileAreCleared)
+{
+    put("[s]\r\nk=1\r\n");
+    const QString folder = QFileInfo(path).absolutePath() + u'/';
+    const QString name = QFileInfo(path).fileName();
+    auto make = [&](const QString &file, int ageSeconds) {
+        QFile f(folder + file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[s]\r\nk=0\r\n");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+    };
+    make(name + u".aB3xY9"_s, 3600);   // stale: cleared
+    make(name + u".Qw12er"_s, 0);      // a write going on now: kept
+    make(name + u".ab-cd1"_s, 3600);   // not a name the writer makes: kept
+    make(name + u".abcdefg"_s, 3600);  // seven letters: kept
+    make(u"Other.ini.aB3xY9"_s, 3600); // another file's: kept
+    EXPECT_EQ(IniFile::removeStaleTemporaries(path), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder + name + u".aB3xY9"_s));
+    for (const QString &kept : {name + u".Qw12er"_s, name + u".ab-cd1"_s, name + u".abcdefg"_s, u"Other.ini.aB3xY9"_s})
+        EXPECT_TRUE(QFileInfo::exists(folder + kept)) << kept.toStdString();
+    EXPECT_EQ(bytes(), "[s]\r\nk=1\r\n");
+
+    const struct {
+        const char16_t *name;
+        bool temporary;
+    } names[] = {{u"Project.ini.aB3xY9", true}, {u"config.INI.000000", true},   {u"Project.ini", false},
+                 {u"Project.ini.aB3xY", false}, {u"Project.ini.a_3xY9", false}, {u"picture.bmp.aB3xY9", false}};
+    for (const auto &c : names)
+        EXPECT_EQ(IniFile::isTemporaryCopy(QString::fromUtf16(c.name)), c.temporary)
+            << QString::fromUtf16(c.name).toStdString();
 }
 
 } // namespace

@@ -4,6 +4,17 @@
 #include "scriptedprompts.h"
 #include "tempdir.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,10 +50,144 @@ TEST(Prompts, EnvironmentSwitchLogsAndAnswersByItself)
     TempDir tmp;
     const QString log = tmp.file(u"prompts.log"_s);
     qputenv("QUORVALINE_PROMPT_LOG", log.toLocal8Bit());
+    Prompts *const testHandler = Prompts::setInstance(nullptr); // the program's own handler
     const PromptAnswer a = Prompts::message(nullptr, u"程序已经在运行中!"_s, u"Error"_s, PromptIcon::Error);
     const bool yes = Prompts::question(nullptr, u"q"_s, u"c"_s);
+    Prompts::setInstance(testHandler);
     qunsetenv("QUORVALINE_PROMPT_LOG");
     EXPECT_EQ(a, PromptAnswer::Ok);
     EXPECT_TRUE(yes);
     EXPECT_EQ(QString::fromUtf8(readBytes(log)), u"Error|程序已经在运行中!\nc|q\n"_s);
+}
+
+TEST(Prompts, AnUnexpectedPromptFailsTheTestAtOnce)
+{
+    // No script: the test main's handler answers, so a box nobody sees cannot hold a test up.
+    PromptAnswer answer = PromptAnswer::Ok;
+    EXPECT_NONFATAL_FAILURE(
+        answer = Prompts::message(nullptr, u"确定要删除吗？"_s, u"c"_s, PromptIcon::None, PromptButtons::YesNo),
+        "unexpected prompt");
+    EXPECT_EQ(answer, PromptAnswer::Cancel);
+    QString path = u"x"_s;
+    EXPECT_NONFATAL_FAILURE(path = Prompts::openFile(nullptr, u"打开"_s, QString(), QString()), "unexpected prompt");
+    EXPECT_TRUE(path.isEmpty());
+}
+
+// The program's own Open dialog hands back a typed name that does not exist, so the open command
+// can answer it with its own "文件不存在！" instead of Qt's warning.
+TEST(Prompts, OpenHandsBackATypedNameThatDoesNotExist)
+{
+    TempDir tmp;
+    Prompts *const testHandler = Prompts::setInstance(nullptr); // the real dialogs
+    bool typed = false, qtWarned = false;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            qtWarned = true;
+            box->reject();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (typed) {
+                dialog->reject();
+                return;
+            }
+            typed = true;
+            dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(u"missing.ini"_s);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    driver.start();
+    const QString path = Prompts::openFile(nullptr, u"打开"_s, tmp.path(), u"All (*.ini)"_s);
+    driver.stop();
+    Prompts::setInstance(testHandler);
+    EXPECT_TRUE(typed);
+    EXPECT_FALSE(qtWarned);
+    EXPECT_EQ(QFileInfo(path).fileName(), u"missing.ini"_s);
+}
+
+namespace {
+
+// Runs a program to its end and returns what it printed.
+QString run(const QString &program, const QStringList &args, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+} // namespace
+
+// On a real X display with a window manager, a box and the Open dialog come up above a window
+// that stays on top over the middle of the screen (as the simulated screen does), wholly inside
+// the screen. Skipped only when Xvfb cannot start. With QUOR_SCREENSHOT_DIR set, a screenshot of
+// each is left there.
+TEST(Prompts, DialogsComeUpAboveTheWindowsThatStayOnTop)
+{
+    const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QProcess server;
+    server.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s});
+    if (!server.waitForStarted(10000) || !server.waitForReadyRead(20000))
+        GTEST_SKIP() << "Xvfb cannot start";
+    const QString display = u":"_s + QString::fromLatin1(server.readLine().trimmed());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, display);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    env.remove(u"QUORVALINE_PROMPT_LOG"_s);
+
+    // The window manager says it is ready by running its start-up command.
+    QProcess manager;
+    manager.setProcessEnvironment(env);
+    manager.start(QStandardPaths::findExecutable(u"openbox"_s), {u"--startup"_s, u"echo ready"_s});
+    ASSERT_TRUE(manager.waitForStarted(10000)) << "openbox is not installed";
+    ASSERT_TRUE(manager.waitForReadyRead(20000));
+
+    for (const QString &kind : {u"box"_s, u"open"_s}) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QString::fromLocal8Bit(QUOR_ONTOP_CHILD), {kind});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForReadyRead(30000)) << kind.toStdString();
+        const QStringList ids = QString::fromLatin1(child.readLine().trimmed()).split(u' ');
+        ASSERT_EQ(ids.size(), 2);
+        const QString dialog = u"0x"_s + QString::number(ids[0].toULongLong(), 16);
+        const QString onTop = u"0x"_s + QString::number(ids[1].toULongLong(), 16);
+
+        // Bottom to top, as the window manager stacks its clients.
+        const QString stacking = run(u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}, env);
+        QStringList order;
+        for (const QString &id : stacking.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
+            order.append(u"0x"_s + QString::number(id.trimmed().toULongLong(nullptr, 16), 16));
+        EXPECT_TRUE(order.contains(onTop)) << stacking.toStdString();
+        EXPECT_FALSE(order.isEmpty());
+        if (!order.isEmpty()) {
+            EXPECT_EQ(order.last(), dialog) << kind.toStdString() << ": " << stacking.toStdString();
+        }
+
+        const QString geometry = run(u"xdotool"_s, {u"getwindowgeometry"_s, u"--shell"_s, dialog}, env);
+        QHash<QString, int> g;
+        for (const QString &line : geometry.split(u'\n', Qt::SkipEmptyParts))
+            g.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+        EXPECT_GE(g.value(u"X"_s, -1), 0) << geometry.toStdString();
+        EXPECT_GE(g.value(u"Y"_s, -1), 0) << geometry.toStdString();
+        EXPECT_LE(g.value(u"X"_s) + g.value(u"WIDTH"_s), 1024) << geometry.toStdString();
+        EXPECT_LE(g.value(u"Y"_s) + g.value(u"HEIGHT"_s), 768) << geometry.toStdString();
+        EXPECT_GT(g.value(u"WIDTH"_s), 0);
+
+        const QString shots = qEnvironmentVariable("QUOR_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            run(u"import"_s, {u"-window"_s, u"root"_s, shots + u"/ontop-"_s + kind + u".png"_s}, env);
+
+        child.write("close\n");
+        child.closeWriteChannel();
+        EXPECT_TRUE(child.waitForFinished(30000));
+    }
+    manager.kill();
+    manager.waitForFinished(10000);
+    server.kill();
+    server.waitForFinished(10000);
 }

@@ -108,11 +108,11 @@ protected:
             QFile::copy(QStringLiteral(QUOR_SOURCE_DIR) + u"/data"_s + name, dir->path() + name);
         }
         // Waits of 150 ms: room for a loaded machine, short for the silent cards.
-        LinkTiming::instance().setScale(0.05);
+        LinkTiming::instance().useEventPasses();
     }
     static void TearDownTestSuite()
     {
-        LinkTiming::instance().setScale(1.0);
+        LinkTiming::instance().useEventPasses(0);
         Startup::destroyWindows();
         delete dir;
         dir = nullptr;

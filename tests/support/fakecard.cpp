@@ -1,6 +1,7 @@
 #include "fakecard.h"
 
 #include "platform/gbk.h"
+#include "platform/udpport.h"
 
 #include <QNetworkDatagram>
 #include <QSocketNotifier>
@@ -8,6 +9,7 @@
 #include <QUdpSocket>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -58,10 +60,37 @@ FakeCard::~FakeCard()
         ::close(m_slave);
 }
 
-bool FakeCard::listenUdp(quint16 port, const QHostAddress &address)
+namespace {
+
+QHostAddress ownLoopback(quint32 role)
 {
+    // 22 bits of process id and 2 bits of role fill 127.x.y.z; role 1 or 2 keeps z off 0 and 255.
+    const auto pid = quint32(::getpid()) & 0x3FFFFF;
+    return QHostAddress((127u << 24) | (pid << 2) | role);
+}
+
+} // namespace
+
+QHostAddress FakeCard::cardAddress()
+{
+    return ownLoopback(1);
+}
+
+QHostAddress FakeCard::linkAddress()
+{
+    return ownLoopback(2);
+}
+
+bool FakeCard::listenUdp(quint16 port, const QHostAddress &requested)
+{
+    QHostAddress address = requested;
+    if (address.isNull()) {
+        address = cardAddress();
+        QtUdpPort::setBindAddress(linkAddress());
+    }
     m_udp = new QUdpSocket(this);
-    if (!m_udp->bind(address, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+    // Not shared: no other socket may take this address and port while the card holds it.
+    if (!m_udp->bind(address, port, QAbstractSocket::DontShareAddress))
         return false;
     m_udpAddress = address;
     m_udpPort = m_udp->localPort();
@@ -136,7 +165,32 @@ void FakeCard::readPty()
             break;
         m_serialBuffer.append(buffer, qsizetype(n));
     }
+    if (lineSpeed != 0) {
+        // The speed the program set on its side of the pair.
+        termios tio{};
+        const speed_t want = lineSpeed == 9600    ? B9600
+                             : lineSpeed == 19200 ? B19200
+                             : lineSpeed == 38400 ? B38400
+                             : lineSpeed == 57600 ? B57600
+                                                  : B115200;
+        if (::tcgetattr(m_slave, &tio) != 0 || ::cfgetospeed(&tio) != want) {
+            m_serialBuffer.clear();
+            return;
+        }
+    }
     takeBytes({}, false, {}, 0);
+}
+
+int FakeCard::takeWaiting()
+{
+    const qsizetype before = received.size();
+    m_mute = true;
+    if (m_master >= 0)
+        readPty();
+    if (m_udp)
+        readUdp();
+    m_mute = false;
+    return int(received.size() - before);
 }
 
 void FakeCard::readUdp()
@@ -184,7 +238,8 @@ void FakeCard::takeBytes(const QByteArray &bytes, bool fromUdp, const QHostAddre
         if (request.destination != address && request.destination != 9999)
             continue;
         received.append(request);
-        answer(request, fromUdp, from, fromPort);
+        if (!m_mute)
+            answer(request, fromUdp, from, fromPort);
         emit requestTaken(request.command);
     }
 }
@@ -278,7 +333,7 @@ void FakeCard::answer(const Request &request, bool fromUdp, const QHostAddress &
     QByteArray data = plausibleData(request);
     if (m_replyData.contains(request.command))
         data = m_replyData.value(request.command);
-    int code = request.command + 5000;
+    int code = replyCodes.value(request.command, request.command + 5000);
     switch (behaviour) {
     case Behaviour::Silent:
         return;
@@ -310,7 +365,9 @@ void FakeCard::answer(const Request &request, bool fromUdp, const QHostAddress &
 void FakeCard::deliver(const QList<QByteArray> &pieces, bool fromUdp, const QHostAddress &from, quint16 fromPort,
                        bool otherPort)
 {
-    int delay = 0;
+    // Pieces go out one per event pass (chained zero timers), so a split reply takes a known
+    // number of passes whatever the load of the machine.
+    auto sends = std::make_shared<QList<std::function<void()>>>();
     for (const QByteArray &piece : pieces) {
         auto send = [this, piece, fromUdp, from, fromPort, otherPort] {
             if (fromUdp) {
@@ -325,10 +382,21 @@ void FakeCard::deliver(const QList<QByteArray> &pieces, bool fromUdp, const QHos
                 }
             }
         };
-        if (pieces.size() == 1)
-            send();
-        else
-            QTimer::singleShot(delay, this, send);
-        delay += 2;
+        sends->append(send);
     }
+    if (sends->size() == 1)
+        sends->first()();
+    else
+        sendInPasses(sends);
+}
+
+void FakeCard::sendInPasses(const std::shared_ptr<QList<std::function<void()>>> &sends)
+{
+    QTimer::singleShot(0, this, [this, sends] {
+        if (sends->isEmpty())
+            return;
+        sends->takeFirst()();
+        if (!sends->isEmpty())
+            sendInPasses(sends);
+    });
 }

@@ -1,7 +1,10 @@
 #pragma once
-// A fake controller card for the tests: it answers request frames on UDP (bound on another
-// loopback address, 127.0.0.2, with the card's port) and on a pseudo-terminal pair, keeps what
-// it was sent, and can be told per command to misbehave.
+// A fake controller card for the tests: it answers request frames on UDP and on a pseudo-terminal
+// pair, keeps what it was sent, and can be told per command to misbehave.
+//
+// Over UDP the card listens on a loopback address of this test process (cardAddress()), and
+// every link of the process binds another one (linkAddress()): parallel test processes never
+// share a port and never read each other's replies.
 
 #include <QByteArray>
 #include <QHash>
@@ -11,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QSocketNotifier;
@@ -27,7 +31,7 @@ public:
         WrongCode,         // reply code one above the right one
         BadChecksum,       // checksum one off
         LowerCaseChecksum, // checksum digits in lower case (still right)
-        Split,             // the reply in several pieces (writes or datagrams)
+        Split,             // the reply in several pieces (writes or datagrams), one per event pass
         TwoFrames,         // the reply followed by a second frame in the same write or datagram
         OtherPort,         // the reply sent from another UDP port
     };
@@ -42,8 +46,13 @@ public:
     explicit FakeCard(QObject *parent = nullptr);
     ~FakeCard() override;
 
-    // UDP on `address` (127.0.0.2 by default); port 0 takes a free one. False when it cannot bind.
-    bool listenUdp(quint16 port = 0, const QHostAddress &address = QHostAddress(QStringLiteral("127.0.0.2")));
+    // UDP on `address` (cardAddress() by default, which also makes the links of this process
+    // bind linkAddress()); port 0 takes a free one. False when it cannot bind.
+    bool listenUdp(quint16 port = 0, const QHostAddress &address = QHostAddress());
+    // The loopback addresses of this process: 127.x.y.z from its process id, the card's and the
+    // links' differing in the last two bits.
+    static QHostAddress cardAddress();
+    static QHostAddress linkAddress();
     quint16 udpPort() const { return m_udpPort; }
     QString udpAddress() const { return m_udpAddress.toString(); }
     // A pseudo-terminal pair; the program opens ptyDevice(). False when none can be made.
@@ -66,6 +75,9 @@ public:
     QString clock;      // the last clock text set
     QString lock;       // the last lock text
     int clearCount = 0; // "DCLEAN," requests taken
+    // The line speed the card answers at on its pseudo-terminal (0: any); bytes sent at another
+    // speed are lost, as on a real line.
+    int lineSpeed = 0;
 
     // Misbehaves for the next `times` requests with `command` (-1: always).
     void setBehaviour(int command, Behaviour behaviour, int times = -1);
@@ -79,6 +91,13 @@ public:
     using Handler = std::function<std::optional<QByteArray>(const Request &request)>;
     void setHandler(int command, Handler handler) { m_handlers.insert(command, std::move(handler)); }
     void clearHandler(int command) { m_handlers.remove(command); }
+    // Reply codes other than the request's command + 5000, by command.
+    QHash<int, int> replyCodes;
+
+    // Takes the frames that reached the card but were not read yet (on the line or in the
+    // socket), without running an event loop and without answering them: the count at the
+    // moment the program returns. Returns the number of requests taken.
+    int takeWaiting();
 
     // Every request taken, in order (frames for another address are not taken).
     QList<Request> received;
@@ -98,6 +117,7 @@ private:
     QByteArray plausibleData(const Request &request);
     void deliver(const QList<QByteArray> &pieces, bool fromUdp, const QHostAddress &from, quint16 fromPort,
                  bool otherPort);
+    void sendInPasses(const std::shared_ptr<QList<std::function<void()>>> &sends);
     void readPty();
     void readUdp();
 
@@ -117,4 +137,5 @@ private:
     QHash<int, Rule> m_rules;
     QHash<int, QByteArray> m_replyData;
     QHash<int, Handler> m_handlers;
+    bool m_mute = false; // takeWaiting(): record without answering
 };

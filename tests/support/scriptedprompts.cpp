@@ -19,6 +19,22 @@ ScriptedPrompts &ScriptedPrompts::expect(const QString &contains, PromptAnswer a
     return *this;
 }
 
+namespace {
+
+void failUnexpected(const PromptRequest &request)
+{
+    ADD_FAILURE() << "unexpected prompt: caption \"" << request.caption.toStdString() << "\" text \""
+                  << request.text.toStdString() << "\"";
+}
+
+} // namespace
+
+PromptReply FailingPrompts::ask(QWidget *, const PromptRequest &request)
+{
+    failUnexpected(request);
+    return {PromptAnswer::Cancel, {}};
+}
+
 PromptReply ScriptedPrompts::ask(QWidget *, const PromptRequest &request)
 {
     m_seen.append(request);
@@ -30,7 +46,6 @@ PromptReply ScriptedPrompts::ask(QWidget *, const PromptRequest &request)
             return reply;
         }
     }
-    ADD_FAILURE() << "unexpected prompt: caption \"" << request.caption.toStdString() << "\" text \""
-                  << request.text.toStdString() << "\"";
+    failUnexpected(request);
     return {PromptAnswer::Cancel, {}};
 }

@@ -32,3 +32,10 @@ private:
     QList<PromptRequest> m_seen;
     Prompts *m_previous;
 };
+
+// The handler every test process starts with: a prompt that no test expects fails the running test
+// at once and is answered with Cancel (empty for file dialogs), so no test waits on a box nobody sees.
+class FailingPrompts : public Prompts {
+public:
+    PromptReply ask(QWidget *parent, const PromptRequest &request) override;
+};

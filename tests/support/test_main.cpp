@@ -1,4 +1,7 @@
-// The one test main: the offscreen platform unless another is set, and a QApplication.
+// The one test main: the offscreen platform unless another is set, a QApplication, and a prompt
+// handler that fails the running test on any prompt the test did not script.
+#include "scriptedprompts.h"
+
 #include <QApplication>
 #include <gmock/gmock.h>
 
@@ -8,5 +11,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    FailingPrompts failing;
+    Prompts::setInstance(&failing);
+    const int result = RUN_ALL_TESTS();
+    Prompts::setInstance(nullptr);
+    return result;
 }

@@ -325,8 +325,7 @@ int RenderCartoonFrames(const IniFile &project, const QString &prefix, const QSt
             return false;
         if ((n - 1) % cartType == 0) {
             const int m = (n - 1) / cartType + 1;
-            if (Canvas::saveBitmap(invert ? inverted(frame) : frame,
-                                   RenderedFrames::stripFrame(prefix, section, m)))
+            if (Canvas::saveBitmap(invert ? inverted(frame) : frame, RenderedFrames::stripFrame(prefix, section, m)))
                 ++written;
         }
         return true;

@@ -101,8 +101,8 @@ void loadTimeFrame(const IniFile &ini, const QString &section, TimeFrame &f)
     f.swap = dwCheck != u"0"_s;
 }
 
-StoreResult storeTimeFrame(IniFile &ini, const QString &section, TimeFrame &f, const TextMetrics &metrics,
-                           int weekday, TimeAreaSettings *draw)
+StoreResult storeTimeFrame(IniFile &ini, const QString &section, TimeFrame &f, const TextMetrics &metrics, int weekday,
+                           TimeAreaSettings *draw)
 {
     const QString stored = readKey(ini, section, u"textfont"_s, u"宋体/11/0/0/0/0/0/0"_s);
     const QChar code = stored.isEmpty() ? QChar() : stored.back();
@@ -300,8 +300,7 @@ StoreResult storePlateFrame(IniFile &ini, const QString &section, PlateFrame &f,
                     QStringList{flag(f.showNumerals), QString::number(f.numeralColor), flag(f.showMinuteMarks),
                                 QString::number(f.minuteMarkColor), QString::number(f.hourMarkColor),
                                 QString::number(f.hourHandColor), QString::number(f.minuteHandColor),
-                                QString::number(f.secondHandColor), f.hourMarkSize, f.hourHandWidth,
-                                f.minuteHandWidth}
+                                QString::number(f.secondHandColor), f.hourMarkSize, f.hourHandWidth, f.minuteHandWidth}
                         .join(u'/'));
     ini.writeString(section, u"dir"_s, f.text);
     ini.writeString(section, u"timedifference"_s,
@@ -353,10 +352,10 @@ CountdownAreaSettings countdownSettings(const CountdownFrame &f, bool *ok)
     s.targetDate = f.targetDate;
     s.targetTime = f.targetTime;
     s.fixedText = f.fixedText;
-    s.text = {f.textFont,         number(f.textSize), colorOf(f.textColor), number(f.textX), number(f.textY),
-              f.textBold,         f.textItalic,       f.textUnderline};
-    s.count = {f.countFont,       number(f.countSize), colorOf(f.countColor), number(f.countX), number(f.countY),
-               f.countBold,       f.countItalic,       f.countUnderline};
+    s.text = {f.textFont,      number(f.textSize), colorOf(f.textColor), number(f.textX),
+              number(f.textY), f.textBold,         f.textItalic,         f.textUnderline};
+    s.count = {f.countFont,      number(f.countSize), colorOf(f.countColor), number(f.countX),
+               number(f.countY), f.countBold,         f.countItalic,         f.countUnderline};
     if (ok)
         *ok = number.ok();
     return s;
@@ -379,9 +378,9 @@ StoreResult storeCountdownFrame(IniFile &ini, const QString &section, CountdownF
         return QStringList{name, size, QString::number(color), x, y, flag(b), flag(i), flag(u)}.join(u'/');
     };
     IniFile::Batch batch(ini);
-    ini.writeString(section, u"font"_s,
-                    record(f.textFont, f.textSize, f.textColor, f.textX, f.textY, f.textBold, f.textItalic,
-                           f.textUnderline));
+    ini.writeString(
+        section, u"font"_s,
+        record(f.textFont, f.textSize, f.textColor, f.textX, f.textY, f.textBold, f.textItalic, f.textUnderline));
     ini.writeString(section, u"dir"_s, f.fixedText);
     ini.writeString(section, u"timefont"_s,
                     record(f.countFont, f.countSize, f.countColor, f.countX, f.countY, f.countBold, f.countItalic,
@@ -492,8 +491,7 @@ QString storePart(LunarRecord kind, const LunarFramePart &p, const LunarFrame &f
 void loadLunarFrame(const IniFile &ini, const QString &section, LunarFrame &f)
 {
     f.fixedText = readKey(ini, section, u"dir"_s, QString());
-    loadPart(readLunarPart(LunarRecord::Text, readKey(ini, section, u"textfont"_s, LunarTextDefault),
-                           LunarTextDefault),
+    loadPart(readLunarPart(LunarRecord::Text, readKey(ini, section, u"textfont"_s, LunarTextDefault), LunarTextDefault),
              f.text);
     const LunarPart date =
         readLunarPart(LunarRecord::Date, readKey(ini, section, u"datetype"_s, LunarDateDefault), LunarDateDefault);
@@ -502,11 +500,10 @@ void loadLunarFrame(const IniFile &ini, const QString &section, LunarFrame &f)
     f.month = date.month;
     f.day = date.day;
     f.hour = date.hour;
-    loadPart(readLunarPart(LunarRecord::Part, readKey(ini, section, u"Festivaltype"_s, LunarPartDefault),
-                           LunarPartDefault),
-             f.term);
-    loadPart(readLunarPart(LunarRecord::Part, readKey(ini, section, u"jieqtype"_s, LunarPartDefault),
-                           LunarPartDefault),
+    loadPart(
+        readLunarPart(LunarRecord::Part, readKey(ini, section, u"Festivaltype"_s, LunarPartDefault), LunarPartDefault),
+        f.term);
+    loadPart(readLunarPart(LunarRecord::Part, readKey(ini, section, u"jieqtype"_s, LunarPartDefault), LunarPartDefault),
              f.festival);
     const TimeDifference diff = readTimeDifference(readKey(ini, section, u"timedifference"_s, u"0/0/0/0"_s));
     f.diffSign = diff.sign;

@@ -27,19 +27,19 @@ struct StoreResult {
 // ---- Time area ------------------------------------------------------------------------------
 
 struct TimeFrame {
-    bool singleLine = false; // RadioButton1
-    bool multiLine = true;   // RadioButton2
-    QString spacing = QStringLiteral("0"); // EditTextX ("HIndex")
-    QString textY = QStringLiteral("0");   // EditTextY
-    QString fontName;                      // CombTextFontName
+    bool singleLine = false;                 // RadioButton1
+    bool multiLine = true;                   // RadioButton2
+    QString spacing = QStringLiteral("0");   // EditTextX ("HIndex")
+    QString textY = QStringLiteral("0");     // EditTextY
+    QString fontName;                        // CombTextFontName
     QString fontSize = QStringLiteral("11"); // CombTextFontSize
     bool bold = false, italic = false, underline = false;
     bool alignLeft = false, alignCentre = false, alignRight = false; // ToolButton2, 1, 3
-    bool swap = false;  // CheckBox1
-    QString fixedText;  // TimeEdit
-    int textColor = 0;  // CombTextFontColor
-    bool dateShown = true; // CheckBox2
-    int dateFormat = 2;    // CombYMDType
+    bool swap = false;                                               // CheckBox1
+    QString fixedText;                                               // TimeEdit
+    int textColor = 0;                                               // CombTextFontColor
+    bool dateShown = true;                                           // CheckBox2
+    int dateFormat = 2;                                              // CombYMDType
     int dateColor = 0;
     QString datePattern;   // Time_dataedit
     bool weekShown = true; // CheckBWeek
@@ -48,8 +48,8 @@ struct TimeFrame {
     bool timeShown = true; // Time_Check
     int timeFormat = 1;
     int timeColor = 0;
-    QString timePattern;   // Time_timeedit
-    int diffSign = 0;      // CombDifferTime
+    QString timePattern; // Time_timeedit
+    int diffSign = 0;    // CombDifferTime
     QString diffHours = QStringLiteral("0"), diffMinutes = QStringLiteral("0"), diffSeconds = QStringLiteral("0");
 };
 
@@ -71,14 +71,14 @@ struct PlateFrame {
     int numeralColor = 0;
     bool showMinuteMarks = false; // CheckBFen
     int minuteMarkColor = 1;
-    QString hourMarkSize = QStringLiteral("3");   // EditAllNumRad
+    QString hourMarkSize = QStringLiteral("3"); // EditAllNumRad
     int hourMarkColor = 0;
-    QString hourHandWidth = QStringLiteral("5");  // EditHourhandRad
+    QString hourHandWidth = QStringLiteral("5"); // EditHourhandRad
     int hourHandColor = 0;
     QString minuteHandWidth = QStringLiteral("2"); // EditMinHandRad
     int minuteHandColor = 0;
     int secondHandColor = 0;
-    QString text;                                  // EditText
+    QString text; // EditText
     bool bold = false, italic = false, underline = false;
     QString x = QStringLiteral("10"), y = QStringLiteral("10");
     int fontColor = 0;
@@ -168,8 +168,8 @@ LunarAreaSettings lunarSettings(const LunarFrame &frame, bool *ok = nullptr);
 // ---- Animation ------------------------------------------------------------------------------
 
 struct CartoonFrame {
-    QString path;      // EditCartPath
-    int speed = 2;     // CombCartSpeed
+    QString path;  // EditCartPath
+    int speed = 2; // CombCartSpeed
     bool invert = false;
     QString cartType = QStringLiteral("1"); // EditCartType
 };

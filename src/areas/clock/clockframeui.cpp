@@ -122,3 +122,38 @@ void setEditUpDown(QWidget *frame, const QString &editName, const QString &text)
 }
 
 } // namespace ClockFrameUi
+
+#include "areas/clock/clockframes.h"
+
+#include <QKeyEvent>
+
+namespace ClockFrameUi {
+
+namespace {
+
+class NumberKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent *>(event)->text();
+            if (!text.isEmpty() && text.at(0).isPrint() && !ClockFrames::correctionKeyPasses(text.at(0)))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void filterNumberKeys(const QList<QWidget *> &edits)
+{
+    for (QWidget *edit : edits)
+        if (edit)
+            edit->installEventFilter(new NumberKeys(edit));
+}
+
+} // namespace ClockFrameUi

@@ -36,3 +36,9 @@ void bindChanges(QWidget *frame, const std::function<void()> &change, const bool
 // text as stored.
 void setEditUpDown(QWidget *frame, const QString &editName, const QString &text);
 } // namespace ClockFrameUi
+
+namespace ClockFrameUi {
+// The key filter of the number edits (EditTextXKeyPress, EditTimeXKeyPress,
+// EditAllNumRadKeyPress): digits, ".", "%", "'" and the control keys pass.
+void filterNumberKeys(const QList<QWidget *> &edits);
+} // namespace ClockFrameUi

@@ -81,8 +81,7 @@ TimeAreaSettings timeArea(const IniFile &ini, const QString &section, Defaults d
 
 PlateAreaSettings plateArea(const IniFile &ini, const QString &section, Defaults defaults)
 {
-    const QString styleDef =
-        defaults == Defaults::Preview ? u"0/0/0/1/0/1/2/0/3/5/2"_s : u"0/0/0/1/0/0/0/0/3/5/2"_s;
+    const QString styleDef = defaults == Defaults::Preview ? u"0/0/0/1/0/1/2/0/3/5/2"_s : u"0/0/0/1/0/0/0/0/3/5/2"_s;
     const DialFont font = readDialFont(ini.readString(section, u"font"_s, u"11/宋体/0/0/0/0/10/10"_s));
     const DialStyle st = readDialStyle(ini.readString(section, u"platestype"_s, styleDef), styleDef);
     PlateAreaSettings s;
@@ -156,14 +155,14 @@ SensorAreaSettings sensorArea(const IniFile &ini, const QString &section, Sensor
 
 LunarAreaSettings lunarArea(const IniFile &ini, const QString &section)
 {
-    const LunarPart text = readLunarPart(LunarRecord::Text, ini.readString(section, u"textfont"_s, LunarTextDefault),
-                                         LunarTextDefault);
-    const LunarPart date = readLunarPart(LunarRecord::Date, ini.readString(section, u"datetype"_s, LunarDateDefault),
-                                         LunarDateDefault);
-    const LunarPart term = readLunarPart(LunarRecord::Part,
-                                         ini.readString(section, u"Festivaltype"_s, LunarPartDefault), LunarPartDefault);
-    const LunarPart fest = readLunarPart(LunarRecord::Part, ini.readString(section, u"jieqtype"_s, LunarPartDefault),
-                                         LunarPartDefault);
+    const LunarPart text =
+        readLunarPart(LunarRecord::Text, ini.readString(section, u"textfont"_s, LunarTextDefault), LunarTextDefault);
+    const LunarPart date =
+        readLunarPart(LunarRecord::Date, ini.readString(section, u"datetype"_s, LunarDateDefault), LunarDateDefault);
+    const LunarPart term = readLunarPart(
+        LunarRecord::Part, ini.readString(section, u"Festivaltype"_s, LunarPartDefault), LunarPartDefault);
+    const LunarPart fest =
+        readLunarPart(LunarRecord::Part, ini.readString(section, u"jieqtype"_s, LunarPartDefault), LunarPartDefault);
     LunarAreaSettings s;
     s.diff = readTimeDifference(ini.readString(section, u"timedifference"_s, u"0/0/0/0"_s));
     s.year = date.year;

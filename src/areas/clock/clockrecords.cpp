@@ -186,8 +186,8 @@ TimeWeekType readTimeWeekType(const QString &record, const QString &def)
 
 QString writeTimeWeekType(const TimeWeekType &r, bool singleLine)
 {
-    QStringList fields{r.name,   n(r.size), n(r.color),  n(r.x),       n(r.y),
-                       b(r.shown), n(r.format), b(r.bold), b(r.italic), b(r.underline)};
+    QStringList fields{r.name,     n(r.size),   n(r.color), n(r.x),      n(r.y),
+                       b(r.shown), n(r.format), b(r.bold),  b(r.italic), b(r.underline)};
     if (singleLine)
         fields << b(r.left) << b(r.centre) << b(r.right);
     return join(fields);
@@ -211,8 +211,8 @@ TimeTimeType readTimeTimeType(const QString &record, const QString &def)
 
 QString writeTimeTimeType(const TimeTimeType &r)
 {
-    return join({r.name, n(r.size), n(r.color), n(r.x), n(r.y), n(r.format), u"0"_s, b(r.bold), b(r.italic),
-                 b(r.underline)});
+    return join(
+        {r.name, n(r.size), n(r.color), n(r.x), n(r.y), n(r.format), u"0"_s, b(r.bold), b(r.italic), b(r.underline)});
 }
 
 DialFont readDialFont(const QString &record, const QString &def)
@@ -257,9 +257,9 @@ DialStyle readDialStyle(const QString &record, const QString &def)
 
 QString writeDialStyle(const DialStyle &r)
 {
-    return join({b(r.showNumerals), n(r.numeralColor), b(r.showMinuteMarks), n(r.minuteMarkColor),
-                 n(r.hourMarkColor), n(r.hourHandColor), n(r.minuteHandColor), n(r.secondHandColor),
-                 n(r.hourMarkSize), n(r.hourHandWidth), n(r.minuteHandWidth)});
+    return join({b(r.showNumerals), n(r.numeralColor), b(r.showMinuteMarks), n(r.minuteMarkColor), n(r.hourMarkColor),
+                 n(r.hourHandColor), n(r.minuteHandColor), n(r.secondHandColor), n(r.hourMarkSize), n(r.hourHandWidth),
+                 n(r.minuteHandWidth)});
 }
 
 CountdownFont readCountdownFont(const QString &record, const QString &def)

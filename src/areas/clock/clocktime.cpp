@@ -48,8 +48,7 @@ QString weekName(int weekday, int format)
     static const QStringList full = {u"星期日"_s, u"星期一"_s, u"星期二"_s, u"星期三"_s,
                                      u"星期四"_s, u"星期五"_s, u"星期六"_s};
     static const QStringList one = {u"日"_s, u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"六"_s};
-    static const QStringList english = {u"Sun."_s,   u"Mon."_s, u"Tues."_s, u"Wed."_s,
-                                        u"Thurs."_s, u"Fri."_s, u"Sat."_s};
+    static const QStringList english = {u"Sun."_s, u"Mon."_s, u"Tues."_s, u"Wed."_s, u"Thurs."_s, u"Fri."_s, u"Sat."_s};
     if (weekday < 0 || weekday > 6)
         return QString();
     switch (format) {

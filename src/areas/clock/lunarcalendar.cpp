@@ -4,10 +4,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Lunar {
 
-const QStringList SolarTermNames = {
-    u"小寒"_s, u"大寒"_s, u"立春"_s, u"雨水"_s, u"惊蛰"_s, u"春分"_s, u"清明"_s, u"谷雨"_s,
-    u"立夏"_s, u"小满"_s, u"芒种"_s, u"夏至"_s, u"小暑"_s, u"大暑"_s, u"立秋"_s, u"处暑"_s,
-    u"白露"_s, u"秋分"_s, u"寒露"_s, u"霜降"_s, u"立冬"_s, u"小雪"_s, u"大雪"_s, u"冬至"_s};
+const QStringList SolarTermNames = {u"小寒"_s, u"大寒"_s, u"立春"_s, u"雨水"_s, u"惊蛰"_s, u"春分"_s,
+                                    u"清明"_s, u"谷雨"_s, u"立夏"_s, u"小满"_s, u"芒种"_s, u"夏至"_s,
+                                    u"小暑"_s, u"大暑"_s, u"立秋"_s, u"处暑"_s, u"白露"_s, u"秋分"_s,
+                                    u"寒露"_s, u"霜降"_s, u"立冬"_s, u"小雪"_s, u"大雪"_s, u"冬至"_s};
 const QString HeavenlyStems = u"甲乙丙丁戊己庚辛壬癸"_s;
 const QString EarthlyBranches = u"子丑寅卯辰巳午未申酉戌亥"_s;
 
@@ -189,8 +189,8 @@ QString LunarFestival(int year, int month, int day)
         const char16_t *name;
     };
     static const Festival festivals[] = {
-        {1, 1, u"春节"},   {1, 15, u"元宵节"}, {1, 25, u"填仓节"}, {2, 2, u"春龙节"},
-        {5, 5, u"端午节"}, {7, 7, u"七夕节"},  {8, 15, u"中秋节"}, {9, 9, u"重阳节"},
+        {1, 1, u"春节"},    {1, 15, u"元宵节"}, {1, 25, u"填仓节"}, {2, 2, u"春龙节"},
+        {5, 5, u"端午节"},  {7, 7, u"七夕节"},  {8, 15, u"中秋节"}, {9, 9, u"重阳节"},
         {10, 1, u"祭祖节"}, {12, 8, u"腊八节"}, {12, 23, u"小年"},  {12, 30, u"除夕"},
     };
     for (const Festival &f : festivals)

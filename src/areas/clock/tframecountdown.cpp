@@ -24,7 +24,9 @@ TFrameCountdown::TFrameCountdown(QWidget *parent) : QFrame(parent), ui(std::make
     ui->DateTimePicker2->setDisplayFormat(u"H:mm:ss"_s);
     ui->DateTimePicker1->setDateTime(QDateTime::currentDateTime());
     ui->DateTimePicker2->setDateTime(QDateTime::currentDateTime());
-    bindChanges(this, [this] { CombFontNameChange(); }, &m_loading);
+    bindChanges(
+        this, [this] { CombFontNameChange(); }, &m_loading);
+    filterNumberKeys({ui->EditTimeX, ui->EditTimeY, ui->EditTextX, ui->EditTextY});
 }
 
 TFrameCountdown::~TFrameCountdown() = default;

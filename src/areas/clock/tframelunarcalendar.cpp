@@ -73,7 +73,8 @@ TFrameLunarCalendar::TFrameLunarCalendar(QWidget *parent)
     ui->CombDifferTime->addItems({u"  -"_s, u"  +"_s});
     ui->CombDifferTime->setCurrentIndex(0);
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
-    bindChanges(this, [this] { CombTextFontNameChange(); }, &m_loading);
+    bindChanges(
+        this, [this] { CombTextFontNameChange(); }, &m_loading);
 }
 
 TFrameLunarCalendar::~TFrameLunarCalendar() = default;

@@ -25,7 +25,10 @@ TFramePlate::TFramePlate(QWidget *parent) : QFrame(parent), ui(std::make_unique<
     // The three sizes change only through their arrows.
     for (QLineEdit *e : {ui->EditAllNumRad, ui->EditHourhandRad, ui->EditMinHandRad})
         e->setReadOnly(true);
-    bindChanges(this, [this] { CombNumColorChange(); }, &m_loading);
+    bindChanges(
+        this, [this] { CombNumColorChange(); }, &m_loading);
+    filterNumberKeys({ui->EditAllNumRad, ui->EditHourhandRad, ui->EditMinHandRad, ui->EditX, ui->EditY, ui->EditHour,
+                      ui->EditMin, ui->EditSec});
 }
 
 TFramePlate::~TFramePlate() = default;

@@ -8,7 +8,8 @@ TFrameTemperature::TFrameTemperature(QWidget *parent) : QFrame(parent), ui(std::
 {
     ui->setupUi(this);
     setObjectName(u"FrameTemperature1"_s);
-    Sensor = new SensorFrame(this, SensorKind::Temperature, u"EditTemperature"_s, u"Tem"_s, u"TolTemper"_s, u"+28℃,+28度"_s, true);
+    Sensor = new SensorFrame(this, SensorKind::Temperature, u"EditTemperature"_s, u"Tem"_s, u"TolTemper"_s,
+                             u"+28℃,+28度"_s, true);
 }
 
 TFrameTemperature::~TFrameTemperature() = default;

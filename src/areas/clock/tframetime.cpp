@@ -58,8 +58,10 @@ TFrameTime::TFrameTime(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui
              ui->TolTextBold, ui->TolTextItalic, ui->TolTextUnder, ui->ToolButton1, ui->ToolButton2, ui->ToolButton3,
              ui->CheckBox1, ui->CheckBox2, ui->CheckBWeek, ui->Time_Check, ui->RadioButton1, ui->RadioButton2})
         connect(b, &QAbstractButton::clicked, this, changed);
-    const std::pair<QSpinBox *, QLineEdit *> upDowns[] = {{ui->UpDown1, ui->EditTextX}, {ui->UpDown2, ui->EditTextY},
-                                                          {ui->UpDown3, ui->EditHour},  {ui->UpDown4, ui->EditMin},
+    const std::pair<QSpinBox *, QLineEdit *> upDowns[] = {{ui->UpDown1, ui->EditTextX},
+                                                          {ui->UpDown2, ui->EditTextY},
+                                                          {ui->UpDown3, ui->EditHour},
+                                                          {ui->UpDown4, ui->EditMin},
                                                           {ui->UpDown5, ui->EditSec}};
     for (const auto &[upDown, edit] : upDowns)
         connect(upDown, &QSpinBox::valueChanged, this, [this, edit](int v) {
@@ -185,7 +187,8 @@ void TFrameTime::CombTextFontNameChange()
     ClockFrames::StoreResult r;
     const FontMetricsProvider metrics;
     const int weekday = ClockTime::weekdayOf(QDate::currentDate());
-    if (!guarded(this, [&] { r = ClockFrames::storeTimeFrame(*MainForm->ProjectIni, section, f, metrics, weekday, &draw); }))
+    if (!guarded(this,
+                 [&] { r = ClockFrames::storeTimeFrame(*MainForm->ProjectIni, section, f, metrics, weekday, &draw); }))
         return;
     if (!r.ok) {
         showBadNumber(this, r.badNumber);

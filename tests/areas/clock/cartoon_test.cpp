@@ -73,8 +73,8 @@ TEST(Cartoon, RenderWritesEveryCartTypeThFrame)
     const QString out = dir.file(u"out"_s) + u"/"_s;
     QDir().mkpath(out);
     EXPECT_EQ(RenderCartoonFrames(ini, out, section), 4);
-    EXPECT_EQ(bmpFiles(out), (QStringList{u"Scr1j1t1b1.bmp"_s, u"Scr1j1t1b2.bmp"_s, u"Scr1j1t1b3.bmp"_s,
-                                          u"Scr1j1t1b4.bmp"_s}));
+    EXPECT_EQ(bmpFiles(out),
+              (QStringList{u"Scr1j1t1b1.bmp"_s, u"Scr1j1t1b2.bmp"_s, u"Scr1j1t1b3.bmp"_s, u"Scr1j1t1b4.bmp"_s}));
     const int expected[] = {1, 4, 7, 10};
     for (int m = 1; m <= 4; ++m) {
         const QImage frame = Canvas::loadBitmap(out + u"Scr1j1t1b%1.bmp"_s.arg(m));
@@ -93,8 +93,8 @@ TEST(Cartoon, RenderWritesEveryCartTypeThFrame)
     EXPECT_EQ(inv.pixel(0, 0) & 0xFFFFFF, qRgb(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c)) & 0xFFFFFF);
 
     const QString bw = dir.file(u"bw.avi"_s);
-    ASSERT_TRUE(makeAvi(bw, {solidFrame(8, 8, qRgb(0, 0, 0)), solidFrame(8, 8, qRgb(255, 0, 0))},
-                        AviCodec::RawBgr24, 1, 25));
+    ASSERT_TRUE(
+        makeAvi(bw, {solidFrame(8, 8, qRgb(0, 0, 0)), solidFrame(8, 8, qRgb(255, 0, 0))}, AviCodec::RawBgr24, 1, 25));
     EXPECT_EQ(Canvas::pixel(clipFrame(bw, 1, true), 1, 1), 0xFFFFFFu);
     EXPECT_EQ(Canvas::pixel(clipFrame(bw, 2, true), 1, 1), 0xFFFF00u); // red 0x0000FF becomes cyan
 }

@@ -111,29 +111,31 @@ bool makeAvi(const QString &path, int count, const std::function<QImage(int)> &f
 
 bool makeAvi(const QString &path, const std::vector<QImage> &frames, AviCodec codec, int num, int den)
 {
-    return makeAvi(path, int(frames.size()), [&frames](int i) { return frames[size_t(i)]; }, codec, num, den);
+    return makeAvi(
+        path, int(frames.size()), [&frames](int i) { return frames[size_t(i)]; }, codec, num, den);
 }
 
 bool makeGif(const QString &path, const std::vector<QImage> &frames)
 {
     av_log_set_level(AV_LOG_QUIET);
-    return writeClip(path, "gif", AV_CODEC_ID_GIF, AV_PIX_FMT_PAL8, int(frames.size()),
-                     [&frames](int i) { return frames[size_t(i)]; }, {1, 100},
-                     [](AVFrame *frame, const QImage &image) {
-                         auto *palette = reinterpret_cast<uint32_t *>(frame->data[1]);
-                         for (int i = 0; i < 256; ++i)
-                             palette[i] = i < 16 ? (kPalette[i] | 0xFF000000u) : 0xFF000000u;
-                         for (int y = 0; y < frame->height; ++y)
-                             for (int x = 0; x < frame->width; ++x) {
-                                 const QRgb c = image.pixel(x, y) | 0xFF000000u;
-                                 int index = 0;
-                                 for (int i = 0; i < 16; ++i)
-                                     if ((kPalette[i] | 0xFF000000u) == c)
-                                         index = i;
-                                 frame->data[0][y * frame->linesize[0] + x] = uint8_t(index);
-                             }
-                         return true;
-                     });
+    return writeClip(
+        path, "gif", AV_CODEC_ID_GIF, AV_PIX_FMT_PAL8, int(frames.size()),
+        [&frames](int i) { return frames[size_t(i)]; }, {1, 100},
+        [](AVFrame *frame, const QImage &image) {
+            auto *palette = reinterpret_cast<uint32_t *>(frame->data[1]);
+            for (int i = 0; i < 256; ++i)
+                palette[i] = i < 16 ? (kPalette[i] | 0xFF000000u) : 0xFF000000u;
+            for (int y = 0; y < frame->height; ++y)
+                for (int x = 0; x < frame->width; ++x) {
+                    const QRgb c = image.pixel(x, y) | 0xFF000000u;
+                    int index = 0;
+                    for (int i = 0; i < 16; ++i)
+                        if ((kPalette[i] | 0xFF000000u) == c)
+                            index = i;
+                    frame->data[0][y * frame->linesize[0] + x] = uint8_t(index);
+                }
+            return true;
+        });
 }
 
 QImage solidFrame(int width, int height, QRgb colour)

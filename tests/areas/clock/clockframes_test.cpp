@@ -87,11 +87,13 @@ TEST(TimeFrame, OneStoreWritesEveryKeyInBothModes)
         f.diffHours = u"2"_s;
         TimeAreaSettings draw;
         ASSERT_TRUE(storeTimeFrame(p.ini, p.sec, f, m, 3, &draw).ok);
-        EXPECT_EQ(p.keys().toStdString(), QString(u"CheckDate=1\nCheckTime=1\nDWCheck=0\nRadio2Check=1\nRadio1Check=0\nHIndex=3\n"
-                            "weektype=宋体/13/0/0/33/1/0/0/0/0\n"
-                            "datetype=宋体/13/0/0/16/1/0/0/0\ndatatext1=20Yy/Mm/Dd\n"
-                            "timetype=宋体/13/0/0/51/1/0/0/0/0\ndatatime1=Hh:Nn:Ss\n"
-                            "textfont=宋体/13/0/0/-2/0/0/0/1\ndir=AB\ntimedifference=1/2/0/0"_s).toStdString());
+        EXPECT_EQ(p.keys().toStdString(),
+                  QString(u"CheckDate=1\nCheckTime=1\nDWCheck=0\nRadio2Check=1\nRadio1Check=0\nHIndex=3\n"
+                          "weektype=宋体/13/0/0/33/1/0/0/0/0\n"
+                          "datetype=宋体/13/0/0/16/1/0/0/0\ndatatext1=20Yy/Mm/Dd\n"
+                          "timetype=宋体/13/0/0/51/1/0/0/0/0\ndatatime1=Hh:Nn:Ss\n"
+                          "textfont=宋体/13/0/0/-2/0/0/0/1\ndir=AB\ntimedifference=1/2/0/0"_s)
+                      .toStdString());
         EXPECT_EQ(draw.diff, (ClockRecords::TimeDifference{1, 2, 0, 0}));
         EXPECT_EQ(draw.date.y, 16);
     }
@@ -111,11 +113,13 @@ TEST(TimeFrame, OneStoreWritesEveryKeyInBothModes)
         TimeAreaSettings draw;
         ASSERT_TRUE(storeTimeFrame(p.ini, p.sec, f, m, 3, &draw).ok);
         // Stored x without the bold-and-right shift; drawn 10 and 8 further left.
-        EXPECT_EQ(p.keys().toStdString(), QString(u"CheckDate=1\nCheckTime=1\nDWCheck=0\nRadio1Check=1\nRadio2Check=0\nHIndex=0\n"
-                            "weektype=宋体/10/0/310/10/0/0/1/0/0/0/0/1\n"
-                            "timetype=宋体/10/0/310/10/1/0/1/0/0\ndatatime1=Hh:Nn:Ss\n"
-                            "textfont=宋体/10/0/190/10/1/0/0/3\ndir=\n"
-                            "datetype=宋体/10/0/190/10/1/1/0/0\ndatatext1=20Yy/Mm/Dd\ntimedifference=0/0/0/0"_s).toStdString());
+        EXPECT_EQ(p.keys().toStdString(),
+                  QString(u"CheckDate=1\nCheckTime=1\nDWCheck=0\nRadio1Check=1\nRadio2Check=0\nHIndex=0\n"
+                          "weektype=宋体/10/0/310/10/0/0/1/0/0/0/0/1\n"
+                          "timetype=宋体/10/0/310/10/1/0/1/0/0\ndatatime1=Hh:Nn:Ss\n"
+                          "textfont=宋体/10/0/190/10/1/0/0/3\ndir=\n"
+                          "datetype=宋体/10/0/190/10/1/1/0/0\ndatatext1=20Yy/Mm/Dd\ntimedifference=0/0/0/0"_s)
+                      .toStdString());
         EXPECT_EQ(draw.date.x, 180);
         EXPECT_EQ(draw.time.x, 302);
     }
@@ -169,7 +173,8 @@ TEST(PlateFrame, LoadDefaultsStoreAndClamp)
     ASSERT_TRUE(storePlateFrame(p.ini, p.sec, f, &draw).ok);
     EXPECT_EQ(f.diffHours, u"24"_s);
     EXPECT_EQ(p.keys().toStdString(), QString(u"font=11/宋体/0/0/0/0/10/10\nplatestype=0/0/0/1/0/0/0/0/3/5/2\ndir=\n"
-                        "timedifference=1/24/60/0"_s).toStdString());
+                                              "timedifference=1/24/60/0"_s)
+                                          .toStdString());
     EXPECT_EQ(draw.hourHandHalfWidth, 50);
     EXPECT_TRUE(draw.diff.plus());
     f.x = u"'"_s;
@@ -190,8 +195,10 @@ TEST(CountdownFrame, StoreBringsThePickersTogether)
     f.fixedText = u"距离"_s;
     f.countX = u"5"_s;
     ASSERT_TRUE(storeCountdownFrame(p.ini, p.sec, f, nullptr).ok);
-    EXPECT_EQ(p.keys().toStdString(), QString(u"font=宋体/11/0/0/0/0/0/0\ndir=距离\ntimefont=宋体/11/0/5/0/0/0/0\nshowtype=1/1/0/0\n"
-                        "date=2030-2-3 18:30:15\ntime=2030-2-3 18:30:15"_s).toStdString());
+    EXPECT_EQ(p.keys().toStdString(),
+              QString(u"font=宋体/11/0/0/0/0/0/0\ndir=距离\ntimefont=宋体/11/0/5/0/0/0/0\nshowtype=1/1/0/0\n"
+                      "date=2030-2-3 18:30:15\ntime=2030-2-3 18:30:15"_s)
+                  .toStdString());
 }
 
 TEST(SensorFrame, LoadStoreAndKeyFilter)
@@ -229,8 +236,10 @@ TEST(LunarFrame, EveryTabStoresItsOwnPart)
     f.festival.italic = true;
     LunarAreaSettings draw;
     ASSERT_TRUE(storeLunarFrame(p.ini, p.sec, f, &draw).ok);
-    EXPECT_EQ(p.keys().toStdString(), QString(u"textfont=宋体/11/0/0/0/0/0/0\ndir=\ndatetype=宋体/11/0/0/0/1/1/1/1/0/0/0\n"
-                        "Festivaltype=黑体/14/0/0/20/1/0/0/0\njieqtype=宋体/11/0/0/0/0/0/1/0\ntimedifference=0/0/0/0"_s).toStdString());
+    EXPECT_EQ(p.keys().toStdString(),
+              QString(u"textfont=宋体/11/0/0/0/0/0/0\ndir=\ndatetype=宋体/11/0/0/0/1/1/1/1/0/0/0\n"
+                      "Festivaltype=黑体/14/0/0/20/1/0/0/0\njieqtype=宋体/11/0/0/0/0/0/1/0\ntimedifference=0/0/0/0"_s)
+                  .toStdString());
     EXPECT_EQ(draw.term.fontName, u"黑体"_s);
     EXPECT_EQ(draw.term.size, 14);
     EXPECT_TRUE(draw.festival.italic);
@@ -251,5 +260,7 @@ TEST(CartoonFrame, SettingsAndClip)
     storeCartoonSettings(p.ini, p.sec, f);
     storeCartoonClip(p.ini, p.sec, p.dir.file(u"none.gif"_s));
     EXPECT_EQ(p.keys().toStdString(), QString(u"ScrWay=1\nCycleNum=0\nCycleSpeed=4\nSleepTime=0\nInvert=1\nCartType=3\n"
-                        "dir="_s + p.dir.file(u"none.gif"_s) + u"\nDelayTime=0"_s).toStdString());
+                                              "dir="_s +
+                                              p.dir.file(u"none.gif"_s) + u"\nDelayTime=0"_s)
+                                          .toStdString());
 }

@@ -73,8 +73,8 @@ TEST(TimeLayout, MultiLineRowsByPartCount)
     in.timeShown = false;
     l = layoutTimeArea(in, m);
     EXPECT_EQ(l.yT, -3);
-    EXPECT_EQ(l.yD, 20 - 7);      // H2 - hT/2
-    EXPECT_EQ(l.yW, 3 + 20 + 7);  // s + H2 + hT/2
+    EXPECT_EQ(l.yD, 20 - 7);     // H2 - hT/2
+    EXPECT_EQ(l.yW, 3 + 20 + 7); // s + H2 + hT/2
 
     // Left: every x is 0. Right and bold: date 10, time 8, week 4 before the edge.
     in = multiLineAll();

@@ -70,22 +70,22 @@ TEST(ClockTime, CountdownTextForEveryUnitCombination)
     // 1 day 2 hours 3 minutes 4 seconds before the target.
     const QDateTime target = at(2024, 1, 11, 14, 3, 4);
     const char16_t *expected[16] = {
-        u"",                    // none
-        u"93784秒",             // s
-        u"1563分",              // m
-        u"1563分04秒",          // m s
-        u"26时",                // h
-        u"26时04秒",            // h s
-        u"26时03分",            // h m
-        u"26时03分04秒",        // h m s
-        u"1天",                 // d
-        u"1天04秒",             // d s
-        u"1天03分",             // d m (hours not carried into minutes)
-        u"1天03分04秒",         // d m s
-        u"1天02时",             // d h
-        u"1天02时04秒",         // d h s
-        u"1天02时03分",         // d h m
-        u"1天02时03分04秒",     // all
+        u"",                // none
+        u"93784秒",         // s
+        u"1563分",          // m
+        u"1563分04秒",      // m s
+        u"26时",            // h
+        u"26时04秒",        // h s
+        u"26时03分",        // h m
+        u"26时03分04秒",    // h m s
+        u"1天",             // d
+        u"1天04秒",         // d s
+        u"1天03分",         // d m (hours not carried into minutes)
+        u"1天03分04秒",     // d m s
+        u"1天02时",         // d h
+        u"1天02时04秒",     // d h s
+        u"1天02时03分",     // d h m
+        u"1天02时03分04秒", // all
     };
     for (int bits = 0; bits < 16; ++bits) {
         const CountdownUnits u{bool(bits & 8), bool(bits & 4), bool(bits & 2), bool(bits & 1)};

@@ -157,7 +157,7 @@ TEST(Lunar, Texts)
     for (const auto &[d, text] : days)
         EXPECT_EQ(LunarDayText(d), QString::fromUtf16(text)) << d;
 
-    const std::pair<int, const char16_t *> hours[] = {{23, u"子时"}, {0, u"子时"}, {1, u"丑时"},
+    const std::pair<int, const char16_t *> hours[] = {{23, u"子时"}, {0, u"子时"},  {1, u"丑时"},
                                                       {2, u"丑时"},  {12, u"午时"}, {22, u"亥时"}};
     for (const auto &[h, text] : hours)
         EXPECT_EQ(LunarHourText(h), QString::fromUtf16(text)) << h;

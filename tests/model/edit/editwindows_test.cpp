@@ -15,8 +15,10 @@
 #include "tempdir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -103,12 +105,20 @@ TEST_F(EditWindows, AddersAppendSelectAndStackTheNewAreas)
     EXPECT_EQ(edit(ProForm->FrameLocat1, u"EdtWidth"_s), u"60"_s);
     EXPECT_EQ(edit(ProForm->FrameLocat1, u"EdtX"_s), u"98"_s);
 
-    // Ctrl+1 in the tree adds a program; with an area selected it asks for a screen.
+    // Ctrl+1 released in the tree adds a program; with an area selected it asks for a screen, in a
+    // plain box captioned with the application title.
+    TreeVForm->show();
+    const auto ctrl1 = [] {
+        QKeyEvent event(QEvent::KeyRelease, Qt::Key_1, Qt::ControlModifier);
+        QApplication::sendEvent(TreeVForm->TreeView1, &event);
+    };
     prompts.expect(u"请选择一个屏幕"_s);
-    emit TreeVForm->keyCommand(TTreeVForm::KeyCommand::AddAct);
+    ctrl1();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(prompts.seen().last().caption, u"QUORVALINE 3.0"_s);
     EXPECT_EQ(TreeVForm->TreeView1->topLevelItem(0)->childCount(), 1);
     TreeVForm->selectNode(program());
-    emit TreeVForm->keyCommand(TTreeVForm::KeyCommand::AddAct);
+    ctrl1();
     EXPECT_EQ(TreeVForm->TreeView1->topLevelItem(0)->childCount(), 2);
     EXPECT_EQ(MainForm->ListBoxScr, QStringList({u"3,2,1"_s, u""_s, u""_s}));
     EXPECT_TRUE(shown(ProForm->FrameAct1));
@@ -171,17 +181,25 @@ TEST_F(EditWindows, LayerCommandsRestackTheImages)
 
 TEST_F(EditWindows, ScreenNodesShowTheSummary)
 {
+    MainForm->ProjectIni->writeInteger(u"Scr1"_s, u"CardAddress"_s, 3);
+    MainForm->ProjectIni->writeInteger(u"Scr2"_s, u"CardAddress"_s, 12);
+    const QList<QWidget *> edges = {ShowForm->Image1, ShowForm->Image3, ShowForm->Image4, ShowForm->Image5};
+    for (QWidget *edge : edges)
+        edge->show(); // as a program with its running border leaves them
     TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0));
     auto *info = ProForm->findChild<QGroupBox *>(u"GroupBScreenInfo"_s);
     EXPECT_TRUE(shown(info));
     EXPECT_FALSE(shown(ProForm->FrameAct1));
     EXPECT_EQ(info->findChild<QLabel *>(u"Label4"_s)->text(), u"串口：COM1"_s);
     EXPECT_EQ(info->findChild<QLabel *>(u"Label9"_s)->text(), u"波特率：115200"_s);
+    EXPECT_EQ(info->findChild<QLabel *>(u"Label7"_s)->text(), u"卡地址：3"_s);
     EXPECT_EQ(ShowForm->size(), QSize(256, 64));
     TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(1));
     EXPECT_EQ(info->findChild<QLabel *>(u"Label8"_s)->text(), u"IP地址：10.0.0.9"_s);
     EXPECT_EQ(info->findChild<QLabel *>(u"Label4"_s)->text(), QString());
-    EXPECT_FALSE(ShowForm->Image1->isVisible());
+    EXPECT_EQ(info->findChild<QLabel *>(u"Label7"_s)->text(), u"卡地址：12"_s); // its own, not screen 1's
+    for (QWidget *edge : edges)
+        EXPECT_TRUE(edge->isHidden()) << edge->objectName().toStdString(); // no running border on a screen
 }
 
 TEST_F(EditWindows, TheLayoutCheckShowsTheFirstProblem)

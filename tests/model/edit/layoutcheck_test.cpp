@@ -143,9 +143,9 @@ TEST_F(Layout, FitAreasToBorderWritesNothingWhenItCannot)
     ini.writeString(u"Scr1"_s, u"ScrWidth"_s, u"abc"_s);
     const QByteArray garbage = readBytes(ini.fileName());
     EXPECT_THROW(fitAreasToBorder(ini, 4, u"Scr1j1"_s, u"Scr1"_s), UserError);
+    EXPECT_EQ(readBytes(ini.fileName()), garbage); // refused before any area was touched
     ini.writeString(u"Scr1"_s, u"ScrWidth"_s, u"0"_s);
     const QByteArray zero = readBytes(ini.fileName());
     fitAreasToBorder(ini, 4, u"Scr1j1"_s, u"Scr1"_s);
     EXPECT_EQ(readBytes(ini.fileName()), zero);
-    EXPECT_NE(garbage, zero);
 }

@@ -54,7 +54,7 @@ TEST(SelectionDisplay, ScreenSummaryOfSerialAndNetworkScreens)
     });
     EXPECT_EQ(sum.Label4, QString());
     EXPECT_EQ(sum.Label6, u"通讯方式：Network"_s);
-    EXPECT_FALSE(sum.Label7.has_value()); // keeps the text it had
+    EXPECT_EQ(sum.Label7, u"卡地址：5"_s); // the network screen's own address, not an earlier screen's
     EXPECT_EQ(sum.Label8, u"IP地址：192.168.1.99"_s);
     EXPECT_EQ(sum.Label9, u"端口：5050"_s);
     EXPECT_EQ(sum.Label12, u"QV-8"_s);

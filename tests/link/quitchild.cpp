@@ -1,0 +1,63 @@
+// The program closed during a reply wait, as a child process of the quit test: a window and the
+// link to screen 1 of the given project, whose card stays silent. Once the first wait runs, the
+// window closes (the program quits as its main window closes) and "closing" is printed; the
+// request must then fail without another transmission and the program leave its event loop at
+// once ("failed", "ended") and exit.
+//
+//   link_quit_child <Project.ini> <local UDP address> [<serial device>]
+#include "link/controllerlink.h"
+#include "link/linkhost.h"
+#include "link/singlecommands.h"
+#include "platform/inifile.h"
+#include "platform/linktiming.h"
+#include "platform/serialport.h"
+#include "platform/udpport.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+
+namespace {
+
+class Host : public LinkHost {
+public:
+    explicit Host(const QString &file) : ini(file) {}
+    IniFile *projectIni() override { return &ini; }
+    IniFile ini;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 3)
+        return 2;
+    Host host(args[1]);
+    QtUdpPort::setBindAddress(QHostAddress(args[2]));
+    ControllerLink link(host, SerialPort::instance(), LinkTiming::instance());
+    if (args.size() > 3) {
+        SerialPortMap::setDevice(1, args[3]);
+        link.OpenCommPort(1);
+        if (!link.CommOpen)
+            return 3;
+    }
+    QWindow window;
+    window.show();
+    bool result = true;
+    QTimer::singleShot(0, &link, [&] {
+        // Runs inside the request's first wait.
+        QTimer::singleShot(0, &window, [&] {
+            std::printf("closing\n");
+            std::fflush(stdout);
+            window.close();
+        });
+        result = SingleCommands(link).ScreenOff(1);
+    });
+    app.exec();
+    std::printf("%s\nended\n", result ? "succeeded" : "failed");
+    std::fflush(stdout);
+    return 0;
+}
