@@ -67,6 +67,37 @@ PartFont partFont(const QString &name, int size, int color, bool bold, bool ital
     return PartFont{name, size, color, bold, italic, underline};
 }
 
+// A record and the default it is read against. A missing key takes the whole default; a
+// present record takes missing or damaged numeric fields from it, while a one-character field
+// past the end of the record is off: the default handed on has those characters at "0".
+// `leading` counts the fields split at "/"; `charsEnd` limits the characters (platestype's
+// sizes after its eight characters stay numbers).
+struct Record {
+    QString text;
+    QString def;
+};
+Record record(const IniFile &ini, const QString &sec, const QString &key, const QString &def, int leading,
+              int charsEnd = -1)
+{
+    const QString text = ini.readString(sec, key, QString());
+    if (text.isEmpty())
+        return {def, def};
+    QString off = def;
+    qsizetype at = 0;
+    for (int i = 0; i < leading && at >= 0; ++i) {
+        at = off.indexOf(u'/', at);
+        if (at >= 0)
+            ++at;
+    }
+    if (at < 0)
+        return {text, def};
+    const qsizetype end = charsEnd < 0 ? off.size() : std::min(off.size(), at + charsEnd);
+    for (qsizetype i = at; i < end; i += 2)
+        if (off.at(i).isDigit())
+            off[i] = u'0';
+    return {text, off};
+}
+
 QString section(const IniFile &ini, const QString &sec, const QString &key, const QString &def)
 {
     return ini.readString(sec, key, def);
@@ -271,25 +302,29 @@ TimeSettings readTimeSettings(const IniFile &ini, const QString &sec)
     s.diff = readTimeDifference(section(ini, sec, u"timedifference"_s, u"0/0/0/0"_s));
     s.fixedText = ini.readString(sec, u"dir"_s, {});
     const QString textDef = u"宋体/11/1/0/0/0/0/0"_s;
-    const TimeTextFont t = readTimeTextFont(section(ini, sec, u"textfont"_s, textDef), textDef);
+    const Record tr = record(ini, sec, u"textfont"_s, textDef, 5);
+    const TimeTextFont t = readTimeTextFont(tr.text, tr.def);
     s.textFont = partFont(t.name, t.size, t.color, t.bold, t.italic, t.underline);
     s.textX = t.x;
     s.textY = t.y;
     const QString dateDef = u"宋体/11/0/1/1/0/0/0/0"_s;
-    const TimeDateType d = readTimeDateType(section(ini, sec, u"datetype"_s, dateDef), dateDef);
+    const Record dr = record(ini, sec, u"datetype"_s, dateDef, 5);
+    const TimeDateType d = readTimeDateType(dr.text, dr.def);
     s.dateFont = partFont(d.name, d.size, d.color, d.bold, d.italic, d.underline);
     s.dx = d.x;
     s.dy = d.y;
     s.dateFormat = ini.readString(sec, u"datatext1"_s, {});
     const QString weekDef = u"宋体/11/0/1/64/0/0/0/0/0"_s;
-    const TimeWeekType w = readTimeWeekType(section(ini, sec, u"weektype"_s, weekDef), weekDef);
+    const Record wr = record(ini, sec, u"weektype"_s, weekDef, 5);
+    const TimeWeekType w = readTimeWeekType(wr.text, wr.def);
     s.weekFont = partFont(w.name, w.size, w.color, w.bold, w.italic, w.underline);
     s.wx = w.x;
     s.wy = w.y;
     s.weekShown = w.shown;
     s.weekStyle = w.format;
     const QString timeDef = u"宋体/11/0/1/32/0/0/0/0/0"_s;
-    const TimeTimeType tt = readTimeTimeType(section(ini, sec, u"timetype"_s, timeDef), timeDef);
+    const Record ttr = record(ini, sec, u"timetype"_s, timeDef, 5);
+    const TimeTimeType tt = readTimeTimeType(ttr.text, ttr.def);
     s.timeFont = partFont(tt.name, tt.size, tt.color, tt.bold, tt.italic, tt.underline);
     s.tx = tt.x;
     s.ty = tt.y;
@@ -397,16 +432,19 @@ CountdownSettings readCountdownSettings(const IniFile &ini, const QString &sec, 
     s.height = ini.readInteger(sec, u"heigth"_s, 0);
     s.fixedText = ini.readString(sec, u"dir"_s, {});
     const QString def = u"宋体/11/0/0/0/0/0/0"_s;
-    const CountdownFont f = readCountdownFont(section(ini, sec, u"font"_s, def), def);
+    const Record fr = record(ini, sec, u"font"_s, def, 5);
+    const CountdownFont f = readCountdownFont(fr.text, fr.def);
     s.textFont = partFont(f.name, f.size, f.color, f.bold, f.italic, f.underline);
     s.textX = f.x;
     s.textY = f.y;
-    const CountdownShow show = readCountdownShow(section(ini, sec, u"showtype"_s, u"1/1/0/0"_s), u"1/1/0/0"_s);
+    const Record sr = record(ini, sec, u"showtype"_s, u"1/1/0/0"_s, 0);
+    const CountdownShow show = readCountdownShow(sr.text, sr.def);
     s.days = show.days;
     s.hours = show.hours;
     s.minutes = show.minutes;
     s.seconds = show.seconds;
-    const CountdownFont t = readCountdownFont(section(ini, sec, u"timefont"_s, def), def);
+    const Record tr = record(ini, sec, u"timefont"_s, def, 5);
+    const CountdownFont t = readCountdownFont(tr.text, tr.def);
     s.digitFont = partFont(t.name, t.size, t.color, t.bold, t.italic, t.underline);
     s.digitX = t.x;
     s.digitY = t.y;
@@ -578,6 +616,14 @@ const QStringList &SolarTermNames()
     return Lunar::SolarTermNames;
 }
 
+namespace {
+LunarPart lunarPart(const IniFile &ini, const QString &sec, LunarRecord kind, const QString &key, const QString &def)
+{
+    const Record r = record(ini, sec, key, def, 5);
+    return readLunarPart(kind, r.text, r.def);
+}
+} // namespace
+
 LunarSettings readLunarSettings(const IniFile &ini, const QString &sec)
 {
     LunarSettings s;
@@ -588,13 +634,11 @@ LunarSettings readLunarSettings(const IniFile &ini, const QString &sec)
     const auto font = [](const LunarPart &p) {
         return partFont(p.name, p.size, p.color, p.bold, p.italic, p.underline);
     };
-    const LunarPart t =
-        readLunarPart(LunarRecord::Text, section(ini, sec, u"textfont"_s, LunarTextDefault), LunarTextDefault);
+    const LunarPart t = lunarPart(ini, sec, LunarRecord::Text, u"textfont"_s, LunarTextDefault);
     s.captionFont = font(t);
     s.captionX = t.x;
     s.captionY = t.y;
-    const LunarPart d =
-        readLunarPart(LunarRecord::Date, section(ini, sec, u"datetype"_s, LunarDateDefault), LunarDateDefault);
+    const LunarPart d = lunarPart(ini, sec, LunarRecord::Date, u"datetype"_s, LunarDateDefault);
     s.dateFont = font(d);
     s.dateX = d.x;
     s.dateY = d.y;
@@ -602,14 +646,12 @@ LunarSettings readLunarSettings(const IniFile &ini, const QString &sec)
     s.month = d.month;
     s.day = d.day;
     s.hour = d.hour;
-    const LunarPart term =
-        readLunarPart(LunarRecord::Part, section(ini, sec, u"Festivaltype"_s, LunarPartDefault), LunarPartDefault);
+    const LunarPart term = lunarPart(ini, sec, LunarRecord::Part, u"Festivaltype"_s, LunarPartDefault);
     s.termFont = font(term);
     s.termX = term.x;
     s.termY = term.y;
     s.termsShown = term.shown;
-    const LunarPart fest =
-        readLunarPart(LunarRecord::Part, section(ini, sec, u"jieqtype"_s, LunarPartDefault), LunarPartDefault);
+    const LunarPart fest = lunarPart(ini, sec, LunarRecord::Part, u"jieqtype"_s, LunarPartDefault);
     s.festivalFont = font(fest);
     s.festivalX = fest.x;
     s.festivalY = fest.y;
@@ -693,7 +735,8 @@ DialSettings readDialSettings(const IniFile &ini, const QString &sec)
     s.textX = f.x;
     s.textY = f.y;
     const QString styleDef = u"0/0/0/0/0/0/0/0/3/5/2"_s;
-    const DialStyle st = readDialStyle(section(ini, sec, u"platestype"_s, styleDef), styleDef);
+    const Record str = record(ini, sec, u"platestype"_s, styleDef, 0, 15);
+    const DialStyle st = readDialStyle(str.text, str.def);
     s.minuteMarks = st.showMinuteMarks;
     s.minuteMarkColor = st.minuteMarkColor;
     s.hourMarkColor = st.hourMarkColor;

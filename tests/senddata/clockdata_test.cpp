@@ -381,6 +381,16 @@ TEST(ClockDataStructure, DamagedRecords)
         EXPECT_LT(p.width(), 200);
         EXPECT_LT(p.height(), 200);
     }
+    // A flag past the end of a present record is off; a missing key takes the whole default.
+    const Keys lunar(u"datetype=宋体/11/0/3/4\nFestivaltype=宋体/11/0/0/0/1\n"_s, 13);
+    const LunarSettings ls = readLunarSettings(lunar.ini(), Keys::section());
+    EXPECT_FALSE(ls.year || ls.month || ls.day || ls.hour);
+    EXPECT_TRUE(ls.termsShown);
+    EXPECT_EQ(quint8(makeLunarArea(ls).header()[0]), 0x08);
+    const Keys count(u"showtype=1\n"_s, 8);
+    const CountdownSettings cs = readCountdownSettings(count.ini(), Keys::section(), QDateTime::currentDateTime());
+    EXPECT_TRUE(cs.days);
+    EXPECT_FALSE(cs.hours);
     const Keys sensor(u"with=20\nheigth=10\nfont=abc/宋体/9/x/y\n"_s, 12);
     const SensorSettings ss = readSensorSettings(sensor.ini(), Keys::section(), SensorKind::Noise, u"噪声"_s);
     EXPECT_EQ(ss.caption, u"噪声"_s);

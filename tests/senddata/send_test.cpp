@@ -450,6 +450,14 @@ TEST_P(SendEndToEnd, F6SendsTheClockFamilyAreas)
         ++checked;
     }
     EXPECT_EQ(checked, 7);
+
+    // With QUOR_SCREENSHOT_DIR set, the main window with its status bar after the send.
+    if (const QString shots = qEnvironmentVariable("QUOR_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        MainForm->show();
+        QCoreApplication::processEvents();
+        MainForm->grab().save(shots + u"/clock-send-"_s + (serial ? u"serial"_s : u"udp"_s) + u".png"_s, "PNG");
+        MainForm->hide();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
