@@ -24,6 +24,7 @@
 #include "tempdir.h"
 #include "tools/tusb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTreeWidget>
