@@ -742,6 +742,5 @@ void TMainForm::NOpenScrClick() {}
 void TMainForm::N19Click() {}
 void TMainForm::NGroupSentClick() {}
 void TMainForm::Timer1Timer() {}
-void TMainForm::Timer6Timer() {}
 void TMainForm::ToolBPreviewClick() {}
 void TMainForm::FormCloseQuery() {}
