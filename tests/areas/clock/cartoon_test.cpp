@@ -5,6 +5,7 @@
 #include "clipmaker.h"
 #include "platform/canvas.h"
 #include "platform/inifile.h"
+#include "senddata/makedatapass.h"
 #include "tempdir.h"
 
 #include <QDir>
@@ -169,4 +170,23 @@ TEST(Cartoon, AreaPictureIsTheFirstFrameStretched)
     const QImage shown = renderCartoonArea({64, 32}, clip, false);
     EXPECT_EQ(shown.size(), QSize(64, 32));
     EXPECT_EQ(Canvas::pixel(shown, 63, 31), 0xFF0000u); // blue
+}
+
+TEST(Cartoon, TheDataMakingPassWritesAnAnimationsFrames)
+{
+    TempDir dir;
+    const QString clip = dir.file(u"clip.avi"_s);
+    ASSERT_TRUE(makeAvi(clip, tenFrames(), AviCodec::RawBgr24, 1, 25));
+    IniFile ini(dir.file(u"Project.ini"_s));
+    ini.writeString(u"scrnum"_s, u"scrnum"_s, u"1"_s);
+    ini.writeString(u"Scr1"_s, u"actnum"_s, u"1"_s);
+    ini.writeString(u"Scr1j1"_s, u"Dnum"_s, u"1"_s);
+    ini.writeString(u"Scr1j1t1"_s, u"type"_s, u"11"_s);
+    ini.writeString(u"Scr1j1t1"_s, u"dir"_s, clip);
+    ini.writeString(u"Scr1j1t1"_s, u"CartType"_s, u"5"_s);
+    MakeDataPass pass;
+    pass.renderers = MakeDataPass::standardRenderers(ini, dir.path() + u"/"_s);
+    pass.run(ini, dir.path() + u"/"_s, 0, 10);
+    EXPECT_EQ(bmpFiles(dir.file(u"Image/Screen1/Act1/Area1"_s)),
+              (QStringList{u"Scr1j1t1b1.bmp"_s, u"Scr1j1t1b2.bmp"_s}));
 }

@@ -179,3 +179,18 @@ TEST_F(ClockWindows, HooksOfTheScreenAndThePreview)
     EXPECT_GT(colours(TreeVForm->findAreaImage(u"Scr1j1t1"_s)->picture()).size(), 1u);
     EXPECT_EQ(readBytes(project), before);
 }
+
+TEST_F(ClockWindows, FontsAndSizesTheListsLackAreKept)
+{
+    {
+        IniFile ini(project);
+        ini.writeString(u"Scr1j1t4"_s, u"font"_s, u"100/没有的字体/2/5/2/0/1/0/0"_s);
+    }
+    TreeVForm->selectNode(area(4));
+    auto *frame = ProForm->FrameTemperature1;
+    EXPECT_EQ(frame->findChild<QComboBox *>(u"TemCombFontName"_s)->currentText(), u"没有的字体"_s);
+    EXPECT_EQ(frame->findChild<QComboBox *>(u"TemCombFontSize"_s)->currentText(), u"100"_s);
+    frame->findChild<QLineEdit *>(u"EditTemperature"_s)->setText(u"室温："_s);
+    EXPECT_EQ(keys(u"Scr1j1t4"_s),
+              (QStringList{u"font=100/没有的字体/2/5/2/0/1/0/0"_s, u"dir=室温："_s, u"Sensor=0"_s}));
+}
