@@ -58,6 +58,10 @@ public:
     {
         Prompts::message(MainForm, text, MainForm ? MainForm->windowTitle() : QString(), PromptIcon::Information);
     }
+    void errorBox(const QString &text) override
+    {
+        Prompts::message(MainForm, text, applicationTitle(), PromptIcon::Error);
+    }
     void layoutMessage(const QString &text) override
     {
         Prompts::message(MainForm, text, applicationTitle(), PromptIcon::None);

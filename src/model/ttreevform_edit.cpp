@@ -3,6 +3,7 @@
 
 #include "app/languagetexts.h"
 #include "app/tmainform.h"
+#include "areas/clock/clockareaimages.h"
 #include "areas/clock/tframecartoon.h"
 #include "areas/clock/tframecountdown.h"
 #include "areas/clock/tframehum.h"
@@ -39,6 +40,7 @@
 #include <QSignalBlocker>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <functional>
 #include <list>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,8 +51,7 @@ namespace {
 const QColor Yellow(255, 255, 0); // 0x00FFFF in blue-green-red order
 const QColor Aqua(0, 255, 255);   // 0xFFFF00
 
-// The frames' loaders and renderers come with the area types' own features; until then the
-// selection reaches these, which show nothing.
+// Each area type's frame loads its keys and draws its area image.
 void LoadTitleArea(QWidget *, const QString &section)
 {
     ProForm->FrameTitle1->LoadTitleArea(section);
@@ -59,18 +60,76 @@ void DrawTitleArea(const QString &section, QRgb background, const QString &file)
 {
     ProForm->FrameTitle1->DrawTitleArea(section, WinColors::fromRgb(background), file);
 }
-void LoadTimeArea(QWidget *, const QString &) {}
-void DrawTimeArea(QWidget *, const QString &) {}
-void LoadPlateArea(QWidget *, const QString &) {}
-void DrawPlateArea(QWidget *, const QString &) {}
-void LoadCountdownArea(QWidget *, const QString &) {}
-void DrawCountdownArea(QWidget *, const QString &) {}
-void LoadSensorArea(QWidget *, const QString &) {}
-void DrawSensorArea(QWidget *, const QString &) {}
-void LoadCartoonArea(QWidget *, const QString &) {}
-void DrawCartoonArea(const QString &, const QString &, bool) {}
-void LoadLunarArea(QWidget *, const QString &) {}
-void DrawLunarArea(QWidget *, const QString &) {}
+void LoadTimeArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameTime *>(frame))
+        f->LoadTimeArea(area);
+}
+void DrawTimeArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameTime *>(frame))
+        f->DrawTimeArea(area);
+}
+void LoadPlateArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFramePlate *>(frame))
+        f->LoadPlateArea(area);
+}
+void DrawPlateArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFramePlate *>(frame))
+        f->DrawPlateArea(area);
+}
+void LoadCountdownArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameCountdown *>(frame))
+        f->LoadCountdownArea(area);
+}
+void DrawCountdownArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameCountdown *>(frame))
+        f->DrawCountdownArea(area);
+}
+template <typename F> bool sensorFrame(QWidget *frame, const std::function<void(F *)> &run)
+{
+    if (auto *f = qobject_cast<F *>(frame)) {
+        run(f);
+        return true;
+    }
+    return false;
+}
+void LoadSensorArea(QWidget *frame, const QString &area)
+{
+    sensorFrame<TFrameTemperature>(frame, [&](auto *f) { f->LoadSensorArea(area); }) ||
+        sensorFrame<TFrameHum>(frame, [&](auto *f) { f->LoadSensorArea(area); }) ||
+        sensorFrame<TFrameNoise>(frame, [&](auto *f) { f->LoadSensorArea(area); });
+}
+void DrawSensorArea(QWidget *frame, const QString &area, int)
+{
+    sensorFrame<TFrameTemperature>(frame, [&](auto *f) { f->DrawSensorArea(area); }) ||
+        sensorFrame<TFrameHum>(frame, [&](auto *f) { f->DrawSensorArea(area); }) ||
+        sensorFrame<TFrameNoise>(frame, [&](auto *f) { f->DrawSensorArea(area); });
+}
+void LoadCartoonArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameCartoon *>(frame))
+        f->LoadCartoonArea(area);
+}
+void DrawCartoonArea(const QString &area, const QString &path, bool invert)
+{
+    if (ProForm && ProForm->FrameCartoon1)
+        ProForm->FrameCartoon1->DrawCartoonArea(area, path, invert);
+}
+void LoadLunarArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameLunarCalendar *>(frame))
+        f->LoadLunarArea(area);
+}
+void DrawLunarArea(QWidget *frame, const QString &area)
+{
+    if (auto *f = qobject_cast<TFrameLunarCalendar *>(frame))
+        f->DrawLunarArea(area);
+}
 
 // The title's background list: black, then the six colours of the colour table (0x00BBGGRR).
 QRgb titleBackground(int index)
@@ -312,7 +371,10 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
                               Paths::isBareFileName(dir) && QFileInfo::exists(file) ? file : u" "_s);
             } else if (type == TimeArea) {
                 LoadTimeArea(frame, area);
-                setText(frame, u"TimeEdit"_s, ini.readString(area, ProjectKeys::Dir, QString()));
+                {
+                    const FrameHold hold(frame); // filling the frame stores nothing
+                    setText(frame, u"TimeEdit"_s, ini.readString(area, ProjectKeys::Dir, QString()));
+                }
                 DrawTimeArea(frame, area);
             } else if (type == PlateArea) {
                 LoadPlateArea(frame, area);
@@ -330,7 +392,7 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
                 DrawLunarArea(frame, area);
             } else {
                 LoadSensorArea(frame, area);
-                DrawSensorArea(frame, area);
+                DrawSensorArea(frame, area, type);
             }
         }
         if (AreaImage *image = findAreaImage(area))

@@ -468,3 +468,110 @@ void Canvas::stretchDraw(const QRect &target, const QImage &source)
         return;
     drawImage(target.left(), target.top(), stretched(source, target.width(), target.height()));
 }
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// MulDiv: value * num / den rounded half away from zero, 0 for a zero denominator.
+int mulDiv(int value, int num, int den)
+{
+    if (den == 0)
+        return 0;
+    const qint64 p = qint64(value) * num;
+    const qint64 half = std::abs(qint64(den)) / 2;
+    const qint64 q = (p >= 0) == (den > 0) ? (std::abs(p) + half) / std::abs(qint64(den))
+                                           : -((std::abs(p) + half) / std::abs(qint64(den)));
+    return int(q);
+}
+
+} // namespace
+
+ShapeCanvas::ShapeCanvas(QImage &image) : m_image(image)
+{
+    if (!m_image.isNull() && m_image.format() != kFormat)
+        m_image = m_image.convertToFormat(kFormat);
+    if (!m_image.isNull()) {
+        m_painter.begin(&m_image);
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+}
+
+ShapeCanvas::~ShapeCanvas()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void ShapeCanvas::setIsotropicMapping(int width, int height)
+{
+    // Window extent 1000 x 1000, viewport extent (W/2, -(H/2)); isotropic: both axes take the
+    // smaller scale.
+    const int vx = width / 2;
+    const int vy = height / 2;
+    m_mapped = true;
+    m_originX = width / 2;
+    m_originY = height / 2;
+    m_scaleNum = std::max(0, std::min(vx, vy));
+    m_scaleDen = 1000;
+}
+
+void ShapeCanvas::resetMapping()
+{
+    m_mapped = false;
+    m_originX = m_originY = 0;
+    m_scaleNum = m_scaleDen = 1;
+}
+
+QPoint ShapeCanvas::toDevice(QPoint logical) const
+{
+    if (!m_mapped)
+        return logical;
+    return {m_originX + mulDiv(logical.x(), m_scaleNum, m_scaleDen),
+            m_originY - mulDiv(logical.y(), m_scaleNum, m_scaleDen)};
+}
+
+void ShapeCanvas::filledEllipse(int left, int top, int right, int bottom, WinColor color)
+{
+    if (!m_painter.isActive())
+        return;
+    const QPoint a = toDevice({left, top});
+    const QPoint b = toDevice({right, bottom});
+    const int l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
+    const int t = std::min(a.y(), b.y()), btm = std::max(a.y(), b.y());
+    if (r - l < 2 || btm - t < 2) {
+        // Too small for an outline and an inside: what the pen covers.
+        if (r > l && btm > t)
+            m_painter.fillRect(QRect(l, t, r - l, btm - t), QColor(WinColors::toRgb(color)));
+        return;
+    }
+    const QColor c(WinColors::toRgb(color));
+    m_painter.setPen(QPen(c, 0));
+    m_painter.setBrush(c);
+    m_painter.drawEllipse(QRect(l, t, r - l - 1, btm - t - 1));
+}
+
+void ShapeCanvas::filledPolygon(const QPoint *points, int count, WinColor color)
+{
+    if (!m_painter.isActive() || !points || count < 1)
+        return;
+    QPolygon polygon(count);
+    for (int i = 0; i < count; ++i)
+        polygon[i] = toDevice(points[i]);
+    const QColor c(WinColors::toRgb(color));
+    m_painter.setPen(QPen(c, 0));
+    m_painter.setBrush(c);
+    m_painter.drawPolygon(polygon, Qt::OddEvenFill);
+}
+
+std::optional<int> charABWidth(const FontSpec &font, QStringView ch)
+{
+    if (ch.isEmpty())
+        return std::nullopt;
+    const QFontMetrics fm(FontMetricsProvider::qtFont(font));
+    const QString text = ch.toString();
+    const char32_t code = text.toUcs4().value(0);
+    if (!fm.inFontUcs4(code))
+        return std::nullopt;
+    return fm.horizontalAdvance(text) - fm.rightBearing(text.at(0));
+}

@@ -166,3 +166,44 @@ private:
     WinColor m_brush = WinColors::White;
     WinColor m_pen = WinColors::Black;
 };
+
+#include <optional>
+
+// Filled shapes in logical coordinates, as the clock dials draw them: an isotropic mapping
+// (SetMapMode MM_ISOTROPIC) from a 1000 x 1000 window onto a viewport of W/2 x -(H/2) whose
+// origin is the bitmap's centre, so (0, 0) is the centre, y points up and 1000 units are half of
+// the smaller side. Without a mapping logical units are pixels. Opens its own painter: use it
+// while no Canvas draws into the same bitmap.
+class ShapeCanvas {
+public:
+    explicit ShapeCanvas(QImage &image);
+    ~ShapeCanvas();
+    ShapeCanvas(const ShapeCanvas &) = delete;
+    ShapeCanvas &operator=(const ShapeCanvas &) = delete;
+
+    // The mapping of a W x H bitmap; a side below 2 pixels maps every point onto the origin.
+    void setIsotropicMapping(int width, int height);
+    void resetMapping();
+    // A logical point in pixels (rounded as Windows rounds its mapping).
+    QPoint toDevice(QPoint logical) const;
+
+    // Ellipse in the bounding box (left, top) to (right, bottom), right and bottom excluded
+    // after mapping, filled and outlined by a solid 1-pixel pen, both in colour.
+    void filledEllipse(int left, int top, int right, int bottom, WinColor color);
+    // Polygon through the points (closed), filled (alternate rule) and outlined by a solid
+    // 1-pixel pen, both in colour.
+    void filledPolygon(const QPoint *points, int count, WinColor color);
+
+private:
+    QImage &m_image;
+    QPainter m_painter;
+    bool m_mapped = false;
+    int m_originX = 0;
+    int m_originY = 0;
+    int m_scaleNum = 1; // device units per m_scaleDen logical units
+    int m_scaleDen = 1;
+};
+
+// The A+B width of one character (advance minus right bearing), what the card's glyph data
+// uses as its cell width; nothing when the font has no glyph for it.
+std::optional<int> charABWidth(const FontSpec &font, QStringView ch);

@@ -2,12 +2,15 @@
 
 #include "areas/text/renderedframes.h"
 #include "model/projectfile.h"
+#include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
+#include "senddata/clockdata.h"
 #include "senddata/programsender.h"
 #include "senddata/sendhost.h"
 #include "senddata/sendtexts.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,7 +25,9 @@ struct MakerEntry {
 
 // The makers by AreaType. Types without an entry send their parameter text only.
 constexpr MakerEntry MakerTable[] = {
-    {2, SendPageArea}, {3, SendPageArea}, {4, SendPageArea}, {5, SendTitleArea}, {11, SendAnimationArea},
+    {2, SendPageArea},      {3, SendPageArea},       {4, SendPageArea},      {5, SendTitleArea},
+    {6, SendTimeArea},      {7, SendClockArea},      {8, SendCountdownArea}, {9, SendTemperatureArea},
+    {10, SendHumidityArea}, {11, SendAnimationArea}, {12, SendNoiseArea},    {13, SendLunarArea},
 };
 
 struct MakerTexts {
@@ -38,6 +43,24 @@ constexpr MakerTexts TitleTexts{u"Sending_Title_Text",      u"正在发送字幕
                                 u"Send_Title_Text_Succeed", u"字幕发送成功！"};
 constexpr MakerTexts CartoonTexts{u"Sending_Cartoon", u"正在发送动画",         u"Send_Cartoon_Fail",
                                   u"动画发送失败！",  u"Send_Cartoon_Succeed", u"动画发送成功！"};
+
+constexpr MakerTexts PlateTexts{u"Sending_Plate",  u"正在发送表盘",       u"Send_Plate_Fail",
+                                u"表盘发送失败！", u"Send_Plate_Succeed", u"表盘发送成功！"};
+constexpr MakerTexts TimeTexts{u"Sending_Date_Time",  u"正在发送数字时钟",       u"Send_Date_Time_Fail",
+                               u"数字时钟发送失败！", u"Send_Date_Time_Succeed", u"数字时钟发送成功！"};
+constexpr MakerTexts CountTexts{u"Sending_Time_Count",      u"正在发送计时",
+                                u"Send_Time_Count_Fail",    u"计时发送失败！",
+                                u"Send_Time_Count_Succeed", u"计时发送成功！"};
+constexpr MakerTexts TemperatureTexts{u"Sending_Temperature",      u"正在发送温度",
+                                      u"Send_Temperature_Fail",    u"温度发送失败！",
+                                      u"Send_Temperature_Succeed", u"温度发送成功！"};
+constexpr MakerTexts HumidityTexts{u"Sending_Humidity", u"正在发送湿度",          u"Send_Humidity_Fail",
+                                   u"湿度发送失败！",   u"Send_Humidity_Succeed", u"湿度发送成功！"};
+constexpr MakerTexts NoiseTexts{u"Sending_Noise",  u"正在发送噪声",       u"Send_Noise_Fail",
+                                u"噪声发送失败！", u"Send_Noise_Succeed", u"噪声发送成功！"};
+constexpr MakerTexts LunarTexts{u"Sending_LunarCalendar",      u"正在发送农历",
+                                u"Send_LunarCalendar_Fail",    u"农历发送失败！",
+                                u"Send_LunarCalendar_Succeed", u"农历发送成功！"};
 
 QString squares(int n)
 {
@@ -182,4 +205,103 @@ bool SendProgramPicture(ProgramSender &sender, int s, int p, int /*a*/, int c)
     }
     sender.status(sender.text(t.okKey, t.okDefault));
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The clock-family areas.
+
+namespace {
+
+// One glyph area's data string as numbered packets; the success text when all were accepted.
+bool sendGlyphData(ProgramSender &sender, int s, int p, int c, const ClockData::GlyphArea &area, const MakerTexts &t)
+{
+    ProgramSender::PacketRun run{p - 1, c, 0};
+    if (!sender.sendUnit(s, run, area.data(ClockData::packParamsOf(*sender.ini(), s)),
+                         sender.text(t.failKey, t.failDefault)))
+        return false;
+    sender.status(sender.text(t.okKey, t.okDefault));
+    return true;
+}
+
+bool sendSensorArea(ProgramSender &sender, int s, int p, int a, int c, ClockData::SensorKind kind, int marks,
+                    const MakerTexts &t)
+{
+    sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(marks));
+    const ClockData::SensorSettings settings = ClockData::readSensorSettings(
+        *sender.ini(), AreaSection(s, p, a), kind, sender.text(u"MianForm_ToolBAddNoise", u"噪声"));
+    return sendGlyphData(sender, s, p, c, ClockData::makeSensorArea(settings), t);
+}
+
+} // namespace
+
+bool SendClockArea(ProgramSender &sender, int s, int p, int a, int c)
+{
+    const MakerTexts &t = PlateTexts;
+    const QString sending = sender.text(t.sendingKey, t.sendingDefault);
+    const QString fail = sender.text(t.failKey, t.failDefault);
+    sender.status(sending + squares(2));
+    const ClockData::DialSettings dial = ClockData::readDialSettings(*sender.ini(), AreaSection(s, p, a));
+    const QImage face = ClockData::DrawClockDial(dial);
+    // The face stays in the project's Image/Clock folder until the next send.
+    const QString folder = sender.host().projectFolder() + ClockFolder;
+    if (!QDir().mkpath(folder)) {
+        sender.host().errorBox(CreateDirError(u"Screen"_s).message());
+        return false;
+    }
+    if (!face.isNull())
+        Canvas::saveBitmap(face, folder + u"/clock.bmp"_s);
+    const ClockData::PackParams pack = ClockData::packParamsOf(*sender.ini(), s);
+    // The sequence runs on over the face and all 180 hand pictures.
+    ProgramSender::PacketRun run{p - 1, c, 0};
+    if (!sender.sendUnit(s, run, ClockData::dialFaceUnit(dial, face, pack), fail))
+        return false;
+    sender.status(sending + squares(4));
+    for (int n = 1; n <= 180; ++n) {
+        if (!sender.sendUnit(s, run, ClockData::handUnit(ClockData::DrawClockHands(dial, n), pack), fail))
+            return false;
+        if (const std::optional<QString> marks = progressMarks(n + 1, false))
+            sender.status(sending + *marks);
+    }
+    sender.status(sender.text(t.okKey, t.okDefault));
+    return true;
+}
+
+bool SendTimeArea(ProgramSender &sender, int s, int p, int a, int c)
+{
+    const MakerTexts &t = TimeTexts;
+    sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(6));
+    const ClockData::TimeSettings settings = ClockData::readTimeSettings(*sender.ini(), AreaSection(s, p, a));
+    return sendGlyphData(sender, s, p, c, ClockData::makeTimeArea(settings), t);
+}
+
+bool SendCountdownArea(ProgramSender &sender, int s, int p, int a, int c)
+{
+    const MakerTexts &t = CountTexts;
+    sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(5));
+    const ClockData::CountdownSettings settings =
+        ClockData::readCountdownSettings(*sender.ini(), AreaSection(s, p, a), sender.now());
+    return sendGlyphData(sender, s, p, c, ClockData::makeCountdownArea(settings), t);
+}
+
+bool SendTemperatureArea(ProgramSender &sender, int s, int p, int a, int c)
+{
+    return sendSensorArea(sender, s, p, a, c, ClockData::SensorKind::Temperature, 4, TemperatureTexts);
+}
+
+bool SendHumidityArea(ProgramSender &sender, int s, int p, int a, int c)
+{
+    return sendSensorArea(sender, s, p, a, c, ClockData::SensorKind::Humidity, 3, HumidityTexts);
+}
+
+bool SendNoiseArea(ProgramSender &sender, int s, int p, int a, int c)
+{
+    return sendSensorArea(sender, s, p, a, c, ClockData::SensorKind::Noise, 4, NoiseTexts);
+}
+
+bool SendLunarArea(ProgramSender &sender, int s, int p, int a, int c)
+{
+    const MakerTexts &t = LunarTexts;
+    sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(6));
+    const ClockData::LunarSettings settings = ClockData::readLunarSettings(*sender.ini(), AreaSection(s, p, a));
+    return sendGlyphData(sender, s, p, c, ClockData::makeLunarArea(settings), t);
 }

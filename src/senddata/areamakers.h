@@ -17,6 +17,15 @@ AreaMaker areaMakerOf(int type);
 bool SendPageArea(ProgramSender &sender, int s, int p, int a, int c);
 bool SendTitleArea(ProgramSender &sender, int s, int p, int a, int c);
 bool SendAnimationArea(ProgramSender &sender, int s, int p, int a, int c);
+// The clock-family areas: the dial's face and 180 hand pictures (7), the glyph data of time (6),
+// countdown (8), temperature (9), humidity (10), noise (12) and lunar-calendar (13) areas.
+bool SendClockArea(ProgramSender &sender, int s, int p, int a, int c);
+bool SendTimeArea(ProgramSender &sender, int s, int p, int a, int c);
+bool SendCountdownArea(ProgramSender &sender, int s, int p, int a, int c);
+bool SendTemperatureArea(ProgramSender &sender, int s, int p, int a, int c);
+bool SendHumidityArea(ProgramSender &sender, int s, int p, int a, int c);
+bool SendNoiseArea(ProgramSender &sender, int s, int p, int a, int c);
+bool SendLunarArea(ProgramSender &sender, int s, int p, int a, int c);
 // The four pictures of the program's running border.
 bool SendProgramPicture(ProgramSender &sender, int s, int p, int a, int c);
 

@@ -1,5 +1,7 @@
 #include "senddata/makedatapass.h"
 
+#include "areas/clock/cartoonclip.h"
+
 #include "areas/text/textpagerenderer.h"
 #include "areas/text/titlerenderer.h"
 #include "model/projectfile.h"
@@ -31,6 +33,11 @@ QHash<int, MakeDataPass::Renderer> MakeDataPass::standardRenderers(IniFile &proj
     });
     table.insert(5, [&project, projectFolder](const QString &prefix, const QString &section) {
         return RenderTitleArea(RenderContext{project, projectFolder}, prefix, section);
+    });
+    // An animation's frames; a clip that gives none leaves no files, which is no failure.
+    table.insert(11, [&project](const QString &prefix, const QString &section) {
+        Cartoon::RenderCartoonFrames(project, prefix, section);
+        return true;
     });
     return table;
 }

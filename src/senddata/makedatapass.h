@@ -16,12 +16,12 @@ public:
     using Renderer = std::function<bool(const QString &prefix, const QString &section)>;
 
     // Renderers by AreaType. Types 2, 5 and 11 get their folder; a type without a renderer keeps
-    // it empty (animation frames come later).
+    // it empty.
     QHash<int, Renderer> renderers;
     // Progress after each step: position and maximum of the bar.
     std::function<void(int position, int maximum)> progress;
 
-    // The renderers of the text and title areas for a project.
+    // The renderers of the text, title and animation areas for a project.
     static QHash<int, Renderer> standardRenderers(IniFile &project, const QString &projectFolder);
 
     // Runs the pass from the bar's starting position and maximum. Throws CreateDirError when a

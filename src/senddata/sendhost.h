@@ -27,6 +27,8 @@ public:
     virtual void storageFull(const QString &text) = 0;
     // A message box titled with the main window's caption, with the information icon.
     virtual void information(const QString &text) = 0;
+    // The standard error box of an operation stopped by an error (a folder that cannot be made).
+    virtual void errorBox(const QString &text) { information(text); }
     // A message box as the layout check shows its findings.
     virtual void layoutMessage(const QString &text) = 0;
 

@@ -17,12 +17,14 @@
 #include "screen/tshowform.h"
 #include "scriptedprompts.h"
 #include "senddata/bitplanes.h"
+#include "senddata/clockdata.h"
 #include "senddata/programsender.h"
 #include "senddata/sendtexts.h"
 #include "senddata/tmakeinfaceform.h"
 #include "tempdir.h"
 #include "tools/tusb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTreeWidget>
@@ -336,6 +338,223 @@ TEST_P(SendEndToEnd, F6SendsEveryProgramAndTheBorder)
 
 INSTANTIATE_TEST_SUITE_P(Transports, SendEndToEnd, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Serial" : "Udp"; });
+
+// One program with a time, clock-dial, countdown, temperature, humidity, noise and lunar-calendar
+// area and a title, sent with F6: each clock-family area's bytes are what its data maker makes of
+// the same keys, and the fake card cuts every picture out of them by their headers.
+TEST_P(SendEndToEnd, F6SendsTheClockFamilyAreas)
+{
+    const bool serial = GetParam();
+    ScriptedPrompts prompts;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    QString link;
+    if (serial) {
+        ASSERT_TRUE(card.openPty());
+        SerialPortMap::setDevice(TestPort, card.ptyDevice());
+        link = u"Communicate=0\nComm=2\nBaud=4\n"_s;
+    } else {
+        ASSERT_TRUE(card.listenUdp());
+        link = udpLink(card);
+    }
+    struct Area {
+        int type, left, top, width, height;
+        QString keys;
+    };
+    const QList<Area> areas = {
+        {5, 0, 0, 64, 16, u"dir=title.rtf\n"_s},
+        {6, 0, 16, 128, 64,
+         u"dir=北京\ntextfont=宋体/9/4/90/0/0/0/0\ndatatext1=20Yy年Mm月Dd日\ndatetype=宋体/11/0/1/1/0/0/0/0\n"
+         u"weektype=宋体/11/2/1/20/1/0/0/0/0\ndatatime1=Hh:Nn:Ss\ntimetype=宋体/11/1/1/40/1/0/0/0/0\n"
+         u"timedifference=1/8/30/0\n"_s},
+        {7, 128, 16, 64, 64, u"platestype=0/0/1/1/4/0/1/4/3/5/2\n"_s},
+        {8, 192, 16, 128, 32, u"dir=倒计时\nshowtype=1/1/1/1\ndate=2024-5-1\ntime=2024-5-1 13:05:09\n"_s},
+        {9, 320, 16, 64, 16, u"Sensor=3\n"_s},
+        {10, 384, 16, 64, 16, u""_s},
+        {12, 448, 16, 64, 16, u"font=11/宋体/2/5/2/1/0/0/0\n"_s},
+        {13, 0, 80, 128, 64, u"dir=农历\nFestivaltype=宋体/11/1/0/20/1/0/0/0\njieqtype=宋体/11/4/0/40/1/0/0/0\n"_s},
+    };
+    QString text = u"[scrnum]\nscrnum=1\n"_s + screen(1, link, 1, u"Framelength=256\n"_s) +
+                   u"[Scr1j1]\nname=A\nDnum="_s + QString::number(areas.size()) + u'\n';
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        const Area &a = areas[i];
+        text += u"[Scr1j1t%1]\ntype=%2\nleft=%3\ntop=%4\nwith=%5\nheigth=%6\n"_s.arg(i + 1)
+                    .arg(a.type)
+                    .arg(a.left)
+                    .arg(a.top)
+                    .arg(a.width)
+                    .arg(a.height) +
+                a.keys;
+    }
+    const QString folder = open(text, {0, 0});
+    writeFile(folder, u"title.rtf"_s, rtf(u"Hello"_s).toLatin1());
+
+    MainForm->FormKeyUp(Qt::Key_F6, {});
+
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(store.faults.isEmpty()) << store.faults.join(u'\n').toStdString();
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+    EXPECT_TRUE(store.programs.value(0).saved);
+    EXPECT_TRUE(card.screenOn);
+    ASSERT_EQ(store.programs.value(0).areas.size(), areas.size());
+    // The face stays in the project's Image/Clock folder.
+    EXPECT_EQ(Canvas::loadBitmap(folder + u"Image/Clock/clock.bmp"_s).size(), QSize(64, 64));
+
+    const IniFile &ini = *MainForm->ProjectIni;
+    const ClockData::PackParams pack{32, 1};
+    int checked = 0;
+    for (const FakeCardPrograms::Area &got : store.programs.value(0).areas) {
+        // "E0-c-left-top-w-h-kind-pictures,": find the area by its place.
+        const QList<QByteArray> f = got.text.mid(1).split('-');
+        ASSERT_GE(f.size(), 8);
+        qsizetype i = 0;
+        while (i < areas.size() && !(areas[i].left == f[2].toInt() && areas[i].top == f[3].toInt()))
+            ++i;
+        ASSERT_LT(i, areas.size());
+        const Area &a = areas[i];
+        const QString section = u"Scr1j1t"_s + QString::number(i + 1);
+        SCOPED_TRACE(section.toStdString());
+        QByteArray want;
+        switch (a.type) {
+        case 5:
+            continue;
+        case 6:
+            want = ClockData::makeTimeArea(ClockData::readTimeSettings(ini, section)).data(pack);
+            break;
+        case 7: {
+            const ClockData::DialSettings d = ClockData::readDialSettings(ini, section);
+            want = ClockData::dialFaceUnit(d, ClockData::DrawClockDial(d), pack);
+            for (int n = 1; n <= 180; ++n)
+                want += ClockData::handUnit(ClockData::DrawClockHands(d, n), pack);
+            EXPECT_TRUE(got.text.endsWith("-3-181,")) << got.text.constData();
+            break;
+        }
+        case 8:
+            want = ClockData::makeCountdownArea(ClockData::readCountdownSettings(ini, section, QDateTime())).data(pack);
+            break;
+        case 13:
+            want = ClockData::makeLunarArea(ClockData::readLunarSettings(ini, section)).data(pack);
+            break;
+        default: {
+            const auto kind = a.type == 9    ? ClockData::SensorKind::Temperature
+                              : a.type == 10 ? ClockData::SensorKind::Humidity
+                                             : ClockData::SensorKind::Noise;
+            want = ClockData::makeSensorArea(ClockData::readSensorSettings(ini, section, kind, u"噪声"_s)).data(pack);
+        }
+        }
+        EXPECT_EQ(got.bytes(), want);
+        const FakeCardPrograms::ClockArea decoded =
+            FakeCardPrograms::decodeClockArea(a.type, got.bytes(), a.width, a.height, 1);
+        EXPECT_TRUE(decoded.exact);
+        EXPECT_GE(decoded.pictures.size(), 12);
+        FakeCardPrograms::writePngsOnRequest(decoded, u"type"_s + QString::number(a.type));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
+
+    // With QUOR_SCREENSHOT_DIR set, the main window with its status bar after the send.
+    if (const QString shots = qEnvironmentVariable("QUOR_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        MainForm->show();
+        QCoreApplication::processEvents();
+        MainForm->grab().save(shots + u"/clock-send-"_s + (serial ? u"serial"_s : u"udp"_s) + u".png"_s, "PNG");
+        MainForm->hide();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// How the clock-family makers end on the card's refusals: a middle packet of a hand picture, a
+// full store in a lunar area, the last packet of a time area.
+TEST_F(SendWindows, ClockAreaFailures)
+{
+    struct Case {
+        const char *name;
+        QString area;
+        int frameLength;
+        std::function<void(FakeCardPrograms &)> setup;
+        const char16_t *prompt;
+        std::function<void(const FakeCard &, const FakeCardPrograms &)> check;
+    };
+    // At 32 bytes a packet, the face of a 64 x 64 dial and its first hand picture take several.
+    ClockData::DialSettings dial;
+    dial.width = dial.height = 64;
+    const int faceUnit = 8 + FakeCardPrograms::planeBytes(64, 64, 1);
+    const int facePackets = (faceUnit + 31) / 32;
+    const int handPackets = int((ClockData::handUnit(ClockData::DrawClockHands(dial, 1), {32, 1}).size() + 31) / 32);
+    ASSERT_GE(handPackets, 3);
+    const int refused = facePackets + 1; // the second packet of the first hand picture
+    const Case cases[] = {
+        {"a middle packet of a hand picture refused: no later picture", u"type=7\nwith=64\nheigth=64\n"_s, 32,
+         [&](FakeCardPrograms &s) { s.refuseSequence = refused; }, nullptr,
+         [&](const FakeCard &c, const FakeCardPrograms &s) {
+             EXPECT_EQ(s.programs.value(0).areas.value(0).packets.lastKey(), refused - 1);
+             for (const QByteArray &d : c.dataOf(26))
+                 EXPECT_LE(d.mid(2, 4).toInt(), refused);
+             EXPECT_EQ(c.count(28), 0);
+             EXPECT_TRUE(WriteAndSendForm->sender()->ToolbarSend);
+         }},
+        {"storage full in a lunar area", u"type=13\nwith=64\nheigth=32\n"_s, 256,
+         [](FakeCardPrograms &s) { s.fullFromPacket = 2; }, u"存储空间不足！！",
+         [](const FakeCard &c, const FakeCardPrograms &) {
+             EXPECT_EQ(c.count(26), 2);
+             EXPECT_EQ(c.count(28), 0);
+             EXPECT_FALSE(WriteAndSendForm->sender()->ToolbarSend);
+         }},
+        {"the last packet of a time area refused", u"type=6\nwith=32\nheigth=16\n"_s, 256,
+         [](FakeCardPrograms &s) { s.refuseSequence = 0; }, nullptr,
+         [](const FakeCard &c, const FakeCardPrograms &s) {
+             // Time shift, header and a 32 x 16 background: one packet, refused.
+             EXPECT_TRUE(s.programs.value(0).areas.value(0).packets.isEmpty());
+             EXPECT_GE(c.count(26), 1);
+             EXPECT_EQ(c.count(28), 0);
+             EXPECT_EQ(c.count(20), 1); // off only, never on
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts prompts;
+        FakeCard card;
+        FakeCardPrograms store(card);
+        store.frameLength = c.frameLength;
+        ASSERT_TRUE(card.listenUdp());
+        const QString text = u"[scrnum]\nscrnum=1\n"_s +
+                             screen(1, udpLink(card), 1, u"Framelength="_s + QString::number(c.frameLength) + u'\n') +
+                             u"[Scr1j1]\nname=A\nDnum=1\n[Scr1j1t1]\nleft=0\ntop=0\n"_s + c.area;
+        open(text);
+        c.setup(store);
+        if (c.prompt)
+            prompts.expect(QString::fromUtf16(c.prompt));
+        MainForm->ToolBSendScrDataClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送失败！"_s);
+        EXPECT_TRUE(formsEnabled());
+        EXPECT_TRUE(MainForm->KeysEnabled);
+        c.check(card, store);
+    }
+}
+
+// A "Clock" folder that cannot be made stops the dial with the folder error; nothing of the
+// area is sent and the windows come back.
+TEST_F(SendWindows, DialWithoutItsClockFolder)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    ASSERT_TRUE(card.listenUdp());
+    const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) +
+                                u"[Scr1j1]\nname=A\nDnum=1\n[Scr1j1t1]\ntype=7\nleft=0\ntop=0\nwith=32\nheigth=32\n"_s);
+    // A file where the folder belongs.
+    QDir(folder + u"Image/Clock"_s).removeRecursively();
+    dir->write(folder.mid(dir->path().size() + 1) + u"Image/Clock"_s, "not a folder");
+    prompts.expect(u"Cannot   create Screen directory."_s);
+    MainForm->ToolBSendScrDataClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(card.dataOf(24).size(), 3); // cleared, program and area parameters
+    EXPECT_EQ(card.count(26), 0);
+    EXPECT_EQ(card.count(28), 0);
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送失败！"_s);
+    EXPECT_TRUE(formsEnabled());
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -183,8 +183,12 @@ TEST(ProgressMarks, PagesEverySecondFrameAnimationsEveryFrame)
     }
     EXPECT_NE(areaMakerOf(2), nullptr);
     EXPECT_EQ(areaMakerOf(4), areaMakerOf(2));
-    EXPECT_EQ(areaMakerOf(6), nullptr);
+    for (int type = 5; type <= 13; ++type)
+        EXPECT_NE(areaMakerOf(type), nullptr) << type;
+    EXPECT_EQ(areaMakerOf(9), &SendTemperatureArea);
+    EXPECT_EQ(areaMakerOf(12), &SendNoiseArea);
     EXPECT_EQ(areaMakerOf(1), nullptr);
+    EXPECT_EQ(areaMakerOf(14), nullptr);
 }
 
 TEST(MakeDataPass, FoldersFramesAndFailures)

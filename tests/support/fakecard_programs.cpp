@@ -1,5 +1,7 @@
 #include "fakecard_programs.h"
 
+#include <QDir>
+
 #include <QMetaObject>
 #include <QThread>
 
@@ -159,6 +161,125 @@ QImage FakeCardPrograms::decodePlanes(const QByteArray &planes, int width, int h
             image.setPixel(x, y, qRgb(r ? 255 : 0, g ? 255 : 0, 0));
         }
     return image;
+}
+
+namespace {
+
+int get16(const QByteArray &bytes, int at)
+{
+    if (at + 1 >= bytes.size())
+        return 0;
+    return quint8(bytes[at]) * 256 + quint8(bytes[at + 1]);
+}
+
+// Reads pictures one after another from the area's bytes.
+struct PictureReader {
+    const QByteArray &bytes;
+    int colorMode;
+    qsizetype at = 0;
+    bool shortOfBytes = false;
+
+    QByteArray take(qsizetype n)
+    {
+        if (at + n > bytes.size())
+            shortOfBytes = true;
+        const QByteArray out = bytes.mid(at, n);
+        at += n;
+        return out;
+    }
+    QImage picture(int w, int h)
+    {
+        if (w < 1 || h < 1)
+            return {};
+        return FakeCardPrograms::decodePlanes(take(FakeCardPrograms::planeBytes(w, h, colorMode)), w, h, colorMode);
+    }
+};
+
+} // namespace
+
+FakeCardPrograms::ClockArea FakeCardPrograms::decodeClockArea(int type, const QByteArray &bytes, int width, int height,
+                                                              int colorMode)
+{
+    ClockArea out;
+    PictureReader r{bytes, colorMode};
+    const auto cells = [&](int count, int w, int h) {
+        for (int i = 0; i < count; ++i)
+            out.pictures.append(r.picture(w, h));
+    };
+    switch (type) {
+    case 6: {
+        out.head = r.take(4 + 56);
+        const QByteArray h = out.head.mid(4);
+        out.pictures.append(r.picture(width, height));
+        if (get16(h, 6) > 0)
+            cells(10, get16(h, 4), get16(h, 6));
+        if (get16(h, 28) > 0)
+            cells(7, get16(h, 26), get16(h, 28));
+        if (get16(h, 38) > 0)
+            cells(13, get16(h, 36), get16(h, 38));
+        break;
+    }
+    case 7: {
+        out.head = r.take(8);
+        out.pictures.append(r.picture(width, height));
+        out.boxes.append(QRect(0, 0, width, height));
+        for (int n = 1; n <= 180 && r.at < bytes.size(); ++n) {
+            const QByteArray h = r.take(8);
+            const QRect box(get16(h, 0), get16(h, 2), get16(h, 4), get16(h, 6));
+            out.boxes.append(box);
+            out.pictures.append(r.picture(box.width(), box.height()));
+        }
+        if (out.pictures.size() != 181)
+            r.shortOfBytes = true;
+        break;
+    }
+    case 8: {
+        out.head = r.take(28);
+        out.pictures.append(r.picture(width, height));
+        if (!out.head.isEmpty() && quint8(out.head[0]) != 0) {
+            out.pictures.append(r.picture(get16(out.head, 20), get16(out.head, 22)));
+            cells(10, get16(out.head, 12), get16(out.head, 14));
+        }
+        break;
+    }
+    case 9:
+    case 10:
+    case 12: {
+        out.head = r.take(22);
+        out.pictures.append(r.picture(width, height));
+        out.pictures.append(r.picture(get16(out.head, 12), get16(out.head, 14)));
+        cells(12, get16(out.head, 4), get16(out.head, 6));
+        break;
+    }
+    case 13: {
+        out.head = r.take(4 + 32);
+        const QByteArray h = out.head.mid(4);
+        const int flags = h.isEmpty() ? 0 : quint8(h[0]);
+        out.pictures.append(r.picture(width, height));
+        if (flags & 0xF0)
+            cells(42, get16(h, 4), get16(h, 6));
+        if (flags & 0x08)
+            cells(24, get16(h, 12), get16(h, 14));
+        if (flags & 0x04)
+            cells(12, get16(h, 20), get16(h, 22));
+        break;
+    }
+    default:
+        return out;
+    }
+    out.exact = !r.shortOfBytes && r.at == bytes.size();
+    return out;
+}
+
+void FakeCardPrograms::writePngsOnRequest(const ClockArea &area, const QString &stem)
+{
+    const QString folder = qEnvironmentVariable("QUOR_FAKECARD_PNG");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    for (qsizetype i = 0; i < area.pictures.size(); ++i)
+        if (!area.pictures[i].isNull())
+            area.pictures[i].save(folder + u'/' + stem + u'-' + QString::number(i) + QStringLiteral(".png"), "PNG");
 }
 
 FakeCardThread::FakeCardThread() = default;

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QMap>
+#include <QRect>
 #include <QStringList>
 
 class QThread;
@@ -55,6 +56,22 @@ public:
     static QImage decodePlanes(const QByteArray &planes, int width, int height, int colorMode);
     // Size in bytes of the planes of an area.
     static int planeBytes(int width, int height, int colorMode);
+
+    // The pictures of a clock-family area (types 6 to 10, 12 and 13), cut from its bytes by the
+    // headers in them: the bytes in front of the pictures (the time shift and the header; for a
+    // dial the face's header), every picture decoded in data order, and for a dial the box of
+    // each picture in the area (the face first). `exact` is false when the bytes end early or
+    // hold more than the headers announce.
+    struct ClockArea {
+        QByteArray head;
+        QList<QImage> pictures;
+        QList<QRect> boxes;
+        bool exact = false;
+    };
+    static ClockArea decodeClockArea(int type, const QByteArray &bytes, int width, int height, int colorMode);
+    // Writes the pictures as PNG files named stem + "-" + index into the folder that the
+    // environment variable QUOR_FAKECARD_PNG names; nothing when it is not set.
+    static void writePngsOnRequest(const ClockArea &area, const QString &stem);
 
 private:
     std::optional<QByteArray> program(const FakeCard::Request &request);

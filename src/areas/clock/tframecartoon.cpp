@@ -1,12 +1,142 @@
 #include "areas/clock/tframecartoon.h"
 #include "ui_tframecartoon.h"
 
+#include "app/languagetexts.h"
+#include "app/tmainform.h"
+#include "areas/clock/cartoonclip.h"
+#include "areas/clock/clockareaimages.h"
+#include "areas/clock/clockframeui.h"
+#include "platform/handlerguard.h"
+#include "platform/inifile.h"
+#include "platform/prompts.h"
+#include "screen/areaimage.h"
+#include "screen/tframelocat.h"
+#include "screen/tproform.h"
+
+#include <QFileInfo>
+#include <QSignalBlocker>
+
 using namespace Qt::Literals::StringLiterals;
+using namespace ClockFrameUi;
 
 TFrameCartoon::TFrameCartoon(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::TFrameCartoon>())
 {
     ui->setupUi(this);
     setObjectName(u"FrameCartoon1"_s);
+    ui->CombCartSpeed->addItems(u"1(最快),2,3,4,5(正常),6,7,8,9(最慢)"_s.split(u','));
+    ui->CombCartSpeed->setCurrentIndex(2);
+    ui->EditCartPath->setReadOnly(true);
+    ui->EditCartPath->setStyleSheet(u"background: silver"_s);
+
+    auto store = [this] {
+        if (!m_loading)
+            CombCartSpeedChange();
+    };
+    connect(ui->CombCartSpeed, &QComboBox::currentIndexChanged, this, store);
+    connect(ui->EditCartType, &QLineEdit::textChanged, this, store);
+    connect(ui->EditCartPath, &QLineEdit::textChanged, this, store);
+    connect(ui->UpDown1, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!m_loading)
+            ui->EditCartType->setText(QString::number(v));
+    });
+    connect(ui->CheckBInvert, &QCheckBox::clicked, this, [this] {
+        if (!m_loading)
+            CheckBInvertClick();
+    });
+    connect(ui->BitOpenCartoon, &QPushButton::clicked, this, &TFrameCartoon::BitOpenCartoonClick);
+    connect(ui->ButUserSize, &QPushButton::clicked, this, &TFrameCartoon::ButUserSizeClick);
 }
 
 TFrameCartoon::~TFrameCartoon() = default;
+
+ClockFrames::CartoonFrame TFrameCartoon::values() const
+{
+    ClockFrames::CartoonFrame f;
+    f.path = ui->EditCartPath->text();
+    f.speed = ui->CombCartSpeed->currentIndex();
+    f.invert = ui->CheckBInvert->isChecked();
+    f.cartType = ui->EditCartType->text();
+    return f;
+}
+
+void TFrameCartoon::LoadCartoonArea(const QString &section)
+{
+    if (!MainForm || !MainForm->ProjectIni)
+        return;
+    ClockFrames::CartoonFrame f;
+    ClockFrames::loadCartoonFrame(*MainForm->ProjectIni, section, f);
+    m_loading = true;
+    ui->EditCartPath->setText(f.path);
+    selectIndex(ui->CombCartSpeed, f.speed);
+    ui->CheckBInvert->setChecked(f.invert);
+    ui->UpDown1->setValue(IniFile::toInteger(f.cartType).value_or(1));
+    ui->EditCartType->setText(f.cartType);
+    m_loading = false;
+}
+
+void TFrameCartoon::DrawCartoonArea(const QString &section, const QString &path, bool invert)
+{
+    const int count = ClockAreaImages::drawCartoon(section, path, invert);
+    const QString caption = readLanguageText(MainForm ? MainForm->LanguageIni.get() : nullptr,
+                                             u"FrameCartoon_LabCartAllNum"_s, u"总帧数："_s);
+    ui->LabCartAllNum->setText(caption + QString::number(count));
+}
+
+void TFrameCartoon::BitOpenCartoonClick()
+{
+    const QString section = selectedAreaSection();
+    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+        return;
+    const QString path = Prompts::openFile(this, QString(), QString(), u"All (*.avi;*.gif)"_s);
+    if (path.isEmpty())
+        return;
+    guarded(this, [&] {
+        DrawCartoonArea(section, path, ui->CheckBInvert->isChecked());
+        ui->EditCartPath->setText(path); // a new path stores the settings
+        ClockFrames::storeCartoonClip(*MainForm->ProjectIni, section, path);
+    });
+}
+
+void TFrameCartoon::CombCartSpeedChange()
+{
+    const QString section = selectedAreaSection();
+    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+        return;
+    guarded(this, [&] { ClockFrames::storeCartoonSettings(*MainForm->ProjectIni, section, values()); });
+}
+
+void TFrameCartoon::CheckBInvertClick()
+{
+    const QString section = selectedAreaSection();
+    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+        return;
+    if (!guarded(this, [&] { ClockFrames::storeCartoonSettings(*MainForm->ProjectIni, section, values()); }))
+        return;
+    if (QFileInfo::exists(ui->EditCartPath->text()))
+        DrawCartoonArea(section, ui->EditCartPath->text(), ui->CheckBInvert->isChecked());
+}
+
+void TFrameCartoon::ButUserSizeClick()
+{
+    const QString section = selectedAreaSection();
+    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+        return;
+    const QSize size = Cartoon::clipSize(ui->EditCartPath->text());
+    if (!size.isValid())
+        return;
+    if (AreaImage *image = ClockAreaImages::areaImage(section))
+        image->resize(size);
+    if (ProForm && ProForm->FrameLocat1) {
+        for (const auto &[name, value] : {std::pair{u"EdtWidth"_s, size.width()}, {u"EdtHeigth"_s, size.height()}})
+            if (auto *edit = ProForm->FrameLocat1->findChild<QLineEdit *>(name)) {
+                const QSignalBlocker block(edit);
+                edit->setText(QString::number(value));
+            }
+    }
+    guarded(this, [&] {
+        IniFile::Batch batch(*MainForm->ProjectIni);
+        MainForm->ProjectIni->writeInteger(section, u"with"_s, size.width());
+        MainForm->ProjectIni->writeInteger(section, u"heigth"_s, size.height());
+        batch.end();
+    });
+}

@@ -1,5 +1,8 @@
 #pragma once
-// The property frame FrameCartoon1 of the property window.
+// The property frame FrameCartoon1 of the property window: the animation area's clip (GIF or
+// AVI), its frame count, play speed, frame step, inversion and the clip's own size.
+
+#include "areas/clock/clockframes.h"
 
 #include <QFrame>
 #include <memory>
@@ -14,6 +17,18 @@ public:
     explicit TFrameCartoon(QWidget *parent = nullptr);
     ~TFrameCartoon() override;
 
+    void LoadCartoonArea(const QString &section); // writes nothing
+    // Shows the clip's frame count and draws its first frame (or the placeholder).
+    void DrawCartoonArea(const QString &section, const QString &path, bool invert);
+
+    void BitOpenCartoonClick();
+    void CombCartSpeedChange();
+    void CheckBInvertClick();
+    void ButUserSizeClick();
+
+    ClockFrames::CartoonFrame values() const;
+
 private:
     std::unique_ptr<Ui::TFrameCartoon> ui;
+    bool m_loading = false;
 };

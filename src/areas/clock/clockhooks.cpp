@@ -1,0 +1,87 @@
+#include "areas/clock/clockhooks.h"
+
+#include "app/tmainform.h"
+#include "areas/clock/clockareaimages.h"
+#include "areas/clock/clockkeys.h"
+#include "areas/clock/tframecartoon.h"
+#include "areas/clock/tframecountdown.h"
+#include "areas/clock/tframehum.h"
+#include "areas/clock/tframelunarcalendar.h"
+#include "areas/clock/tframenoise.h"
+#include "areas/clock/tframeplate.h"
+#include "areas/clock/tframetemperature.h"
+#include "areas/clock/tframetime.h"
+#include "platform/inifile.h"
+#include "screen/tproform.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ClockHooks {
+
+bool mouseUpRedraw(int areaType, const QString &section)
+{
+    if (!ProForm)
+        return false;
+    switch (areaType) {
+    case 6:
+        if (auto *f = ProForm->FrameTime1) {
+            f->LoadTimeArea(section);
+            f->DrawTimeArea(section);
+            f->CombTextFontNameChange(); // laid out again for the new size
+        }
+        return true;
+    case 7:
+        ProForm->FramePlate1->DrawPlateArea(section);
+        return true;
+    case 8:
+        ProForm->FrameCountdown1->DrawCountdownArea(section);
+        return true;
+    case 9:
+        ProForm->FrameTemperature1->DrawSensorArea(section);
+        return true;
+    case 10:
+        ProForm->FrameHum1->DrawSensorArea(section);
+        return true;
+    case 11: {
+        auto *f = ProForm->FrameCartoon1;
+        const auto *path = f->findChild<QLineEdit *>(u"EditCartPath"_s);
+        const auto *invert = f->findChild<QCheckBox *>(u"CheckBInvert"_s);
+        f->DrawCartoonArea(section, path ? path->text() : QString(), invert && invert->isChecked());
+        return true;
+    }
+    case 12:
+        ProForm->FrameNoise1->DrawSensorArea(section);
+        return true;
+    case 13:
+        ProForm->FrameLunarCalendar1->DrawLunarArea(section);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool previewTick(int areaType, const QString &section)
+{
+    if (!MainForm || !MainForm->ProjectIni)
+        return false;
+    const IniFile &ini = *MainForm->ProjectIni;
+    switch (areaType) {
+    case 6:
+        ClockAreaImages::drawTime(section, ClockKeys::timeArea(ini, section, ClockKeys::Defaults::Preview));
+        return true;
+    case 7:
+        ClockAreaImages::drawPlate(section, ClockKeys::plateArea(ini, section, ClockKeys::Defaults::Preview));
+        return true;
+    case 8:
+        ClockAreaImages::drawCountdown(section, ClockKeys::countdownArea(ini, section, QDateTime::currentDateTime()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace ClockHooks

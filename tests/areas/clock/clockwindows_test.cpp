@@ -1,0 +1,196 @@
+// The clock-family frames in the property window: selecting an area fills its frame and draws
+// it, leaving the project file byte for byte; one edit writes all of the frame's keys.
+
+#include "app/tmainform.h"
+#include "areas/clock/clockhooks.h"
+#include "areas/clock/tframelunarcalendar.h"
+#include "areas/clock/tframeplate.h"
+#include "areas/clock/tframetemperature.h"
+#include "areas/clock/tframetime.h"
+#include "model/ttreevform.h"
+#include "platform/appdirs.h"
+#include "platform/canvas.h"
+#include "platform/gbk.h"
+#include "platform/inifile.h"
+#include "screen/areaimage.h"
+#include "screen/tproform.h"
+#include "screen/tshowform.h"
+#include "settings/tscrsettingform.h"
+#include "tempdir.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ClockWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppDirs::setCurrent(AppDirs(dir.file(u"prog"_s), dir.file(u"user"_s), dir.file(u"scratch"_s)));
+        ShowForm = new TShowForm;
+        ProForm = new TProForm;
+        TreeVForm = new TTreeVForm;
+        ScrSettingForm = new TScrSettingForm;
+        MainForm = new TMainForm;
+        QString text = u"[scrnum]\nscrnum=1\n[Scr1]\nname=屏\nScrWidth=512\nScrHeigth=256\nactnum=1\n"
+                       u"[Scr1j1]\nname=节目\nDnum=8\n"_s;
+        const int types[] = {6, 7, 8, 9, 10, 11, 12, 13};
+        const QString timeKeys = u"textfont=宋体/11/0/0/0/0/0/0/2\ndatetype=宋体/11/0/0/0/0/0/0/0\n"
+                                 u"datatext1=20Yy年Mm月Dd日\ndatatime1=Hh时Nn分Ss秒\n"
+                                 u"weektype=宋体/11/0/31/15/1/0/0/0/0\ntimetype=宋体/11/0/7/30/0/0/0/0/0\n"
+                                 u"CheckDate=1\nCheckTime=1\nRadio1Check=0\nRadio2Check=1\n"_s;
+        for (int a = 1; a <= 8; ++a) {
+            text += u"[Scr1j1t%1]\nname=区%1\ntype=%2\nleft=%3\ntop=%4\nwith=128\nheigth=64\n"_s.arg(a)
+                        .arg(types[a - 1])
+                        .arg(((a - 1) % 4) * 128)
+                        .arg(((a - 1) / 4) * 64);
+            if (a == 1) // the time area has the keys its add command writes
+                text += timeKeys;
+        }
+        project = dir.write(u"p/Project.ini"_s, Gbk::encode(text));
+        MainForm->LoadProject(project);
+        MainForm->ProjectLoaded = true;
+    }
+    void TearDown() override
+    {
+        delete MainForm;
+        delete ScrSettingForm;
+        delete TreeVForm;
+        delete ProForm;
+        delete ShowForm;
+        MainForm = nullptr;
+        ScrSettingForm = nullptr;
+        TreeVForm = nullptr;
+        ProForm = nullptr;
+        ShowForm = nullptr;
+    }
+    QTreeWidgetItem *area(int a) { return TreeVForm->TreeView1->topLevelItem(0)->child(0)->child(a - 1); }
+    static std::set<WinColor> colours(const QImage &image)
+    {
+        std::set<WinColor> out;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                out.insert(Canvas::pixel(image, x, y));
+        return out;
+    }
+    // The section's keys after the six base keys, in file order.
+    QStringList keys(const QString &section) const
+    {
+        IniFile ini(project);
+        QStringList lines = ini.readSectionValues(section);
+        lines.erase(lines.begin(), lines.begin() + 6);
+        return lines;
+    }
+
+    TempDir dir;
+    QString project;
+};
+
+} // namespace
+
+TEST_F(ClockWindows, SelectingEachAreaDrawsItAndWritesNothing)
+{
+    const QByteArray before = readBytes(project);
+    for (int a = 1; a <= 8; ++a) {
+        SCOPED_TRACE(a);
+        TreeVForm->selectNode(area(a));
+        AreaImage *image = TreeVForm->findAreaImage(u"Scr1j1t%1"_s.arg(a));
+        ASSERT_TRUE(image);
+        // Something besides the black background and the selection frame is drawn.
+        QImage picture = image->picture().copy(1, 1, image->picture().width() - 2, image->picture().height() - 2);
+        EXPECT_GT(colours(picture).size(), 1u);
+    }
+    EXPECT_EQ(readBytes(project), before);
+}
+
+TEST_F(ClockWindows, TemperatureFrameLoadsAndOneEditWritesAllKeys)
+{
+    TreeVForm->selectNode(area(4));
+    auto *frame = ProForm->FrameTemperature1;
+    EXPECT_EQ(frame->findChild<QLineEdit *>(u"EditTemperature"_s)->text(), u"温度："_s);
+    EXPECT_EQ(frame->findChild<QComboBox *>(u"TemCombFontSize"_s)->currentText(), u"10"_s);
+    EXPECT_EQ(frame->findChild<QComboBox *>(u"TemCombShowType"_s)->currentIndex(), 1);
+    EXPECT_EQ(frame->findChild<QLineEdit *>(u"EditAdjust1"_s)->text(), u"5"_s);
+    const QImage shown = TreeVForm->findAreaImage(u"Scr1j1t4"_s)->picture();
+    EXPECT_TRUE(colours(shown).count(0x0000FF)); // red text
+
+    frame->findChild<QComboBox *>(u"TemCombSensor"_s)->setCurrentIndex(2);
+    EXPECT_EQ(keys(u"Scr1j1t4"_s), (QStringList{u"font=10/宋体/0/5/2/1/0/0/0"_s, u"dir=温度："_s, u"Sensor=2"_s}));
+    frame->findChild<QSpinBox *>(u"UpDown1"_s)->setValue(7);
+    EXPECT_EQ(keys(u"Scr1j1t4"_s).value(0), u"font=10/宋体/0/7/2/1/0/0/0"_s);
+}
+
+TEST_F(ClockWindows, TimeFrameLoadsAndOneEditWritesAllKeys)
+{
+    TreeVForm->selectNode(area(1));
+    auto *frame = ProForm->FrameTime1;
+    frame->findChild<QLineEdit *>(u"TimeEdit"_s)->setText(u"北京"_s);
+    const QStringList k = keys(u"Scr1j1t1"_s);
+    QStringList names;
+    for (const QString &line : k)
+        names << line.section(u'=', 0, 0);
+    // The add command's keys, then those the handler adds (multi-line mode).
+    EXPECT_EQ(names, (QStringList{u"textfont"_s, u"datetype"_s, u"datatext1"_s, u"datatime1"_s, u"weektype"_s,
+                                  u"timetype"_s, u"CheckDate"_s, u"CheckTime"_s, u"Radio1Check"_s, u"Radio2Check"_s,
+                                  u"DWCheck"_s, u"HIndex"_s, u"dir"_s, u"timedifference"_s}));
+    EXPECT_TRUE(k.contains(u"dir=北京"_s));
+}
+
+TEST_F(ClockWindows, DialClampsTheDifferenceAndLunarTabsKeepTheirOwnFonts)
+{
+    TreeVForm->selectNode(area(2));
+    ProForm->FramePlate1->findChild<QLineEdit *>(u"EditHour"_s)->setText(u"30"_s);
+    EXPECT_EQ(ProForm->FramePlate1->findChild<QLineEdit *>(u"EditHour"_s)->text(), u"24"_s);
+    EXPECT_EQ(keys(u"Scr1j1t2"_s).value(3), u"timedifference=0/24/0/0"_s);
+
+    TreeVForm->selectNode(area(8));
+    auto *lunar = ProForm->FrameLunarCalendar1;
+    auto *termSize = lunar->findChild<QComboBox *>(u"CombFestivalFontSize"_s);
+    termSize->setCurrentIndex(termSize->findText(u"20"_s));
+    const QStringList k = keys(u"Scr1j1t8"_s);
+    EXPECT_EQ(k.value(0), u"textfont=宋体/11/0/0/0/0/0/0"_s);
+    EXPECT_EQ(k.value(3), u"Festivaltype=宋体/20/0/0/0/0/0/0/0"_s);
+    EXPECT_EQ(k.size(), 6);
+}
+
+TEST_F(ClockWindows, HooksOfTheScreenAndThePreview)
+{
+    TreeVForm->selectNode(area(2));
+    // A resized dial is drawn again at its new size.
+    AreaImage *dial = TreeVForm->findAreaImage(u"Scr1j1t2"_s);
+    dial->resize(200, 100);
+    EXPECT_TRUE(ClockHooks::mouseUpRedraw(7, u"Scr1j1t2"_s));
+    EXPECT_EQ(dial->picture().size(), QSize(200, 100));
+    EXPECT_FALSE(ClockHooks::mouseUpRedraw(5, u"Scr1j1t2"_s));
+
+    // The preview's tick draws a time area without keys from the timer's defaults.
+    IniFile(project).eraseSection(u"Scr1j1t1"_s);
+    const QByteArray before = readBytes(project);
+    EXPECT_TRUE(ClockHooks::previewTick(6, u"Scr1j1t1"_s));
+    EXPECT_TRUE(ClockHooks::previewTick(8, u"Scr1j1t3"_s));
+    EXPECT_FALSE(ClockHooks::previewTick(9, u"Scr1j1t4"_s));
+    EXPECT_GT(colours(TreeVForm->findAreaImage(u"Scr1j1t1"_s)->picture()).size(), 1u);
+    EXPECT_EQ(readBytes(project), before);
+}
+
+TEST_F(ClockWindows, FontsAndSizesTheListsLackAreKept)
+{
+    {
+        IniFile ini(project);
+        ini.writeString(u"Scr1j1t4"_s, u"font"_s, u"100/没有的字体/2/5/2/0/1/0/0"_s);
+    }
+    TreeVForm->selectNode(area(4));
+    auto *frame = ProForm->FrameTemperature1;
+    EXPECT_EQ(frame->findChild<QComboBox *>(u"TemCombFontName"_s)->currentText(), u"没有的字体"_s);
+    EXPECT_EQ(frame->findChild<QComboBox *>(u"TemCombFontSize"_s)->currentText(), u"100"_s);
+    frame->findChild<QLineEdit *>(u"EditTemperature"_s)->setText(u"室温："_s);
+    EXPECT_EQ(keys(u"Scr1j1t4"_s),
+              (QStringList{u"font=100/没有的字体/2/5/2/0/1/0/0"_s, u"dir=室温："_s, u"Sensor=0"_s}));
+}
