@@ -52,7 +52,7 @@ function(quor_test name)
   quor_apply_common(${name})
   target_link_libraries(${name} PRIVATE quor_test_support ${Q_LIBS} GTest::gmock GTest::gtest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # One more run of a test executable, whole, in an order shuffled anew each time (the seed is printed
@@ -62,7 +62,7 @@ function(quor_shuffled_test name)
     return()
   endif()
   add_test(NAME shuffled.${name} COMMAND ${name} --gtest_shuffle)
-  set_tests_properties(shuffled.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0")
+  set_tests_properties(shuffled.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # A libFuzzer target: quor_fuzz_target(<name> SOURCE file CORPUS dir LIBS ...).
@@ -83,6 +83,6 @@ function(quor_fuzz_target name)
     quor_apply_common(${name}_replay)
     target_link_libraries(${name}_replay PRIVATE ${Q_LIBS})
     add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${corpus})
-    set_tests_properties(fuzz_replay.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    set_tests_properties(fuzz_replay.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()

@@ -8,7 +8,7 @@ QUOR_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev libxkbcommon-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libcurl4-openssl-dev
-  fonts-wqy-zenhei
+  fonts-wqy-zenhei fonts-arphic-uming
   qt6-translations-l10n
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -128,4 +128,30 @@ void BM_TextPage50Screens(benchmark::State &state)
 }
 BENCHMARK(BM_TextPage50Screens)->Unit(benchmark::kMillisecond);
 
+// A page of one paragraph with a colour a character, as the control writes a rainbow text:
+// reading it must cost time in proportion to its runs.
+QByteArray rainbowPage(int chars)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\r\n"
+                     "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;\\red0\\green0\\blue255;}\r\n"
+                     "\\viewkind4\\uc1\\pard\\f0\\fs24";
+    for (int i = 0; i < chars; ++i)
+        rtf += "\\cf" + QByteArray::number(i % 3 + 1) + "\\'d6\\'d0";
+    rtf += "\\par }\r\n";
+    return rtf;
+}
+
+void BM_ReadRainbowParagraph(benchmark::State &state)
+{
+    ensureApp();
+    const QByteArray rtf = rainbowPage(int(state.range(0)));
+    for (auto _ : state) {
+        QTextDocument doc;
+        RichText::read(rtf, doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadRainbowParagraph)->Arg(1000)->Arg(4000)->Arg(28900)->Unit(benchmark::kMillisecond);
+
 } // namespace

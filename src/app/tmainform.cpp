@@ -741,6 +741,3 @@ void TMainForm::MAC1Click() {}
 void TMainForm::NOpenScrClick() {}
 void TMainForm::N19Click() {}
 void TMainForm::NGroupSentClick() {}
-void TMainForm::Timer1Timer() {}
-void TMainForm::ToolBPreviewClick() {}
-void TMainForm::FormCloseQuery() {}

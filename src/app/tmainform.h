@@ -190,6 +190,7 @@ public slots:
     void ToolButton1Click();         // quick-start wizard
     void ToolButton2Click();         // USB-disk export window
     void ToolButton4Click();         // delete the selected program or area
+    void Button4Click();             // the hidden button: the title frame's text-change handler
     void U1Click();                  // USB-disk export window
     void NSetCardInfoClick();        // card configuration program
     void UpdateMacClick();           // MAC address dialog
@@ -244,6 +245,8 @@ public slots:
     void NDelClick();                // delete the selected node
     void ToolBPreviewClick();        // start or stop the preview
     void FormCloseQuery();           // stop the preview players and the preview timer
+    // A running preview stops before another project is opened or made (tmainform_preview.cpp).
+    void stopPreviewFirst();
 
 protected:
     void showEvent(QShowEvent *event) override;

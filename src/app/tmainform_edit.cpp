@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "app/tmainform.h"
+#include "areas/text/tframetitle.h"
 #include "model/layoutcheck.h"
 #include "model/projectedit.h"
 #include "model/projectfile.h"
@@ -253,4 +254,10 @@ bool TMainForm::CheckScreenLayout(int s)
         return true;
     Prompts::message(this, *problem, QString::fromUtf16(Startup::ApplicationTitle), PromptIcon::None);
     return false;
+}
+
+void TMainForm::Button4Click()
+{
+    if (ProForm && ProForm->FrameTitle1)
+        ProForm->FrameTitle1->RichEdtTitleChange();
 }

@@ -197,11 +197,13 @@ void TMainForm::newProject(bool addScreen)
 
 void TMainForm::NNewFileClick()
 {
+    stopPreviewFirst();
     newProject(true);
 }
 
 void TMainForm::ToolBNewFileClick()
 {
+    stopPreviewFirst();
     newProject(false);
 }
 
@@ -237,6 +239,7 @@ void TMainForm::openChosenProject(bool clearSucce)
 
 void TMainForm::NOpenFileClick()
 {
+    stopPreviewFirst();
     guarded(this, [this] {
         selectScreenOfSelection();
         if (ScrSettingForm && ScrSettingForm->ReloadProject) {
@@ -260,6 +263,7 @@ void TMainForm::NOpenFileClick()
 
 void TMainForm::ToolBOpenFileClick()
 {
+    stopPreviewFirst();
     guarded(this, [this] { openChosenProject(true); });
     if (!ProjectLoaded && ProjectIni)
         ProjectLoaded = true;

@@ -1,8 +1,8 @@
 #include "model/layoutcheck.h"
 
 #include "model/projectfile.h"
-#include "platform/errors.h"
 #include "platform/inifile.h"
+#include "platform/integertext.h"
 
 #include <charconv>
 #include <cmath>
@@ -37,14 +37,6 @@ QString where(const IniFile &ini, int s, int p)
 {
     return ini.readString(ScrSection(s), ProjectKeys::Name, QString()) + u"包含的"_s +
            ini.readString(ActSection(s, p), ProjectKeys::Name, QString()) + u"中区域"_s;
-}
-
-// The class library's whole-number conversion, which raises on text that is no integer.
-int toInteger(const QString &text)
-{
-    if (const auto value = IniFile::toInteger(text))
-        return *value;
-    throw UserError(u"'"_s + text + u"' is not a valid integer value"_s);
 }
 
 int clampToInt(long double v)
@@ -142,8 +134,8 @@ double fitFactor(qint64 size, qint64 border, int chars)
 
 void fitAreasToBorder(IniFile &ini, int b, const QString &act, const QString &scr)
 {
-    const int w = toInteger(ini.readString(scr, ProjectKeys::ScrWidth, u"512"_s));
-    const int h = toInteger(ini.readString(scr, ProjectKeys::ScrHeigth, u"128"_s));
+    const int w = strToInt(ini.readString(scr, ProjectKeys::ScrWidth, u"512"_s));
+    const int h = strToInt(ini.readString(scr, ProjectKeys::ScrHeigth, u"128"_s));
     if (w <= 0 || h <= 0)
         return; // no factor exists for an empty screen
     // The factors are read back from their text: long double, as the class library computes.

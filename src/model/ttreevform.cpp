@@ -306,11 +306,7 @@ void TTreeVForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-// The layer commands and the mouse work on the area images come with their own features.
-void TTreeVForm::AreaMouseDown(AreaImage *, QMouseEvent *) {}
-void TTreeVForm::AreaMouseMove(AreaImage *, QMouseEvent *) {}
-void TTreeVForm::AreaMouseUp(AreaImage *, QMouseEvent *) {}
-void TTreeVForm::AreaDblClick(AreaImage *) {}
+// The mouse work on the area images is in ttreevform_mouse.cpp.
 
 void TTreeVForm::PopupMenu1Popup() {}
 

@@ -61,6 +61,10 @@ public:
     AreaImage *findAreaImage(const QString &name) const;
     QList<AreaImage *> areaImages() const;
 
+    // The drag state of the mouse work on the area images (tests read it).
+    bool dragging() const { return AreaDragging; }
+    bool ignoresNextMouseDown() const { return IgnoreNextMouseDown; }
+
 signals:
     // A key released in the tree asks for a command of the shared key table; the main window runs it.
     void shortcut(ShortcutCommand command);
@@ -85,6 +89,8 @@ private:
     void AreaMouseMove(AreaImage *image, QMouseEvent *event);
     void AreaMouseUp(AreaImage *image, QMouseEvent *event);
     void AreaDblClick(AreaImage *image);
+    // Draws an area again by its type after a mouse edit, then brings it to the front.
+    void redrawArea(AreaImage *image);
 
     bool MarkSelection = false;
     bool IgnoreNextMouseDown = false;

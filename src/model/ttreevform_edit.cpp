@@ -52,9 +52,15 @@ const QColor Yellow(255, 255, 0); // 0x00FFFF in blue-green-red order
 const QColor Aqua(0, 255, 255);   // 0xFFFF00
 
 // The frames' loaders and renderers come with the area types' own features; until then the
-// selection reaches these, which show nothing. The clock-family areas are drawn from their keys.
-void LoadTitleArea(QWidget *, const QString &) {}
-void DrawTitleArea(const QString &, QRgb, const QString &) {}
+// selection reaches these, which show nothing.
+void LoadTitleArea(QWidget *, const QString &section)
+{
+    ProForm->FrameTitle1->LoadTitleArea(section);
+}
+void DrawTitleArea(const QString &section, QRgb background, const QString &file)
+{
+    ProForm->FrameTitle1->DrawTitleArea(section, WinColors::fromRgb(background), file);
+}
 void LoadTimeArea(QWidget *frame, const QString &area)
 {
     if (auto *f = qobject_cast<TFrameTime *>(frame))
@@ -212,7 +218,7 @@ void showProgramBorder(const IniFile &ini, const QString &act, int defaultDispla
             return;
         }
         if (ShowForm)
-            ShowForm->loadBorderPattern(pattern->currentIndex());
+            ShowForm->ShowBorder(pattern->currentIndex(), false);
         if (direction)
             direction->setCurrentIndex(ini.readInteger(act, ProjectKeys::Fangxiang, 0));
         enableControls(frame, {u"ComboBox1"_s, u"cb_bian"_s, u"cb_su"_s}, true);
@@ -282,8 +288,7 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
         if (ShowForm)
             ShowForm->resize(sum.width, sum.height);
         // The chosen pattern is taken, but a screen shows no running border.
-        if (auto *pattern = child<QComboBox>(act, u"cb_bian"_s); pattern && ShowForm)
-            ShowForm->loadBorderPattern(pattern->currentIndex());
+        ProForm->ApplyBorderChoice(nullptr);
         showBorderStrips(false);
         break;
     }

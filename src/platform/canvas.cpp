@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include "platform/fontalias.h"
+#include "platform/linebreaker.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -42,11 +43,6 @@ constexpr WinColor kSystemColors[] = {
     0x000000, // 23 info text
     0xE1FFFF, // 24 info background
 };
-
-bool isCjk(char32_t c)
-{
-    return c >= 0x2E80;
-}
 
 } // namespace
 
@@ -91,7 +87,7 @@ QFont FontMetricsProvider::qtFont(const FontSpec &spec)
 {
     QFont font(FontAlias::family(spec.name));
     font.setPixelSize(pixelsFromPoints(spec.pointSize));
-    font.setBold(spec.bold);
+    font.setBold(false);
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
     font.setStrikeOut(spec.strikeOut);
@@ -101,26 +97,125 @@ QFont FontMetricsProvider::qtFont(const FontSpec &spec)
     return font;
 }
 
-const QFontMetrics &FontMetricsProvider::metrics(const FontSpec &spec) const
+struct FontMetricsProvider::Entry {
+    explicit Entry(const QFont &font) : metrics(font) {}
+    QFontMetrics metrics;
+    CellMetrics cell;
+};
+
+namespace {
+
+// Characters whose ink sets the cell: CJK characters with strokes at the top and bottom of the em,
+// accented capitals, descenders, brackets and the code page 1252 signs.
+constexpr char16_t kInkProbe[] = u"国王中营業鬱龍靈蠢丨一亅，。「」『』（）ÅÉÊÇÖgjpqy|[]{}()@$§€…™";
+
+// Rows of ink above the baseline and at or below it of the probe characters in font, drawn at
+// pixel size px. The characters are drawn over one another: only the rows their ink reaches count.
+std::pair<int, int> inkExtent(const QFont &font, int px)
+{
+    const int w = 2 * px + 4, h = 3 * px + 4, baseline = 2 * px + 2;
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        for (const char16_t *p = kInkProbe; *p; ++p)
+            painter.drawText(QPoint(px / 2 + 2, baseline), QString(QChar(*p)));
+    }
+    int above = 0, below = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        bool ink = false;
+        for (int x = 0; x < w && !ink; ++x)
+            ink = qRed(line[x]) < 128;
+        if (ink) {
+            if (y < baseline)
+                above = qMax(above, baseline - y);
+            else
+                below = qMax(below, y - baseline + 1);
+        }
+    }
+    return {above, below};
+}
+
+// Largest pixel size whose ink is measured by drawing; larger outlines scale from it.
+constexpr int kMeasuredPixels = 200;
+
+CellMetrics cellOf(const QFont &font, const QFontMetrics &fm)
+{
+    const int em = font.pixelSize();
+    int above = 0, below = 0;
+    if (em <= kMeasuredPixels) {
+        std::tie(above, below) = inkExtent(font, em);
+    } else {
+        QFont probe = font;
+        probe.setPixelSize(kMeasuredPixels);
+        const auto [a, b] = inkExtent(probe, kMeasuredPixels);
+        above = int(qCeil(qreal(a) * em / kMeasuredPixels)) + 1;
+        below = int(qCeil(qreal(b) * em / kMeasuredPixels)) + 1;
+    }
+    // The em split in the face's own proportion of ascent to descent, widened to hold the ink.
+    const int qtAscent = qMax(1, fm.ascent()), qtDescent = qMax(0, fm.descent());
+    CellMetrics cell;
+    cell.ascent = qMax(qRound(qreal(em) * qtAscent / (qtAscent + qtDescent)), above);
+    cell.descent = qMax(em - cell.ascent, below);
+    return cell;
+}
+
+} // namespace
+
+const FontMetricsProvider::Entry &FontMetricsProvider::entry(const FontSpec &spec) const
 {
     // Colour plays no part in the metrics: key without it, so a page with many colours keeps
     // few fonts.
     FontSpec key = spec;
     key.color = 0;
     auto it = m_cache.constFind(key);
-    if (it == m_cache.constEnd())
-        it = m_cache.insert(key, std::make_shared<QFontMetrics>(qtFont(key)));
+    if (it == m_cache.constEnd()) {
+        auto e = std::make_shared<Entry>(qtFont(key));
+        // The cell does not depend on bold, underline or strike-out: share the regular one.
+        FontSpec plain = key;
+        plain.bold = plain.underline = plain.strikeOut = false;
+        if (plain == key) {
+            e->cell = cellOf(qtFont(key), e->metrics);
+        } else {
+            e->cell = entry(plain).cell;
+        }
+        it = m_cache.insert(key, std::move(e));
+    }
     return **it;
+}
+
+const QFontMetrics &FontMetricsProvider::metrics(const FontSpec &spec) const
+{
+    return entry(spec).metrics;
+}
+
+const CellMetrics &FontMetricsProvider::cell(const FontSpec &spec) const
+{
+    return entry(spec).cell;
+}
+
+int FontMetricsProvider::textWidth(const FontSpec &spec, QStringView text) const
+{
+    int width = metrics(spec).horizontalAdvance(text.toString());
+    if (spec.bold) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            width += text[i].isLowSurrogate() ? 0 : 1;
+    }
+    return width;
 }
 
 int FontMetricsProvider::charWidth(const FontSpec &font, QStringView ch) const
 {
-    return metrics(font).horizontalAdvance(ch.toString());
+    return textWidth(font, ch);
 }
 
 int FontMetricsProvider::charHeight(const FontSpec &font, QStringView) const
 {
-    return metrics(font).height();
+    return cell(font).height();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -229,29 +324,40 @@ void Canvas::setFont(const FontSpec &font)
 
 int Canvas::textWidth(QStringView text) const
 {
-    return m_metrics->metrics(m_font).horizontalAdvance(text.toString());
+    return m_metrics->textWidth(m_font, text);
 }
 
 int Canvas::textHeight() const
 {
-    return m_metrics->metrics(m_font).height();
+    return m_metrics->cell(m_font).height();
 }
 
 int Canvas::ascent() const
 {
-    return m_metrics->metrics(m_font).ascent();
+    return m_metrics->cell(m_font).ascent;
 }
 
 void Canvas::textOut(int x, int y, QStringView text)
 {
     if (!m_painter.isActive() || text.isEmpty())
         return;
-    const QFontMetrics &fm = m_metrics->metrics(m_font);
-    const int width = fm.horizontalAdvance(text.toString());
-    m_painter.fillRect(QRect(x, y, width, fm.height()), QColor(WinColors::toRgb(m_brush)));
+    const CellMetrics &cell = m_metrics->cell(m_font);
+    m_painter.fillRect(QRect(x, y, textWidth(text), cell.height()), QColor(WinColors::toRgb(m_brush)));
     m_painter.setFont(m_qfont);
     m_painter.setPen(QColor(WinColors::toRgb(m_font.color)));
-    m_painter.drawText(QPoint(x, y + fm.ascent()), text.toString());
+    if (!m_font.bold) {
+        m_painter.drawText(QPoint(x, y + cell.ascent), text.toString());
+        return;
+    }
+    // Simulated bold: each character twice, one pixel apart, one pixel further on.
+    const QFontMetrics &fm = m_metrics->metrics(m_font);
+    int pen = x;
+    for (QStringView ch : LineBreaker::codePoints(text)) {
+        const QString s = ch.toString();
+        m_painter.drawText(QPoint(pen, y + cell.ascent), s);
+        m_painter.drawText(QPoint(pen + 1, y + cell.ascent), s);
+        pen += fm.horizontalAdvance(s) + 1;
+    }
 }
 
 void Canvas::fillRect(const QRect &rect, WinColor color)
@@ -284,7 +390,6 @@ void Canvas::rectangle(int left, int top, int right, int bottom)
 
 QStringList Canvas::breakLines(QStringView text, int width, bool wordBreak) const
 {
-    const QFontMetrics &fm = m_metrics->metrics(m_font);
     QStringList lines;
     // Hard breaks first: CR LF, CR or LF each end a line.
     QStringList paragraphs;
@@ -305,45 +410,16 @@ QStringList Canvas::breakLines(QStringView text, int width, bool wordBreak) cons
         return paragraphs;
 
     for (const QString &para : std::as_const(paragraphs)) {
-        // Break at spaces, and between CJK characters; a word wider than the box stays whole.
-        qsizetype start = 0;
-        while (true) {
-            qsizetype lastBreak = -1; // index where the next line would start
-            qsizetype lastEnd = -1;   // end of this line's text at that break
-            int lineWidth = 0;
-            qsizetype i = start;
-            bool overflow = false;
-            while (i < para.size()) {
-                const char32_t cp = para.at(i).isHighSurrogate() && i + 1 < para.size()
-                                        ? QChar::surrogateToUcs4(para.at(i), para.at(i + 1))
-                                        : para.at(i).unicode();
-                const qsizetype len = cp > 0xFFFF ? 2 : 1;
-                if (cp == u' ') {
-                    lastEnd = i;
-                    qsizetype j = i;
-                    while (j < para.size() && para.at(j) == u' ')
-                        ++j;
-                    lastBreak = j;
-                } else if (isCjk(cp) && i > start) {
-                    lastEnd = i;
-                    lastBreak = i;
-                }
-                const int w = fm.horizontalAdvance(para.mid(i, len));
-                if (cp != u' ' && lineWidth + w > width && i > start && lastBreak > start) {
-                    overflow = true;
-                    break;
-                }
-                lineWidth += w;
-                i += len;
-            }
-            if (!overflow) {
-                lines << para.mid(start);
-                break;
-            }
-            lines << para.mid(start, lastEnd - start);
-            start = lastBreak;
-            if (start >= para.size())
-                break;
+        std::vector<LineBreaker::Char> chars;
+        for (QStringView ch : LineBreaker::codePoints(para))
+            chars.push_back(LineBreaker::Char{ch, m_metrics->textWidth(m_font, ch)});
+        for (const LineBreaker::Line &line : LineBreaker::breakParagraph(chars, width, LineBreaker::LongWords::Keep)) {
+            const qsizetype from =
+                line.start < qsizetype(chars.size()) ? chars[size_t(line.start)].text.data() - para.data() : 0;
+            const qsizetype to = line.textEnd < qsizetype(chars.size())
+                                     ? chars[size_t(line.textEnd)].text.data() - para.data()
+                                     : para.size();
+            lines << para.mid(from, to - from);
         }
     }
     return lines;

@@ -59,8 +59,18 @@ public:
     virtual int charHeight(const FontSpec &font, QStringView ch) const = 0;
 };
 
+// The character cell of a font: the rows above the baseline and at or below it. The cell is about
+// one em high, as Windows' 宋体 is at every size, and taller only where the face's glyphs (its
+// built-in bitmaps included) reach further than that: every glyph's ink lies inside its cell.
+struct CellMetrics {
+    int ascent = 0;
+    int descent = 0;
+    int height() const { return ascent + descent; }
+};
+
 // Metrics of the installed fonts, with the faces of FontAlias. Keeps its fonts between calls;
-// one instance per thread.
+// one instance per thread. Bold is drawn as Windows simulates it: the regular glyph twice, one
+// pixel apart, each character's advance one pixel more.
 class FontMetricsProvider : public TextMetrics {
 public:
     FontMetricsProvider();
@@ -68,12 +78,18 @@ public:
     int charWidth(const FontSpec &font, QStringView ch) const override;
     int charHeight(const FontSpec &font, QStringView ch) const override;
 
-    // The Qt font for a format: alias face, pixel size at 96 DPI, no antialiasing.
+    // The Qt font for a format: alias face, pixel size at 96 DPI, no antialiasing, never bold (the
+    // canvas makes bold itself).
     static QFont qtFont(const FontSpec &spec);
     const QFontMetrics &metrics(const FontSpec &spec) const;
+    const CellMetrics &cell(const FontSpec &spec) const;
+    // Advance of a text: each character's advance, plus one pixel a character in bold.
+    int textWidth(const FontSpec &spec, QStringView text) const;
 
 private:
-    mutable QHash<FontSpec, std::shared_ptr<QFontMetrics>> m_cache;
+    struct Entry;
+    const Entry &entry(const FontSpec &spec) const;
+    mutable QHash<FontSpec, std::shared_ptr<Entry>> m_cache;
 };
 
 // DrawText format flags the canvas understands (values as Windows defines them).

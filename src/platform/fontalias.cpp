@@ -9,10 +9,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The CJK faces come from fonts-wqy-zenhei, which the scripts install: the "Sharp" face carries
-// hand-tuned bitmaps at the small sizes LED signs use, the closest to the Windows bitmap fonts.
-const QString kSharp = u"WenQuanYi Zen Hei Sharp"_s;
-const QString kMono = u"WenQuanYi Zen Hei Mono"_s;
+// Every Windows name is drawn with AR PL UMing (fonts-arphic-uming, installed by the scripts), chosen
+// by measuring the CJK faces Debian packages: a Ming face like 宋体, whose glyphs stay within about
+// one em at every size (the cell grows smoothly with the size), with digits and Latin letters of
+// one width (clocks and prices do not jitter) and legible strokes at 9 to 12 pt. The simplified
+// Chinese variant draws the GB forms.
+const QString kSharp = u"AR PL UMing CN"_s;
+const QString kMono = u"AR PL UMing CN"_s;
 
 struct Alias {
     const char16_t *windowsName;
@@ -94,3 +97,11 @@ QString family(const QString &windowsName)
 }
 
 } // namespace FontAlias
+
+QStringList FontAlias::windowsNames()
+{
+    QStringList names;
+    for (const Alias &a : kAliases)
+        names.append(QStringView(a.windowsName).toString());
+    return names;
+}

@@ -4,6 +4,7 @@
 // so data making, preview and the editors draw with the same face.
 
 #include <QString>
+#include <QStringList>
 
 namespace FontAlias {
 
@@ -13,5 +14,13 @@ QString family(const QString &windowsName);
 
 // The face used for names that are neither in the table nor installed.
 QString substitute();
+
+} // namespace FontAlias
+
+namespace FontAlias {
+
+// The Windows face names of the alias table, in table order; font lists offer them beside the
+// installed families so that a stored "宋体" finds its entry.
+QStringList windowsNames();
 
 } // namespace FontAlias

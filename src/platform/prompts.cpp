@@ -1,6 +1,7 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -114,6 +115,14 @@ public:
             return {PromptAnswer::Ok, fileDialog(parent, r, QFileDialog::AcceptSave, QFileDialog::AnyFile)};
         case PromptRequest::Kind::Directory:
             return {PromptAnswer::Ok, fileDialog(parent, r, QFileDialog::AcceptOpen, QFileDialog::Directory)};
+        case PromptRequest::Kind::Color: {
+            QColorDialog dialog(QColor::fromString(r.text), parent);
+            dialog.setOption(QColorDialog::DontUseNativeDialog);
+            centre(&dialog, parent);
+            if (dialog.exec() != QDialog::Accepted)
+                return {PromptAnswer::Cancel, {}};
+            return {PromptAnswer::Ok, dialog.selectedColor().name()};
+        }
         }
         return {};
     }
@@ -289,4 +298,15 @@ QString Prompts::saveFile(QWidget *parent, const QString &caption, const QString
 QString Prompts::directory(QWidget *parent, const QString &caption, const QString &dir)
 {
     return fileRequest(parent, PromptRequest::Kind::Directory, caption, dir, {});
+}
+
+QColor Prompts::color(QWidget *parent, const QColor &initial)
+{
+    PromptRequest request;
+    request.kind = PromptRequest::Kind::Color;
+    request.text = initial.name();
+    const PromptReply reply = instance().ask(parent, request);
+    if (reply.answer != PromptAnswer::Ok || reply.path.isEmpty())
+        return {};
+    return QColor::fromString(reply.path);
 }

@@ -6,6 +6,7 @@
 // answered with its default answer and appended to that file as one line "caption|text" (UTF-8).
 // Tests use it for a second copy of the program started as a child process.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,16 +18,17 @@ enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
 
 struct PromptRequest {
-    enum class Kind { Message, OpenFile, SaveFile, Directory };
+    enum class Kind { Message, OpenFile, SaveFile, Directory, Color };
     Kind kind = Kind::Message;
     QString caption;
-    QString text; // message text, or the start folder of a file dialog
+    QString text; // message text, the start folder of a file dialog, or the colour's "#rrggbb"
     QString filter;
     PromptIcon icon = PromptIcon::None;
     PromptButtons buttons = PromptButtons::Ok;
 };
 
-// The answer: for messages the button, for file dialogs the chosen path (empty: cancelled).
+// The answer: for messages the button, for file dialogs the chosen path, for a colour its
+// "#rrggbb" (empty: cancelled).
 struct PromptReply {
     PromptAnswer answer = PromptAnswer::Ok;
     QString path;
@@ -57,4 +59,6 @@ public:
     static QString openFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
     static QString saveFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
     static QString directory(QWidget *parent, const QString &caption, const QString &dir);
+    // The colour dialog, starting on `initial`; an invalid colour when cancelled.
+    static QColor color(QWidget *parent, const QColor &initial);
 };

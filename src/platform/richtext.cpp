@@ -50,6 +50,30 @@ struct FontEntry {
     QString decoded;
 };
 
+// Code page 1252 at 0x80-0x9F (where it differs from Latin-1); 0 where the code page has nothing.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// Text of a font with a Western charset (\fcharset0): code page 1252.
+QString decode1252(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 && c < 0xA0) {
+            if (kCp1252High[c - 0x80])
+                out += QChar(kCp1252High[c - 0x80]);
+        } else {
+            out += QChar(char16_t(c));
+        }
+    }
+    return out;
+}
+
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -121,9 +145,19 @@ bool isSkippedDestination(const QByteArray &word)
 
 class Reader {
 public:
-    Reader(const QByteArray &data, QTextDocument &doc) : m_data(data), m_doc(doc), m_cursor(&doc) {}
+    Reader(const QByteArray &data, QTextDocument &doc) : m_data(data), m_cursor(&doc) {}
 
     void run()
+    {
+        // One edit block for the whole file: inserting run after run outside one costs time in
+        // the number of runs already in the paragraph (quadratic in a page with a colour a character).
+        m_cursor.beginEditBlock();
+        parse();
+        m_cursor.endEditBlock();
+    }
+
+private:
+    void parse()
     {
         m_states.reserve(64);
         m_states.push_back(State{});
@@ -152,10 +186,10 @@ public:
             }
         }
         flushText();
-        m_cursor.setBlockCharFormat(currentCharFormat());
+        if (!m_pendingParagraph)
+            m_cursor.setBlockCharFormat(currentCharFormat());
     }
 
-private:
     State &st() { return m_states.back(); }
 
     void pushGroup()
@@ -309,6 +343,15 @@ private:
                 m_fonts[v] = FontEntry{};
             } else if (w == "fcharset" && m_fontIndex >= 0) {
                 m_fonts[m_fontIndex].charset = v;
+            } else if (w == "uc") {
+                s.uc = qBound(0, v, 10);
+            } else if (w == "u" && m_fontIndex >= 0) {
+                // A character of the name that its code page cannot hold.
+                decodeFontBytes();
+                const int code = v < 0 ? v + 65536 : v;
+                if (code >= 0x20 && code <= 0xFFFF)
+                    m_fonts[m_fontIndex].decoded += QChar(char16_t(code));
+                m_skipFallback = s.uc;
             }
             return;
         }
@@ -483,7 +526,7 @@ private:
     {
         if (m_pendingBytes.isEmpty())
             return;
-        const QString text = gbkFor(st().font) ? Gbk::decode(m_pendingBytes) : QString::fromLatin1(m_pendingBytes);
+        const QString text = gbkFor(st().font) ? Gbk::decode(m_pendingBytes) : decode1252(m_pendingBytes);
         m_pendingBytes.clear();
         for (QChar c : text)
             if (!isControl(c))
@@ -494,12 +537,25 @@ private:
     {
         if (m_fontIndex < 0)
             return;
+        decodeFontBytes();
         FontEntry &f = m_fonts[m_fontIndex];
-        QByteArray name = f.name.trimmed();
-        f.decoded = (f.charset == kGbCharset || (f.charset == 1 && m_gbkDefault)) ? Gbk::decode(name)
-                                                                                  : QString::fromLatin1(name);
-        f.name.clear();
+        // Control characters are no part of a name (and could not be written back).
+        f.decoded.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        f.decoded = f.decoded.trimmed();
         m_fontIndex = -1;
+    }
+
+    // The bytes of the font name read so far, decoded in the font's own code page.
+    void decodeFontBytes()
+    {
+        if (m_fontIndex < 0)
+            return;
+        FontEntry &f = m_fonts[m_fontIndex];
+        if (f.name.isEmpty())
+            return;
+        f.decoded +=
+            (f.charset == kGbCharset || (f.charset == 1 && m_gbkDefault)) ? Gbk::decode(f.name) : decode1252(f.name);
+        f.name.clear();
     }
 
     QTextCharFormat currentCharFormat() const
@@ -555,6 +611,7 @@ private:
         if (skipping() || st().dest != Dest::Text)
             return;
         flushText();
+        startPendingParagraph();
         m_cursor.setBlockFormat(currentBlockFormat());
     }
 
@@ -565,23 +622,37 @@ private:
         decodePending();
         if (m_pendingText.isEmpty())
             return;
+        startPendingParagraph();
         m_cursor.insertText(m_pendingText, currentCharFormat());
         m_pendingText.clear();
     }
 
+    // A \par ends the current paragraph at once; the next paragraph starts only when something
+    // follows it. The control ends its last paragraph, the document's end mark, with a \par too:
+    // a \par with nothing after it starts no paragraph.
     void paragraph()
     {
         if (skipping() || st().dest != Dest::Text)
             return;
         flushText();
+        startPendingParagraph();
         m_skipFallback = 0;
         const QTextCharFormat fmt = currentCharFormat();
         m_cursor.setBlockCharFormat(fmt);
-        m_cursor.insertBlock(currentBlockFormat(), fmt);
+        m_pendingParagraph = true;
+        m_pendingBlockFormat = currentBlockFormat();
+        m_pendingBlockCharFormat = fmt;
+    }
+
+    void startPendingParagraph()
+    {
+        if (!m_pendingParagraph)
+            return;
+        m_pendingParagraph = false;
+        m_cursor.insertBlock(m_pendingBlockFormat, m_pendingBlockCharFormat);
     }
 
     const QByteArray &m_data;
-    QTextDocument &m_doc;
     QTextCursor m_cursor;
     std::vector<State> m_states;
     State m_last;
@@ -597,6 +668,9 @@ private:
     int m_skipFallback = 0;
     QByteArray m_pendingBytes;
     QString m_pendingText;
+    bool m_pendingParagraph = false;
+    QTextBlockFormat m_pendingBlockFormat;
+    QTextCharFormat m_pendingBlockCharFormat;
 };
 
 } // namespace
@@ -741,10 +815,8 @@ std::vector<Char> characters(const QTextDocument &doc, const FontSpec &defaults)
     while (block.isValid()) {
         forEachChar(block, defaults, [&](const QString &ch, const FontSpec &font) { out.push_back(Char{ch, font}); });
         const QTextBlock next = block.next();
-        // The paragraph mark; the one before a final empty paragraph is the document's end mark,
-        // not part of the text.
-        const bool finalMark = next.isValid() && !next.next().isValid() && next.length() <= 1;
-        if (next.isValid() && !finalMark)
+        // Every paragraph mark but the last, which is the document's end mark.
+        if (next.isValid())
             out.push_back(Char{u"\r"_s, fontOf(block.charFormat(), defaults)});
         block = next;
     }
@@ -771,7 +843,7 @@ public:
                     any = true;
                 }
             }
-            if (!any && b.next().isValid())
+            if (!any || hasMarkFormat(b))
                 note(fontOf(b.charFormat()));
         }
         if (m_fonts.isEmpty())
@@ -780,7 +852,7 @@ public:
         QByteArray out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052{\\fonttbl";
         for (qsizetype i = 0; i < m_fonts.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset134 ";
-            out += escapedBytes(Gbk::encode(m_fonts[i]));
+            out += fontName(m_fonts[i]);
             out += ";}";
         }
         out += "}\r\n{\\colortbl ;";
@@ -802,13 +874,12 @@ public:
                 text(out, frag.text());
                 any = true;
             }
-            const QTextBlock next = block.next();
-            if (next.isValid()) {
-                if (!any)
-                    charFormat(out, fontOf(block.charFormat()));
-                out += "\\par\r\n";
-            }
-            block = next;
+            // Every paragraph ends with \par, the last one too (the document's end mark), as the
+            // control writes it; the mark's own format goes before it.
+            if (!any || hasMarkFormat(block))
+                charFormat(out, fontOf(block.charFormat()));
+            out += "\\par\r\n";
+            block = block.next();
         }
         out += "}\r\n";
         return out;
@@ -823,6 +894,13 @@ private:
             m_colors.push_back(f.color);
     }
 
+    // Whether the paragraph mark carries a format of its own (else it takes the last run's).
+    static bool hasMarkFormat(const QTextBlock &block)
+    {
+        const QTextCharFormat fmt = block.charFormat();
+        return fmt.hasProperty(QTextFormat::FontPointSize) || fmt.hasProperty(QTextFormat::FontFamilies);
+    }
+
     // Control characters other than tab are not written: a fragment of nothing else is no text.
     static bool hasWritableText(const QString &text)
     {
@@ -830,6 +908,29 @@ private:
             if (c.unicode() >= 0x20 || c == u'\t')
                 return true;
         return false;
+    }
+
+    // A font name in GBK, with \uN for each character GBK cannot hold, so every name reads back.
+    static QByteArray fontName(const QString &name)
+    {
+        QByteArray out;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const qsizetype len =
+                name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate() ? 2 : 1;
+            const QString one = name.mid(i, len);
+            i += len - 1;
+            if (one[0].unicode() < 0x20)
+                continue; // control characters carry nothing
+            bool ok = false;
+            const QByteArray gbk = Gbk::encode(one, &ok);
+            if (ok && !gbk.isEmpty()) {
+                out += escapedBytes(gbk);
+            } else {
+                for (QChar c : one)
+                    out += "\\u" + QByteArray::number(int(qint16(c.unicode()))) + "?";
+            }
+        }
+        return out;
     }
 
     static QByteArray escapedBytes(const QByteArray &bytes)

@@ -7,6 +7,7 @@ AreaImage::AreaImage(const QString &name, QWidget *parent) : QWidget(parent)
 {
     setObjectName(name);
     setCursor(Qt::SizeAllCursor);
+    setMouseTracking(true); // the cursor follows the edges while the mouse hovers
 }
 
 void AreaImage::setPicture(const QImage &picture)

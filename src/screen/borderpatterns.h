@@ -22,3 +22,18 @@ QString storedPath(int index);
 QString patternFile(const QString &programDir, const QString &storedPath, int i);
 
 } // namespace BorderPatterns
+
+#include <QImage>
+
+namespace BorderPatterns {
+
+// The four strips of the running border round a screen of the given size, tiled from the
+// pattern stretched to w x h. Its row 0 lies on the screen's outer edge and its x runs
+// clockwise round the screen: top as is, right turned a quarter clockwise, bottom half a turn
+// from the right end, left a quarter anticlockwise up from the bottom end.
+struct Strips {
+    QImage top, right, left, bottom;
+};
+Strips tileBorder(const QImage &pattern, int w, int h, int screenWidth, int screenHeight);
+
+} // namespace BorderPatterns

@@ -1,9 +1,11 @@
 #pragma once
-// The property frame FrameAct1 of the property window.
+// The program frame of the property window: the selected program's name, when it plays (for a
+// fixed length or on a schedule) and its running border. Every change stores all of its keys.
 
 #include <QFrame>
 #include <memory>
 
+class QTimer;
 namespace Ui {
 class TFrameAct;
 }
@@ -13,6 +15,19 @@ class TFrameAct : public QFrame {
 public:
     explicit TFrameAct(QWidget *parent = nullptr);
     ~TFrameAct() override;
+
+    QTimer *Timer1; // the deferred load, 100 ms after creation
+
+    // The save handler of every control: writes all of the program's keys from the controls and
+    // shows the border; does nothing unless a program node is selected.
+    void EdtNameChange();
+    void ComboBox1Change();
+    // The deferred load: the border lists from the selected program.
+    void Timer1Timer();
+
+protected:
+    // EditFixLenKeyUp: an emptied play length becomes "0".
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TFrameAct> ui;

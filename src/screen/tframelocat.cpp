@@ -1,12 +1,130 @@
 #include "screen/tframelocat.h"
 #include "ui_tframelocat.h"
 
-using namespace Qt::Literals::StringLiterals;
+#include "app/tmainform.h"
+#include "model/projectfile.h"
+#include "model/ttreevform.h"
+#include "platform/handlerguard.h"
+#include "platform/inifile.h"
+#include "platform/linktiming.h"
+#include "screen/areaimage.h"
+#include "screen/arearules.h"
+#include "screen/tshowform.h"
 
-TFrameLocat::TFrameLocat(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::TFrameLocat>())
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ProjectFile;
+
+TFrameLocat::TFrameLocat(QWidget *parent)
+    : QFrame(parent), Timer1(new QTimer(this)), Timer2(new QTimer(this)), ui(std::make_unique<Ui::TFrameLocat>())
 {
     ui->setupUi(this);
     setObjectName(u"FrameLocat1"_s);
+    ui->EdtWidth->setText(u"100"_s);
+    ui->EdtHeigth->setText(u"100"_s);
+    ui->EdtX->setText(u"0"_s);
+    ui->EdtY->setText(u"0"_s);
+    for (QLineEdit *e : {ui->EdtName, ui->EdtWidth, ui->EdtHeigth, ui->EdtX, ui->EdtY})
+        e->installEventFilter(this);
+
+    Timer1->setObjectName(u"Timer1"_s);
+    Timer1->setInterval(LinkTiming::instance().scaled(100));
+    connect(Timer1, &QTimer::timeout, this, &TFrameLocat::Timer1Timer);
+    Timer2->setObjectName(u"Timer2"_s);
+    Timer2->setInterval(LinkTiming::instance().scaled(1000));
+    connect(Timer2, &QTimer::timeout, this, [this] { guarded(this, [this] { Timer2Timer(); }); });
+    Timer1->start();
+    Timer2->start();
 }
 
 TFrameLocat::~TFrameLocat() = default;
+
+QLineEdit *TFrameLocat::edit(const QString &name) const
+{
+    return findChild<QLineEdit *>(name);
+}
+
+void TFrameLocat::EdtNameExit()
+{
+    if (!Timer2->isActive())
+        Timer2->start();
+}
+
+void TFrameLocat::Timer1Timer()
+{
+    Timer1->stop();
+}
+
+void TFrameLocat::Timer2Timer()
+{
+    QTreeWidgetItem *node = TreeVForm ? TreeVForm->TreeView1->currentItem() : nullptr;
+    if (TTreeVForm::levelOf(node) != 2 || !MainForm || !MainForm->ProjectIni || !ShowForm) {
+        Timer2->stop();
+        return;
+    }
+    int s = 0, p = 0, a = 0;
+    TTreeVForm::numbersOf(node, &s, &p, &a);
+    const QString section = AreaSection(s, p, a);
+    AreaImage *image = TreeVForm->findAreaImage(section);
+    AreaRules::LocationInput in;
+    in.width = ui->EdtWidth->text();
+    in.height = ui->EdtHeigth->text();
+    in.x = ui->EdtX->text();
+    in.y = ui->EdtY->text();
+    in.image = image ? image->geometry() : QRect();
+    in.screen = ShowForm->size();
+    const AreaRules::LocationResult r = AreaRules::applyLocation(in);
+    ui->EdtWidth->setText(r.width);
+    ui->EdtHeigth->setText(r.height);
+    ui->EdtX->setText(r.x);
+    ui->EdtY->setText(r.y);
+    if (r.status == AreaRules::LocationResult::Status::EmptyEdit)
+        return; // again one interval later
+    if (r.status == AreaRules::LocationResult::Status::NotANumber) {
+        Timer2->stop();
+        return;
+    }
+    if (image)
+        image->setGeometry(r.rect);
+    {
+        const QSignalBlocker hold(TreeVForm->TreeView1);
+        node->setText(0, ui->EdtName->text());
+    }
+    IniFile &ini = *MainForm->ProjectIni;
+    IniFile::Batch batch(ini);
+    ini.writeString(section, ProjectKeys::Name, ui->EdtName->text());
+    ini.writeInteger(section, ProjectKeys::Top, r.rect.top());
+    ini.writeInteger(section, ProjectKeys::Left, r.rect.left());
+    ini.writeInteger(section, ProjectKeys::With, r.rect.width());
+    ini.writeInteger(section, ProjectKeys::Heigth, r.rect.height());
+    batch.end();
+    Timer2->stop();
+}
+
+bool TFrameLocat::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *e = qobject_cast<QLineEdit *>(watched);
+    if (!e)
+        return QFrame::eventFilter(watched, event);
+    const bool number = e != ui->EdtName;
+    if (event->type() == QEvent::KeyPress && number) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (!text.isEmpty()) {
+            const QChar c = text.at(0);
+            const bool kept =
+                c.isDigit() || c == QChar(8) || c == u'\'' || c == u'.' || c == QChar(13) || c == QChar(16);
+            if (!kept)
+                return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        EdtWidthKeyUp();
+    } else if (event->type() == QEvent::FocusOut && number) {
+        // The property window's frame leaves the name edit's exit unbound.
+        EdtNameExit();
+    }
+    return QFrame::eventFilter(watched, event);
+}

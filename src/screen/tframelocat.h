@@ -1,9 +1,13 @@
 #pragma once
-// The property frame FrameLocat1 of the property window.
+// The location frame of the property window: the selected area's name, position and size. What
+// the user types is clamped to the screen and applied one timer tick after a key release or
+// after leaving an edit; code that writes the edits starts nothing.
 
 #include <QFrame>
 #include <memory>
 
+class QLineEdit;
+class QTimer;
 namespace Ui {
 class TFrameLocat;
 }
@@ -13,6 +17,22 @@ class TFrameLocat : public QFrame {
 public:
     explicit TFrameLocat(QWidget *parent = nullptr);
     ~TFrameLocat() override;
+
+    QTimer *Timer1; // stops itself on its first tick
+    QTimer *Timer2; // the deferred apply
+
+    QLineEdit *edit(const QString &name) const;
+
+    // Starts the apply's timer; one that runs already keeps its time.
+    void EdtNameExit();
+    void EdtWidthKeyUp() { EdtNameExit(); }
+    void Timer1Timer();
+    // The apply.
+    void Timer2Timer();
+
+protected:
+    // EdtWidthKeyPress and the key-up and exit events of the edits.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TFrameLocat> ui;

@@ -19,10 +19,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,6 +83,19 @@ TProForm::TProForm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::T
     LabY = hiddenLabel(u"LabY"_s, u"纵坐标："_s);
     EditX = hiddenEdit(u"EditX"_s, u"200"_s);
     EditY = hiddenEdit(u"EditY"_s, u"300"_s);
+    const auto spin = [this](const QString &name, QLineEdit *edit, int position) {
+        auto *box = new QSpinBox(ui->GroupBScreenInfo);
+        box->setObjectName(name);
+        box->setRange(-1000, 1000);
+        box->setValue(position);
+        box->setWrapping(false);
+        box->setGroupSeparatorShown(false);
+        box->hide();
+        connect(box, &QSpinBox::valueChanged, edit, [edit](int value) { edit->setText(QString::number(value)); });
+        return box;
+    };
+    UpDown1 = spin(u"UpDown1"_s, EditX, 200);
+    UpDown2 = spin(u"UpDown2"_s, EditY, 300);
 }
 
 void TProForm::EditXChange()
@@ -104,6 +119,15 @@ void TProForm::EditXChange()
     if (!okX || !okY || !ShowForm)
         return;
     ShowForm->move(x, y);
+}
+
+void TProForm::ApplyBorderChoice(QObject *sender)
+{
+    const auto *pattern = FrameAct1 ? FrameAct1->findChild<QComboBox *>(u"cb_bian"_s) : nullptr;
+    if (ShowForm)
+        ShowForm->ShowBorder(pattern ? pattern->currentIndex() : -1, sender != nullptr);
+    if (FrameAct1)
+        FrameAct1->EdtNameChange();
 }
 
 bool TProForm::eventFilter(QObject *watched, QEvent *event)

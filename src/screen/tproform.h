@@ -7,6 +7,7 @@
 
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 
 namespace Ui {
 class TProForm;
@@ -52,7 +53,15 @@ public:
     QLabel *LabY = nullptr;
     QLineEdit *EditX = nullptr;
     QLineEdit *EditY = nullptr;
+    // Hidden spin buttons of the two edits: -1000 .. 1000, starting at 200 and 300.
+    QSpinBox *UpDown1 = nullptr;
+    QSpinBox *UpDown2 = nullptr;
     void EditXChange();
+
+    // Shows the border pattern chosen in the program frame and stores the program frame (which
+    // stores nothing unless a program is selected). The tree calls it for a screen node with no
+    // sender; it then hides the strips itself, so a missing pattern is not reported there.
+    void ApplyBorderChoice(QObject *sender);
 
 protected:
     // EditXKeyPress: the two position edits keep digits, backspace, "-", "%" and the apostrophe.

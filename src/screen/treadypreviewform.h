@@ -1,9 +1,13 @@
 #pragma once
-// The window ReadyPreviewForm.
+// The progress window of the preview ("准备预览"): shown modally when a preview starts; one
+// second later it renders the selected program's areas into the preview folder, starts their
+// players and closes itself.
 
 #include <QDialog>
 #include <memory>
 
+class QProgressBar;
+class QTimer;
 namespace Ui {
 class TReadyPreviewForm;
 }
@@ -13,6 +17,18 @@ class TReadyPreviewForm : public QDialog {
 public:
     explicit TReadyPreviewForm(QWidget *parent = nullptr);
     ~TReadyPreviewForm() override;
+
+    QProgressBar *ProgressBar1;
+    QTimer *Timer1; // 1000 ms after showing: the preparation
+
+    // One step of the progress bar.
+    void step(int count = 1);
+    // The preparation.
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent *event) override;   // FormShow: starts Timer1
+    void closeEvent(QCloseEvent *event) override; // FormCloseQuery: stops Timer1
 
 private:
     std::unique_ptr<Ui::TReadyPreviewForm> ui;

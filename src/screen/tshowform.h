@@ -2,12 +2,15 @@
 // The simulated screen: one window pixel is one LED. It carries the area images and the four
 // strips of the running border.
 
+#include <QColor>
+#include <QPoint>
 #include <QSize>
 #include <QWidget>
 
 class QLabel;
 class QMenu;
 class QAction;
+class QActionGroup;
 namespace Ui {
 class TShowForm;
 }
@@ -38,13 +41,63 @@ public:
     QString BorderPatternFile;
     int StoredBorderHeight = 0;
 
+    // Background colour menu of the window: five items that check and uncheck themselves.
+    QMenu *PopupMColor;
+    QAction *NRed;
+    QAction *NGreen;
+    QAction *NBlue;
+    QAction *NBlack;
+    QAction *NCustom;
+
     // Takes pattern n (0 .. 23) as the current one: its path, file and size. Any other n keeps
     // the previous pattern. False when the pattern's bitmap cannot be read.
     bool loadBorderPattern(int n);
     // Size of the current pattern picture (0 x 0 before any pattern was taken).
     QSize borderPatternSize() const;
 
+    // Shows the running border of pattern n round the window (any other n: the pattern shown
+    // last). A pattern bitmap that cannot be read leaves the strips visible and empty, shows an
+    // error naming the file (unless report is false) and returns false.
+    bool ShowBorder(int n, bool report = true);
+    // Draws the four strips from pattern path + "1.bmp" below "Image", tiled w x h.
+    bool TileBorder(const QString &path, int w, int h, bool report = true);
+    // The border's thickness while it is shown (the top strip's height), else 0.
+    int borderThickness() const;
+
+    // The window's background: navy normally, black during a preview, or the chosen colour.
+    void setBackground(const QColor &colour);
+    QColor background() const;
+
+    void NRedClick();
+    void NGreenClick();
+    void NBlueClick();
+    void NBlackClick();
+    void NCustomClick();
+    // The alignment commands of the area images' menu.
+    void NUpClick();
+    void NDownClick();
+    void NLeftClick();
+    void NRightClick();
+
+protected:
+    // FormMouseDown: the left button drags the window; afterwards its position is in the property
+    // window's hidden edits (written with their handler held off).
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
+    void colourItemClicked(QAction *item, const QColor &colour);
+    void writePositionEdits();
+    void align(int command);
+
+    QActionGroup *m_colourGroup = nullptr;
+    bool m_dragging = false;   // a window drag runs
+    bool m_trackMouse = false; // the system move was refused: the window follows the mouse
+    QPoint m_pressGlobal;
+    QPoint m_pressPos;
     Ui::TShowForm *ui;
 };
 

@@ -162,7 +162,7 @@ TEST(CaptionTable, RowsNameTheirControlsAndTexts)
          CaptionProperty::Caption,
          u"帧长度："_s,
          {}},
-        {u"TableForm_ToolBUnder"_s, u"TableForm"_s, {}, u"ToolBUnderline"_s, CaptionProperty::Hint, u"下划线"_s, {}},
+        {u"TableForm_ToolBUnder"_s, u"TableForm"_s, {}, u"ToolBBold"_s, CaptionProperty::Hint, u"下划线"_s, {}},
         {u"TextPaperForm_LabScrSpace"_s,
          u"TextPaperForm"_s,
          {},

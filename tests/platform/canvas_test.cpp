@@ -115,6 +115,89 @@ TEST(Canvas, TextCellIsAdvanceWideAndCellHigh)
     EXPECT_NE(Canvas::pixel(image, 10 + w - 1, 5 + h - 1), 0u);
 }
 
+namespace {
+
+int inkPixels(const QImage &image, int top, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += Canvas::pixel(image, x, y) != 0;
+    return n;
+}
+
+} // namespace
+
+TEST(Canvas, EveryCellHoldsItsWholeInk)
+{
+    // Drawn at the top of a bitmap exactly one cell high, a character keeps every ink pixel it has
+    // in a taller bitmap, and none of them lies outside its cell there.
+    const FontMetricsProvider fonts;
+    for (int pt = 8; pt <= 72; ++pt) {
+        for (const bool bold : {false, true}) {
+            const FontSpec font{u"宋体"_s, qreal(pt), 0xFFFFFF, bold};
+            const int h = fonts.cell(font).height();
+            for (const QString &ch : {u"国"_s, u"王"_s, u"营"_s, u"鬱"_s, u"，"_s, u"g"_s, u"É"_s, u"|"_s, u"€"_s}) {
+                const int w = fonts.textWidth(font, ch) + 2;
+                QImage exact = Canvas::makeBitmap(w, h, 0);
+                QImage tall = Canvas::makeBitmap(w, 3 * h, 0);
+                for (auto [image, top] : {std::pair{&exact, 0}, std::pair{&tall, h}}) {
+                    Canvas canvas(*image, &fonts);
+                    canvas.setFont(font);
+                    canvas.setBrushColor(0);
+                    canvas.textOut(0, top, ch);
+                }
+                const int inside = inkPixels(tall, h, 2 * h);
+                EXPECT_GT(inside, 0) << pt << " pt " << qPrintable(ch);
+                EXPECT_EQ(inkPixels(tall, 0, 3 * h), inside) << pt << " pt " << qPrintable(ch) << " bold " << bold;
+                EXPECT_EQ(inkPixels(exact, 0, h), inside) << pt << " pt " << qPrintable(ch) << " bold " << bold;
+            }
+        }
+    }
+}
+
+TEST(Canvas, CellHeightFollowsTheEm)
+{
+    const FontMetricsProvider fonts;
+    // 宋体's stand-in at the sizes the page editor offers most.
+    const std::pair<qreal, int> pinned[] = {{8, 12},  {9, 13},  {10, 14}, {10.5, 15}, {11, 16}, {12, 17},
+                                            {13, 18}, {14, 20}, {16, 21}, {24, 33},   {48, 64}, {72, 97}};
+    for (auto [pt, height] : pinned)
+        EXPECT_EQ(fonts.cell(FontSpec{u"宋体"_s, pt}).height(), height) << pt << " pt";
+    // At every size: at least the em, at most 3 pixels more, and never lower than a smaller size's.
+    int previous = 0;
+    for (int pt = 8; pt <= 72; ++pt) {
+        const int em = pixelsFromPoints(pt);
+        const int h = fonts.cell(FontSpec{u"宋体"_s, qreal(pt)}).height();
+        EXPECT_GE(h, em) << pt;
+        EXPECT_LE(h, em + 3) << pt;
+        EXPECT_GE(h, previous) << pt;
+        previous = h;
+    }
+}
+
+TEST(Canvas, BoldShowsAtEverySize)
+{
+    // Simulated as Windows does: strokes a pixel wider and each character a pixel further.
+    const FontMetricsProvider fonts;
+    for (int pt = 8; pt <= 72; ++pt) {
+        const FontSpec regular{u"宋体"_s, qreal(pt), 0xFFFFFF};
+        FontSpec bold = regular;
+        bold.bold = true;
+        EXPECT_EQ(fonts.textWidth(bold, u"中a1"), fonts.textWidth(regular, u"中a1") + 3) << pt;
+        int lit[2] = {};
+        for (int b = 0; b < 2; ++b) {
+            QImage image = Canvas::makeBitmap(5 * pixelsFromPoints(pt), 2 * pixelsFromPoints(pt), 0);
+            Canvas canvas(image, &fonts);
+            canvas.setFont(b ? bold : regular);
+            canvas.setBrushColor(0);
+            canvas.textOut(0, 0, u"中王a1");
+            lit[b] = inkPixels(image, 0, image.height());
+        }
+        EXPECT_GT(lit[1], lit[0] * 11 / 10) << pt << " pt";
+    }
+}
+
 TEST(Canvas, RectangleOutlineRunsThroughFirstAndLastColumn)
 {
     QImage image = Canvas::makeBitmap(10, 10, 0x000000);
@@ -152,6 +235,29 @@ TEST(Canvas, DrawTextBreaksAtWordsAndLineBreaks)
     // CJK text breaks between characters.
     const int cjk = canvas.textWidth(u"中");
     EXPECT_EQ(canvas.drawText(QRect(0, 0, 2 * cjk, 100), u"中文字符", calc | DrawTextFlags::WordBreak), 2 * lh);
+}
+
+TEST(Canvas, DrawTextKeepsClosingPunctuationOffTheLineStart)
+{
+    // Table cells break with the pages' breaker: "，" takes "字" down with it.
+    const FontSpec font{u"宋体"_s, 12, 0xFFFFFF};
+    QImage broken = Canvas::makeBitmap(120, 60, 0);
+    QImage placed = broken;
+    int lh = 0;
+    {
+        Canvas canvas(broken);
+        canvas.setFont(font);
+        lh = canvas.textHeight();
+        const QRect box(0, 0, 3 * canvas.textWidth(u"中"), 60);
+        EXPECT_EQ(canvas.drawText(box, u"中文字，"_s, DrawTextFlags::WordBreak), 2 * lh);
+    }
+    {
+        Canvas canvas(placed);
+        canvas.setFont(font);
+        canvas.textOut(0, 0, u"中文");
+        canvas.textOut(0, lh, u"字，");
+    }
+    EXPECT_EQ(broken, placed);
 }
 
 TEST(Canvas, DrawTextIsClippedToItsBox)

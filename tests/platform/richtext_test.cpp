@@ -178,16 +178,16 @@ TEST(RichText, EmptyParagraphsKeepTheirSize)
 
 TEST(RichText, FinalBreakAndEmptyTextMakeNoParagraph)
 {
+    // The control ends every paragraph with \par, the last one (the document's end mark) too: a
+    // page whose text ends with Enter ends in "\par \par }" and has no empty line after its text.
     EXPECT_EQ(parse("{\\rtf1 abc\\par}").size(), 1u);
     EXPECT_EQ(parse("{\\rtf1 abc}").size(), 1u);
-    EXPECT_EQ(parse("{\\rtf1 abc\\par\\par}").size(), 2u);
+    EXPECT_EQ(parse("{\\rtf1 abc\\par \\par }").size(), 1u);
+    EXPECT_EQ(parse("{\\rtf1 abc\\par\\par\\par}").size(), 2u);
     EXPECT_TRUE(parse("{\\rtf1 }").empty());
-    // An empty page as the control saves it: its one empty line.
-    const auto emptyPage = parse("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20\\par}");
-    ASSERT_EQ(emptyPage.size(), 1u);
-    EXPECT_TRUE(emptyPage[0].chars.empty());
-    EXPECT_EQ(emptyPage[0].end.pointSize, 10);
-    // The final mark is not a character of a title either.
+    // An empty page as the control saves it: no line.
+    EXPECT_TRUE(parse("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20\\par}").empty());
+    // The end mark is not a character of a title; a final Enter is.
     QTextDocument title;
     RichText::read("{\\rtf1 ab\\par}", title);
     EXPECT_EQ(RichText::characters(title).size(), 2u);
@@ -197,6 +197,15 @@ TEST(RichText, FinalBreakAndEmptyTextMakeNoParagraph)
     EXPECT_EQ(RichText::characters(title).size(), 2u);
     QTextDocument empty;
     EXPECT_TRUE(parse(RichText::write(empty)).empty());
+    // Our own files keep a final Enter and read back the same.
+    for (const QString &text : {u"abc"_s, u"abc\n"_s, u"abc\n\n"_s, u"\n"_s, QString()}) {
+        QTextDocument doc;
+        doc.setPlainText(text);
+        QTextDocument back;
+        RichText::read(RichText::write(doc), back);
+        EXPECT_EQ(back.toPlainText(), text);
+        EXPECT_EQ(back.blockCount(), doc.blockCount());
+    }
 }
 
 TEST(RichText, SkipsUnknownDestinationsAndReadsUnicode)
@@ -233,26 +242,98 @@ TEST(RichText, MissingFileLoadsNothing)
     EXPECT_EQ(back.toPlainText(), u"页"_s);
 }
 
-TEST(RichText, DamagedInputNeverCrashes)
+TEST(RichText, DamagedInputReadsWhatIsReadable)
 {
-    const QByteArray inputs[] = {
-        "{\\rtf1",
-        "{\\rtf1 \\'",
-        "{\\rtf1 \\'c",
-        "{\\rtf1 \\'c4",
-        "{\\rtf1 }}}}}} text after",
-        "{\\rtf1 {{{{{{{{{{{{",
-        "{\\rtf1 \\u-99999999999999999999 \\fs99999999999999 \\cf-5 x\\f-3 y}",
-        "{\\rtf1 {\\colortbl ;;\\red999;}\\cf2 z\\cf900 w}",
-        "{\\rtf1 \\bin999999 ab}",
-        "{\\rtf1 \\" + QByteArray(100, 'a') + "}",
-        "{\\rtf1 " + QByteArray(50000, '{') + "x" + QByteArray(50000, '}') + "}",
+    struct Case {
+        QByteArray input;
+        QString text; // the document's plain text
     };
-    for (const QByteArray &in : inputs) {
+    const Case cases[] = {
+        {"{\\rtf1", QString()},
+        {"{\\rtf1 ab\\'", u"ab"_s},
+        {"{\\rtf1 ab\\'c", u"ab"_s},
+        {"{\\rtf1 \\'c4", u"\uFFFD"_s}, // a lead byte without its trail
+        {"{\\rtf1 \\'c4\\'e3", u"你"_s},
+        {"{\\rtf1 x}}}}}} text after", u"x"_s},
+        {"{\\rtf1 {{{{{{{{{{{{a", u"a"_s},
+        {"{\\rtf1 \\u-99999999999999999999 \\fs99999999999999 \\cf-5 x\\f-3 y}", u"y"_s},
+        {"{\\rtf1 {\\colortbl ;;\\red999;}\\cf2 z\\cf900 w}", u"zw"_s},
+        {"{\\rtf1 \\bin999999 ab}", QString()},
+        {"{\\rtf1 a{\\pict\\bin3 {}}}b}", u"ab"_s},
+        {"{\\rtf1 \\" + QByteArray(20, 'a') + " b}", u"b"_s},
+        // A control word ends after 32 letters; the rest is text.
+        {"{\\rtf1 \\" + QByteArray(100, 'a') + " b}", QString(68, u'a') + u" b"_s},
+        // Groups nested deeper than the reader follows are skipped whole.
+        {"{\\rtf1 a" + QByteArray(50000, '{') + "x" + QByteArray(50000, '}') + "b}", u"ab"_s},
+    };
+    for (const Case &c : cases) {
         QTextDocument doc;
-        RichText::read(in, doc);
+        RichText::read(c.input, doc);
+        EXPECT_EQ(doc.toPlainText(), c.text) << c.input.left(60).constData();
         (void)RichText::paragraphs(doc);
-        (void)RichText::write(doc);
+        QTextDocument back;
+        RichText::read(RichText::write(doc), back);
+        EXPECT_EQ(back.toPlainText(), c.text) << c.input.left(60).constData();
     }
-    SUCCEED();
+}
+
+TEST(RichText, WesternFontRunsAreCodePage1252)
+{
+    // \'80 \'85 \'99 in a \fcharset0 run and a font name: the euro, the ellipsis, the trade mark.
+    QTextDocument doc;
+    RichText::read("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}"
+                   "{\\f1\\fswiss\\fcharset0 Caf\\'e9\\'99;}}\\f1 \\'80 5\\'85\\'99\\'e9\\'81\\f0 \\'d6\\'d0\\par}",
+                   doc);
+    const auto paras = RichText::paragraphs(doc);
+    ASSERT_EQ(paras.size(), 1u);
+    EXPECT_EQ(textOf(paras[0]), u"€ 5…™é中"_s);
+    EXPECT_EQ(paras[0].chars[0].font.name, u"Café™"_s);
+    QTextDocument back;
+    RichText::read(RichText::write(doc), back);
+    EXPECT_EQ(back.toPlainText(), u"€ 5…™é中"_s);
+    EXPECT_EQ(RichText::paragraphs(back)[0].chars[0].font.name, u"Café™"_s);
+}
+
+TEST(RichText, ReadWriteReadKeepsEachParagraphMarksFormat)
+{
+    // Non-empty paragraphs whose marks differ from their last run, as the control writes them.
+    const QByteArray page = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+                            "\\pard\\f0\\fs48 a\\fs18 b\\fs48\\par c\\fs72\\par\\fs20 d\\par}";
+    QTextDocument doc;
+    RichText::read(page, doc);
+    const auto first = RichText::paragraphs(doc);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].end.pointSize, 24);
+    EXPECT_EQ(first[1].end.pointSize, 36);
+    QTextDocument back;
+    RichText::read(RichText::write(doc), back);
+    const auto second = RichText::paragraphs(back);
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(second[i].end, first[i].end) << i;
+        EXPECT_EQ(textOf(second[i]), textOf(first[i])) << i;
+        for (size_t k = 0; k < first[i].chars.size(); ++k)
+            EXPECT_EQ(second[i].chars[k].font, first[i].chars[k].font) << i << "," << k;
+    }
+}
+
+TEST(RichText, FontNamesGbkCannotHoldSurvive)
+{
+    // Two faces whose names GBK cannot hold stay two faces with their own names.
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(u"a"_s, RichText::charFormatOf(FontSpec{u"Ÿÿ Sans"_s, 12}));
+    cursor.insertText(u"b"_s, RichText::charFormatOf(FontSpec{u"ÿŸ;{Serif}"_s, 12}));
+    cursor.insertText(u"c"_s, RichText::charFormatOf(FontSpec{u"宋体 𝔸"_s, 12}));
+    const QByteArray written = RichText::write(doc);
+    for (char c : written)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "7-bit file";
+    QTextDocument back;
+    RichText::read(written, back);
+    const auto chars = RichText::characters(back);
+    ASSERT_EQ(chars.size(), 3u);
+    EXPECT_EQ(chars[0].font.name, u"Ÿÿ Sans"_s);
+    EXPECT_EQ(chars[1].font.name, u"ÿŸ;{Serif}"_s);
+    EXPECT_EQ(chars[2].font.name, u"宋体 𝔸"_s);
+    EXPECT_EQ(RichText::write(back), written);
 }

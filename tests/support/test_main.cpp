@@ -1,6 +1,7 @@
 // The one test main: the offscreen platform unless another is set, a QApplication, and a prompt
 // handler that fails the running test on any prompt the test did not script.
 #include "scriptedprompts.h"
+#include "sanitizer_hooks.h"
 
 #include <QApplication>
 #include <gmock/gmock.h>

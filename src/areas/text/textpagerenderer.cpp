@@ -1,23 +1,15 @@
 #include "areas/text/textpagerenderer.h"
 
 #include "areas/text/tablerenderer.h"
+#include "model/projectfile.h"
 #include "platform/inifile.h"
+#include "platform/linebreaker.h"
 
 #include <QTextDocument>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-bool isCjk(const QString &ch)
-{
-    return !ch.isEmpty() && (ch.size() > 1 || ch[0].unicode() >= 0x2E80);
-}
-
-bool isSpace(const QString &ch)
-{
-    return ch.size() == 1 && (ch[0] == u' ' || ch[0] == QChar(0x3000));
-}
 
 void drawScreenful(QImage &bitmap, const Screenful &screen, WinColor background, const FontMetricsProvider &fonts)
 {
@@ -35,39 +27,19 @@ std::vector<DisplayLine> breakLines(const std::vector<RichText::Paragraph> &para
                                     const TextMetrics &metrics)
 {
     std::vector<DisplayLine> lines;
+    std::vector<LineBreaker::Char> chars;
     for (const RichText::Paragraph &para : paragraphs) {
-        const auto &chars = para.chars;
-        const size_t n = chars.size();
-        size_t start = 0;
-        do {
-            size_t end = n;
-            size_t lastBreak = 0; // a line may start here (0: none found)
-            qint64 width = 0;
-            for (size_t i = start; i < n; ++i) {
-                const RichText::Char &c = chars[i];
-                if (isSpace(c.text)) {
-                    // Spaces never push a line over; a break may follow them.
-                    width += metrics.charWidth(c.font, c.text);
-                    lastBreak = i + 1;
-                    continue;
-                }
-                if (i > start && (isCjk(c.text) || isCjk(chars[i - 1].text)))
-                    lastBreak = i;
-                const int w = metrics.charWidth(c.font, c.text);
-                if (i > start && width + w > breakWidth) {
-                    end = lastBreak > start ? lastBreak : i;
-                    break;
-                }
-                width += w;
-            }
+        chars.clear();
+        for (const RichText::Char &c : para.chars)
+            chars.push_back(LineBreaker::Char{c.text, metrics.charWidth(c.font, c.text)});
+        for (const LineBreaker::Line &l : LineBreaker::breakParagraph(chars, breakWidth)) {
             DisplayLine line;
             line.alignment = para.alignment;
-            line.chars.assign(chars.begin() + qsizetype(start), chars.begin() + qsizetype(end));
-            line.endsParagraph = end >= n;
+            line.chars.assign(para.chars.begin() + l.start, para.chars.begin() + l.end);
+            line.endsParagraph = l.end >= qsizetype(para.chars.size());
             line.end = para.end;
             lines.push_back(std::move(line));
-            start = end;
-        } while (start < n);
+        }
     }
     return lines;
 }
@@ -163,7 +135,8 @@ bool RenderRichTextPage(const RenderContext &ctx, const QString &prefix, const Q
 
 bool RenderTextAreaPages(const RenderContext &ctx, const QString &prefix, const QString &section)
 {
-    const int count = ctx.project.readInteger(section, u"Nnum"_s, 0);
+    // A damaged count is taken no higher than the pages a project can hold.
+    const int count = qBound(0, ctx.project.readInteger(section, u"Nnum"_s, 0), ProjectFile::MaxPagesRead);
     const int w = RenderedFrames::areaWidth(ctx.project, section);
     const int h = RenderedFrames::areaHeight(ctx.project, section);
     bool ok = true;

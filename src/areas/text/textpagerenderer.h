@@ -37,9 +37,9 @@ struct PageLayoutOptions {
     bool firstScreenOnly = false; // draw mode: stop at the first full screenful
 };
 
-// The paragraphs broken into display lines at breakWidth pixels, in the characters' own fonts:
-// at spaces (which hang past the edge) and between CJK characters; a word wider than the line is
-// broken between characters. An empty paragraph is one empty line.
+// The paragraphs broken into display lines at breakWidth pixels, in the characters' own fonts, by
+// LineBreaker (a word wider than the line is split between characters). An empty paragraph is one
+// empty line.
 std::vector<DisplayLine> breakLines(const std::vector<RichText::Paragraph> &paragraphs, int breakWidth,
                                     const TextMetrics &metrics);
 

@@ -3,6 +3,7 @@
 #include "platform/inifile.h"
 
 #include <QTextDocument>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,17 +42,19 @@ TitleLayout layoutTitle(const std::vector<RichText::Char> &chars, int width, int
     return layout;
 }
 
-int titleFrameCount(qint64 total, int width)
+int titleFrameCount(qint64 total, int width, int height)
 {
     if (width < 1)
         return 0;
     total = qMax<qint64>(total, width);
-    return int(qMin<qint64>((total + width - 1) / width, MaxTitleFrames));
+    const qint64 frameBytes = (qint64(width) + 7) / 8 * qMax(1, height) * 3;
+    const qint64 cap = std::clamp<qint64>(MaxTitleCardBytes / frameBytes, 1, MaxTitleFrames);
+    return int(qMin<qint64>((total + width - 1) / width, cap));
 }
 
 void cutTitle(const TitleLayout &layout, WinColor background, const std::function<bool(int, const QImage &)> &sink)
 {
-    const int n = titleFrameCount(layout.total, layout.width);
+    const int n = titleFrameCount(layout.total, layout.width, layout.height);
     if (n == 0 || layout.height < 1)
         return;
     const qint64 w = layout.width;

@@ -18,11 +18,16 @@ struct TitleLayout {
 TitleLayout layoutTitle(const std::vector<RichText::Char> &chars, int width, int height, int charSpace,
                         const TextMetrics &metrics);
 
-// Number of frames of a strip: total / W rounded up, at least 1; 0 when W is below 1.
-int titleFrameCount(qint64 total, int width);
-// The most frames one title is cut into: far more than a card can store, and few enough that a
-// damaged spacing or size in a project file cannot keep the renderer writing files for hours.
+// The most frames one title is cut into, and the most card memory they may take: the bit planes
+// (three bits a pixel) of one title's frames stay within 32 MiB, more than the largest card
+// stores, so a damaged spacing or size in a project file cannot keep the renderer writing files
+// for hours or fill the disk (at 512 x 256, 682 frames of 48 KiB on the card, 268 MB of BMP files).
 constexpr int MaxTitleFrames = 65535;
+constexpr qint64 MaxTitleCardBytes = qint64(32) * 1024 * 1024;
+
+// Number of frames of a strip: total / W rounded up, at least 1, at most what MaxTitleFrames and
+// MaxTitleCardBytes allow for W x H frames; 0 when W is below 1.
+int titleFrameCount(qint64 total, int width, int height = 1);
 
 // The frames of a laid-out title in order, frame i (from 1) showing strip columns (i - 1) x W to
 // i x W - 1, each handed to sink as it is made. Stops when sink returns false.

@@ -1,5 +1,7 @@
 #pragma once
-// The window TableTitleForm.
+// The table title dialog (TableTitleForm): the title drawn above a table page, whether it shows,
+// and its font. OK writes the page's "TableTitleText", "checktable" and "font" keys and marks the
+// table editor changed.
 
 #include <QDialog>
 #include <memory>
@@ -13,6 +15,11 @@ class TTableTitleForm : public QDialog {
 public:
     explicit TTableTitleForm(QWidget *parent = nullptr);
     ~TTableTitleForm() override;
+
+    void ButSureClick();
+
+protected:
+    void showEvent(QShowEvent *event) override; // FormShow
 
 private:
     std::unique_ptr<Ui::TTableTitleForm> ui;

@@ -1,8 +1,13 @@
 #pragma once
-// The window TextPaperForm.
+// The page editor (TextPaperForm): the modal window in which a user writes and formats one
+// rich-text page of a text-and-picture area, with its background colour and three spacings.
+// The opener loads the page file and shows it; saving writes the file and the page's keys and
+// redraws the area image.
 
 #include <QDialog>
 #include <memory>
+
+class QTextEdit;
 
 namespace Ui {
 class TTextPaperForm;
@@ -14,7 +19,46 @@ public:
     explicit TTextPaperForm(QWidget *parent = nullptr);
     ~TTextPaperForm() override;
 
+    QTextEdit *RichEdit1 = nullptr;
+
+    // The opener's load: clears the text and reads the page file into it when it exists.
+    void loadPageFile(const QString &path);
+    // The page's background index and two spacings, as the page list loads them.
+    void setPageSettings(int backColor, int lineSpace, int scrSpace);
+    bool pageModified() const { return PageModified; }
+
+    void ToolButNewClick();
+    void ToolButOpenClick();
+    void ToolButSaveClick();
+    void ToolBBoldClick();
+    void ToolBItalicClick();
+    void ToolBUnderClick();
+    void ToolBLeftClick();
+    void ToolBCenterClick();
+    void ToolBRightClick();
+    void CombFontNameChange();
+    void CombFontSizeChange();
+    void CombFontColorChange();
+    void CombBackColorChange();
+    void EditLineSpaceChange();
+    void RichEdit1Change();
+    void RichEdit1SelectionChange();
+
+protected:
+    void showEvent(QShowEvent *event) override;   // FormShow
+    void closeEvent(QCloseEvent *event) override; // FormCloseQuery
+    void done(int result) override;
+
 private:
+    // Writes the page file and its four keys and redraws the page; false when nothing is selected.
+    void savePage();
+    void mirrorSelection(bool full);
+    void applyCharFormat(const class QTextCharFormat &format);
+    void setAlignment(Qt::Alignment alignment);
+    void setBackground(int index);
+
+    bool PageModified = false;
+    bool m_closing = false;
     std::unique_ptr<Ui::TTextPaperForm> ui;
 };
 

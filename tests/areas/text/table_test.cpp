@@ -99,6 +99,124 @@ TEST(TableFile, RoundTripIsByteExact)
     EXPECT_EQ(strange.write(), odd);
 }
 
+namespace {
+
+// Little-endian fields appended one after the other, as the grid writes them.
+struct Bytes {
+    QByteArray data;
+    Bytes &i32(qint32 v)
+    {
+        char b[4];
+        qToLittleEndian<qint32>(v, b);
+        data.append(b, 4);
+        return *this;
+    }
+    Bytes &u8(quint8 v)
+    {
+        data.append(char(v));
+        return *this;
+    }
+    Bytes &str(const QByteArray &s)
+    {
+        i32(qint32(s.size()));
+        data.append(s);
+        return *this;
+    }
+    Bytes &zeros(int n)
+    {
+        data.append(QByteArray(n, '\0'));
+        return *this;
+    }
+    Bytes &sep() { return u8(0xFF); }
+};
+
+// A 3 x 2 grid (title column and row included) built field by field from the file's layout, not
+// by our writer: cell (2, 1) holds blue "表" on yellow, bold, right-aligned in the middle.
+QByteArray handBuiltTable()
+{
+    Bytes f;
+    f.data = QByteArray("Discovery EasyGrid Version 1.0");
+    f.zeros(16384 - 30).sep();
+    // Grid header.
+    f.i32(3).i32(2).i32(64).i32(24).i32(1).i32(1).i32(1); // counts, defaults, fixed, line width
+    f.u8(1).u8(0).u8(1).u8(1).u8(1).u8(1).u8(0).u8(1);    // 28-35 flags
+    f.i32(0x808080).i32(0x0000FF).i32(0xC0C0C0).i32(0x800000).i32(0xFFFFFF).i32(0x00FFFF); // 36-56 colours
+    f.u8(1).u8(3).u8(0x1F).u8(0x00);            // 60 BorderStyle, ScrollBars, Options
+    f.u8(0).u8(4).u8(1).u8(0).u8(1);            // 64-68 cell defaults, word break on
+    f.i32(1).u8(0).u8(0).u8(1).u8(0).u8(0);     // 69 line width, 73-77
+    f.i32(255).i32(10).i32(2);                  // 78-86 lengths
+    f.i32(0x000000).i32(9).i32(0x0000FF).u8(0); // 90-102 cell colour, font
+    f.str(Gbk::encode(u"宋体"));                // 103 CellFontName
+    f.sep().i32(20).i32(70).i32(90);            // ColWidths
+    f.sep().i32(0).i32(0).i32(0);               // TabStops
+    f.sep().i32(1).i32(1).i32(1);               // ColCanSizes
+    f.sep().i32(18).i32(32);                    // RowHeights
+    f.sep().i32(1).i32(0);                      // RowCanSizes
+    f.sep();
+    // Print settings: grid page settings, common page settings.
+    f.zeros(288).zeros(344).sep();
+    for (int i = 0; i < 6; ++i) // THeader1: int32, byte, int32, string, string
+        f.i32(i).u8(1).i32(10 * i).str("Header " + QByteArray::number(i)).str(QByteArray()).sep();
+    for (int i = 0; i < 13; ++i) // TTitle1: int32, int32, byte, int32, string, string
+        f.i32(i).i32(-i).u8(0).i32(100).str(QByteArray()).str("Title").sep();
+    // Cells column by column, rows within a column.
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 2; ++r) {
+            const bool text = c == 2 && r == 1;
+            const QByteArray font = Gbk::encode(u"宋体");
+            const QByteArray fore = text ? Gbk::encode(u"表") : QByteArray();
+            const QByteArray back = text ? QByteArray("back") : QByteArray();
+            f.i32(qint32(88 + font.size() + fore.size() + back.size()));
+            f.u8(0).u8(text ? 5 : 4);          // DataStyle, AlignMode
+            f.i32(c).i32(r).i32(c).i32(r);     // Merges
+            f.zeros(38);                       // grid cell options
+            f.i32(text ? 0x00FFFF : 0x000000); // FillColor
+            f.i32(12);                         // FontSize
+            f.i32(text ? 0xFF0000 : 0x0000FF); // FontColor
+            f.u8(text ? 1 : 0).zeros(3);       // FontStyle, reserved
+            f.str(font).str(fore).str(back).sep();
+        }
+    }
+    return f.data;
+}
+
+} // namespace
+
+TEST(TableFile, HandBuiltFileReadsItsFieldsAndWritesBackByteForByte)
+{
+    const QByteArray file = handBuiltTable();
+    TableFile t;
+    ASSERT_EQ(t.read(file), TableFile::Status::Ok);
+    EXPECT_TRUE(t.bannerValid());
+    EXPECT_EQ(t.colWidths, (std::vector<qint32>{20, 70, 90}));
+    EXPECT_EQ(t.rowHeights, (std::vector<qint32>{18, 32}));
+    EXPECT_EQ(t.clientLineColor(), 0x0000FFu);
+    EXPECT_TRUE(t.cellAutoWordBreak());
+    EXPECT_EQ(t.headerInt(TableFile::CellFontSizeOffset), 9);
+    EXPECT_EQ(Gbk::decode(t.cellFontName), u"宋体"_s);
+    EXPECT_EQ(t.headerRecords.size(), 6u);
+    EXPECT_EQ(t.titleRecords.size(), 13u);
+    const TableCell &c = t.cell(2, 1);
+    EXPECT_EQ(Gbk::decode(c.foreText), u"表"_s);
+    EXPECT_EQ(c.backText, QByteArray("back"));
+    EXPECT_EQ(c.alignMode(), 5);
+    EXPECT_EQ(c.fillColor(), 0x00FFFFu);
+    EXPECT_EQ(c.fontColor(), 0xFF0000u);
+    EXPECT_EQ(c.fontSize(), 12);
+    EXPECT_EQ(c.fontStyle(), 1);
+    EXPECT_EQ(c.mergeRight(), 2);
+    EXPECT_EQ(c.mergeBottom(), 1);
+    EXPECT_TRUE(t.cell(1, 0).foreText.isEmpty());
+    EXPECT_EQ(t.write(), file);
+
+    // Drawn: the two cells of row 1 from x = (W - 160) / 2, the text cell yellow with blue ink.
+    TableRun run(200, 60, false);
+    const std::vector<QImage> pages = run.pages(t);
+    ASSERT_EQ(pages.size(), 1u);
+    const QSet<WinColor> textCell = colorsIn(pages[0], QRect(20 + 70 + 2, 3, 86, 28));
+    EXPECT_EQ(textCell, (QSet<WinColor>{0x00FFFF, 0xFF0000}));
+}
+
 TEST(TableFile, DamagedFilesAreRefused)
 {
     const TableFile t = TableFile::blank(2, 2);

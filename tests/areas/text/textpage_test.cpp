@@ -59,6 +59,8 @@ TEST(TextPageLayout, BreaksAtTheBufferWidthInTheCharactersOwnFonts)
         {"between CJK characters", u"中文字"_s, 43, {u"中文"_s, u"字"_s}},
         {"a word wider than the line", u"abcdef"_s, 23, {u"ab"_s, u"cd"_s, u"ef"_s}},
         {"empty paragraph is one empty line", QString(), 23, {QString()}},
+        {"no line starts with closing punctuation", u"中文，字"_s, 43, {u"中"_s, u"文，"_s, u"字"_s}},
+        {"no line ends with opening punctuation", u"中（文）"_s, 63, {u"中"_s, u"（文）"_s}},
     };
     for (const Case &c : cases) {
         const auto lines = breakLines(paras({c.text}), c.breakWidth, m);
@@ -280,17 +282,33 @@ TEST(TextAreaPages, EmptyPageIsOneBackgroundFrameAndFinalBreakAddsNothing)
     EXPECT_EQ(f.frameFiles(), QStringList{u"Scr1j1t1n1b1.bmp"_s});
     EXPECT_EQ(colorsIn(Canvas::loadBitmap(f.frames + u"Scr1j1t1n1b1.bmp"_s)), QSet<WinColor>{0xFF0000});
 
-    // One line ending in a break: the break makes no second line, so no second frame.
-    const QString path = f.project + u"/File/b.rtf"_s;
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 Arial;}}\\pard\\f0\\fs20 ab\\par\r\n}");
-    file.close();
-    RenderRichTextPage(f.fakeCtx, f.frames, area, path, 2, 0, 0, 0, 0, true);
-    EXPECT_EQ(RenderedFrames::countPageFrames(f.frames, area, 2), 1);
+    // A full screenful whose text ends with Enter: the break adds no line, so no second (blank)
+    // frame; a second Enter is an empty line of its own. The control's files, our own, and the
+    // control's after a save of ours.
+    auto frames = [&](const QString &path, int page) {
+        RenderRichTextPage(f.fakeCtx, f.frames, area, path, page, 0, 0, 0, 0, true);
+        return RenderedFrames::countPageFrames(f.frames, area, page);
+    };
+    auto controlFile = [&](const QString &name, const QByteArray &ending) {
+        const QString path = f.project + u"/File/"_s + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\r\n"
+                   "\\viewkind4\\uc1\\pard\\lang2052\\f0\\fs20 ab" +
+                   ending);
+        return path;
+    };
+    const QString oneEnter = controlFile(u"b1.rtf"_s, "\\par \\par }\r\n");
+    EXPECT_EQ(frames(oneEnter, 2), 1);
+    EXPECT_EQ(frames(controlFile(u"b2.rtf"_s, "\\par \\par \\par }\r\n"), 3), 2);
+    EXPECT_EQ(frames(f.richFile(u"b3.rtf"_s, {u"ab"_s, QString()}, k10), 4), 1);
+    EXPECT_EQ(frames(f.richFile(u"b4.rtf"_s, {u"ab"_s, QString(), QString()}, k10), 5), 2);
+    QTextDocument doc;
+    ASSERT_TRUE(RichText::load(oneEnter, doc));
+    ASSERT_TRUE(RichText::save(doc, oneEnter));
+    EXPECT_EQ(frames(oneEnter, 6), 1);
     // A page file that cannot be read draws as an empty page.
-    RenderRichTextPage(f.fakeCtx, f.frames, area, f.project + u"/File/none.rtf"_s, 3, 0, 0, 0, 0, true);
-    EXPECT_EQ(RenderedFrames::countPageFrames(f.frames, area, 3), 1);
+    EXPECT_EQ(frames(f.project + u"/File/none.rtf"_s, 7), 1);
 }
 
 TEST(TextAreaPages, DrawModeShowsTheFirstScreenfulAndWritesNothing)
@@ -323,4 +341,10 @@ TEST(TextAreaPages, NoPagesOrNoPixelsGiveNoFiles)
     f.ini.writeString(u"Scr1j1t1n1"_s, u"dir"_s, u"..\\File\\p.rtf"_s);
     EXPECT_TRUE(RenderTextAreaPages(f.fakeCtx, f.frames, u"Scr1j1t1"_s));
     EXPECT_TRUE(f.frameFiles().isEmpty());
+    // A damaged count is looped over no further than the pages a project holds (as stored it
+    // would run for hours); the page that exists is drawn.
+    f.ini.writeString(u"Scr1j1t1n1"_s, u"dir"_s, u"p.rtf"_s);
+    f.ini.writeInteger(u"Scr1j1t1"_s, u"Nnum"_s, 2147483647);
+    EXPECT_TRUE(RenderTextAreaPages(f.fakeCtx, f.frames, u"Scr1j1t1"_s));
+    EXPECT_EQ(f.frameFiles(), QStringList{u"Scr1j1t1n1b1.bmp"_s});
 }

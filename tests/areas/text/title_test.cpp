@@ -65,6 +65,11 @@ TEST(TitleLayout, FrameCountIsTheTotalOverTheWidthRoundedUp)
     EXPECT_EQ(titleFrameCount(100, -5), 0);
     // A damaged spacing of two billion pixels per character stays a bounded number of frames.
     EXPECT_EQ(titleFrameCount(qint64(10) * 2000000000, 16), MaxTitleFrames);
+    // Big frames: as many as 32 MiB of card memory holds, and at least one.
+    EXPECT_EQ(titleFrameCount(qint64(10) * 2000000000, 512, 256), 682);
+    EXPECT_EQ(titleFrameCount(512 * 682, 512, 256), 682);
+    EXPECT_EQ(titleFrameCount(qint64(10) * 2000000000, 4096, 4096), 5);
+    EXPECT_EQ(titleFrameCount(qint64(10) * 2000000000, 100000, 100000), 1);
 }
 
 TEST(TitleLayout, CharactersShareAMiddleLine)

@@ -1,0 +1,104 @@
+// The editors' hot paths through the real windows: one character typed into a 2,000-character
+// title (the title file saved, the area drawn twice, "dir" checked), and a table editor save of a
+// 40 x 30 table with the page redrawn.
+#include "app/tmainform.h"
+#include "areas/text/tablefile.h"
+#include "areas/text/tablegridmodel.h"
+#include "areas/text/tframetext.h"
+#include "areas/text/tframetitle.h"
+#include "areas/text/ttableform.h"
+#include "areas/text/ttabletitleform.h"
+#include "areas/text/ttextpaperform.h"
+#include "model/ttreevform.h"
+#include "platform/appdirs.h"
+#include "screen/tproform.h"
+#include "screen/tshowform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Windows {
+    QTemporaryDir dir;
+    Windows()
+    {
+        static int argc = 1;
+        static char name[] = "bench_editors";
+        static char *argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            new QApplication(argc, argv);
+        }
+        const QString root = dir.path();
+        AppDirs::setCurrent(AppDirs(root + u"/prog"_s, root + u"/user"_s, root + u"/scratch"_s));
+        ShowForm = new TShowForm;
+        ProForm = new TProForm;
+        TreeVForm = new TTreeVForm;
+        MainForm = new TMainForm;
+        TextPaperForm = new TTextPaperForm;
+        TableForm = new TTableForm;
+        TableTitleForm = new TTableTitleForm;
+        MainForm->loadAll(nullptr);
+        QDir().mkpath(root + u"/p/File"_s);
+        QFile f(root + u"/p/Project.ini"_s);
+        f.open(QIODevice::WriteOnly);
+        f.write("[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=S1\r\nScrWidth=256\r\nScrHeigth=64\r\nactnum=1\r\n"
+                "[Scr1j1]\r\nname=P1\r\n");
+        f.close();
+        MainForm->LoadProject(root + u"/p/Project.ini"_s);
+        MainForm->ProjectLoaded = true;
+        TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0)->child(0));
+    }
+    QTreeWidgetItem *area(int i) { return TreeVForm->TreeView1->topLevelItem(0)->child(0)->child(i); }
+};
+
+void send(QWidget *w, QEvent::Type type, const QString &text)
+{
+    QKeyEvent e(type, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &e);
+}
+
+void BM_TitleKey(benchmark::State &state)
+{
+    Windows w;
+    MainForm->ToolBAddTitleClick();
+    QTextEdit *box = ProForm->FrameTitle1->titleBox();
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += i % 3 ? QChar(u'字') : QChar(u'a' + i % 26);
+    box->setPlainText(text); // saved once: the next keys run as a user's
+    box->moveCursor(QTextCursor::End);
+    for (auto _ : state) {
+        send(box, QEvent::KeyPress, u"x"_s);
+        send(box, QEvent::KeyRelease, u"x"_s);
+    }
+}
+BENCHMARK(BM_TitleKey)->Unit(benchmark::kMillisecond);
+
+void BM_TableSave(benchmark::State &state)
+{
+    Windows w;
+    MainForm->ToolBAddTextClick();
+    ProForm->FrameText1->ToolButTableClick();
+    ProForm->FrameText1->pageList()->setCurrentItem(ProForm->FrameText1->pageList()->topLevelItem(0));
+    TableFile t = TableFile::blank(41, 31);
+    for (int c = 1; c < 41; ++c)
+        for (int r = 1; r < 31; ++r)
+            t.cell(c, r).foreText = QByteArray::number(c * 100 + r);
+    TableForm->grid()->setTable(t);
+    for (auto _ : state)
+        TableForm->ToolBSaveClick();
+}
+BENCHMARK(BM_TableSave)->Unit(benchmark::kMillisecond);
+
+} // namespace

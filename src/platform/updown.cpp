@@ -1,0 +1,102 @@
+#include "platform/updown.h"
+
+#include "platform/inifile.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+void NumericKeyFilter::install(QWidget *edit)
+{
+    edit->installEventFilter(new NumericKeyFilter(edit));
+}
+
+bool NumericKeyFilter::passes(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == QChar(8) || c == QChar(13) || c == u'%' || c == u'\'' || c == u'.';
+}
+
+bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Shortcuts (Ctrl+C, Ctrl+V, ...) are no typed characters.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0) != QChar(127) && !passes(text.at(0)))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+UpDown::UpDown(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_up = new QToolButton(this);
+    m_down = new QToolButton(this);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {m_up, m_down}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(16, 11);
+        layout->addWidget(b);
+    }
+    setFixedWidth(16);
+    connect(m_up, &QToolButton::clicked, this, [this] { step(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
+}
+
+void UpDown::setAssociate(QLineEdit *edit)
+{
+    if (m_edit)
+        m_edit->removeEventFilter(this);
+    m_edit = edit;
+    if (m_edit)
+        m_edit->installEventFilter(this);
+}
+
+void UpDown::setRange(int minimum, int maximum)
+{
+    m_min = minimum;
+    m_max = std::max(minimum, maximum);
+}
+
+int UpDown::position() const
+{
+    if (m_edit)
+        if (const auto value = IniFile::toInteger(m_edit->text()))
+            return *value;
+    return m_position;
+}
+
+void UpDown::setPosition(int value)
+{
+    m_position = std::clamp(value, m_min, m_max);
+    if (m_edit)
+        m_edit->setText(QString::number(m_position));
+}
+
+void UpDown::step(int delta)
+{
+    const int before = position();
+    const qint64 next = std::clamp<qint64>(qint64(before) + delta, m_min, m_max);
+    setPosition(int(next));
+    emit clicked(m_position);
+}
+
+bool UpDown::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress && isEnabled()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            step(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The edit with an up-down of the frames and editors: a plain QLineEdit (so that a typed value is
+// kept as typed, not clamped as a spin box would) with the numeric key filter, and beside it an
+// UpDown, the stepping control that counts the edit's number up and down within its range.
+//
+//   NumericKeyFilter::install(ui->EdtSleepTime);
+//   ui->UpDown1->setAssociate(ui->EdtSleepTime);
+//   ui->UpDown1->setRange(0, 100);
+//   ui->UpDown1->setPosition(0);          // writes "0" into the edit (its textChanged fires)
+
+#include <QObject>
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+// Key filter of numeric edits: passes only digits, backspace, carriage return and the characters
+// "%", "'" and "."; keys that type no character (arrows, Delete, Home) pass as well. What then does
+// not convert to an integer is refused by the edit's change handler (strToInt).
+class NumericKeyFilter : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Installs a filter owned by the edit.
+    static void install(QWidget *edit);
+    // True for the characters the filter lets through.
+    static bool passes(QChar c);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The stepping control of an edit. Its position is the edit's number: a click, or the Up and Down
+// keys in the edit, read the edit's integer (the last position when the text is no integer), step
+// it by one within the range and write the result into the edit.
+class UpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDown(QWidget *parent = nullptr);
+
+    void setAssociate(QLineEdit *edit);
+    QLineEdit *associate() const { return m_edit; }
+
+    void setRange(int minimum, int maximum);
+    int minimum() const { return m_min; }
+    int maximum() const { return m_max; }
+
+    // The edit's integer when its text is one (not clamped), else the last position set.
+    int position() const;
+    // Clamps to the range and writes the decimal text into the edit (its textChanged fires when the
+    // text differs).
+    void setPosition(int value);
+
+    // One step as a click would make it.
+    void stepUp() { step(1); }
+    void stepDown() { step(-1); }
+
+signals:
+    // After a click or arrow key changed the position.
+    void clicked(int position);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void step(int delta);
+
+    QLineEdit *m_edit = nullptr;
+    QToolButton *m_up = nullptr;
+    QToolButton *m_down = nullptr;
+    int m_min = 0;
+    int m_max = 100;
+    int m_position = 0;
+};

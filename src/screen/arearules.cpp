@@ -1,0 +1,426 @@
+#include "screen/arearules.h"
+
+#include <algorithm>
+
+namespace AreaRules {
+
+namespace {
+
+// Lower bound first: an empty range gives the lower bound.
+int clampLow(int c, int lo, int hi)
+{
+    if (c < lo)
+        return lo;
+    if (c > hi)
+        return hi;
+    return c;
+}
+
+struct Box {
+    int L, T, W, H;
+};
+
+void moveRule(Box &b, int dx, int dy, const Screen &s)
+{
+    const int B = s.borderShown ? s.border : 0;
+    b.L = clampLow(b.L + dx, B, s.width - b.W - B);
+    b.T = clampLow(b.T + dy, B, s.height - b.H - B);
+}
+
+void leftGeneral(Box &b, int dx, const Screen &s)
+{
+    const int B = s.border;
+    if (s.borderShown) {
+        if (dx < B)
+            dx = clampLow(b.L + dx, B, s.width - b.W) - b.L;
+        else
+            dx = std::min(dx, b.W - 10 - B);
+        b.W -= dx;
+        b.L += dx;
+        if (b.W % 2 != 0) {
+            b.W += 1;
+            b.L -= 1;
+        }
+    } else {
+        if (dx < 0)
+            dx = clampLow(b.L + dx, 0, s.width - b.W) - b.L;
+        else
+            dx = std::min(dx, b.W - 10);
+        b.W -= dx;
+        b.L += dx;
+        if (b.W % 2 != 0) {
+            b.W += 1;
+            if (b.L != 0)
+                b.L -= 1;
+        }
+        b.W = std::min(b.W, s.width);
+    }
+    if (b.W < 10)
+        b.W = 11;
+}
+
+void rightGeneral(Box &b, int dx, int startWidth, const Screen &s)
+{
+    const int B = s.border;
+    b.W = startWidth + dx;
+    if (s.borderShown) {
+        if (b.W <= B)
+            b.W = B;
+        else if (b.W > s.width - b.L - B)
+            b.W = s.width - b.L - B;
+    } else {
+        if (b.W <= 10)
+            b.W = 10;
+        else if (b.W > s.width - b.L)
+            b.W = s.width - b.L;
+    }
+    if (b.W % 2 != 0)
+        b.W += 1;
+    if (b.W < 10)
+        b.W = 11;
+}
+
+void topGeneral(Box &b, int dy, const Screen &s)
+{
+    const int B = s.border;
+    if (s.borderShown) {
+        if (dy < B) {
+            int c = b.T + dy;
+            if (c < B)
+                c = B + 1;
+            else if (c > s.height - b.H - B)
+                c = s.height - b.H - B;
+            dy = c - b.T;
+        } else {
+            dy = std::min(dy, b.H - 10);
+        }
+    } else {
+        if (dy < 0)
+            dy = clampLow(b.T + dy, 0, s.height - b.H) - b.T;
+        else
+            dy = std::min(dy, b.H - 10);
+    }
+    b.H -= dy;
+    b.T += dy;
+    if (b.H < 10)
+        b.H = 11;
+}
+
+void bottomGeneral(Box &b, int dy, int startHeight, const Screen &s)
+{
+    const int B = s.border;
+    b.H = startHeight + dy;
+    if (s.borderShown) {
+        if (b.H <= B)
+            b.H = B;
+        else if (b.H > s.height - b.T - B)
+            b.H = s.height - b.T - B;
+    } else {
+        if (b.H <= 10)
+            b.H = 10;
+        else if (b.H > s.height - b.T)
+            b.H = s.height - b.T;
+    }
+    if (b.H < 10)
+        b.H = 11;
+}
+
+// After a dial rule: an odd grabbed size grows both sides by one (moving back the left and top
+// rules' corner), and neither side stays below 10.
+void dialEven(Box &b, bool grabbedWidth, bool movesCorner)
+{
+    if ((grabbedWidth ? b.W : b.H) % 2 != 0) {
+        b.W += 1;
+        b.H += 1;
+        if (movesCorner) {
+            b.L -= 1;
+            b.T -= 1;
+        }
+    }
+    if (b.W <= 10)
+        b.W = 10;
+    if (b.H <= 10)
+        b.H = 10;
+}
+
+void leftDial(Box &b, int dx, const Screen &s)
+{
+    const int B = s.border;
+    const int bottom = b.T + b.H, right = b.L + b.W;
+    if (s.borderShown) {
+        if (dx < B)
+            dx = clampLow(b.L + dx, B, s.width - b.W) - b.L;
+        else
+            dx = std::min(dx, b.W - 10 - B);
+    } else {
+        if (dx < 0)
+            dx = clampLow(b.L + dx, 0, s.width - b.W) - b.L;
+        else
+            dx = std::min(dx, b.W - 10);
+    }
+    b.W -= dx;
+    b.L += dx;
+    b.H -= dx;
+    b.T += dx;
+    if (s.borderShown && b.T <= B) {
+        b.T = B + 1;
+        b.H = bottom - b.T;
+        b.W = b.H;
+        b.L = right - b.W;
+    } else if (!s.borderShown && b.T <= 0) {
+        b.T = 0;
+        b.H = bottom;
+        b.W = b.H;
+        b.L = right - b.W;
+    }
+    dialEven(b, true, true);
+}
+
+void rightDial(Box &b, int dx, QSize start, const Screen &s)
+{
+    const int B = s.border;
+    b.W = start.width() + dx;
+    b.H = start.height() + dx;
+    if (s.borderShown) {
+        if (b.T + b.H >= s.height - B)
+            b.W = b.H = s.height - B - b.T - 1;
+        if (b.W <= B)
+            b.W = B;
+        else if (b.W > s.width - b.L - B)
+            b.W = s.width - b.L - B;
+    } else {
+        if (b.T + b.H >= s.height)
+            b.W = b.H = s.height - b.T - 1;
+        if (b.W <= 10)
+            b.W = 10;
+        else if (b.W > s.width - b.L)
+            b.W = b.H = s.width - b.L;
+    }
+    dialEven(b, true, false);
+}
+
+void topDial(Box &b, int dy, const Screen &s)
+{
+    const int B = s.border;
+    const int bottom = b.T + b.H, right = b.L + b.W;
+    if (s.borderShown) {
+        if (dy < B)
+            dy = clampLow(b.T + dy, B, s.height - b.H - B) - b.T;
+        else
+            dy = std::min(dy, b.H - 10);
+    } else {
+        if (dy <= 0)
+            dy = clampLow(b.T + dy, 0, s.height - b.H) - b.T;
+        else
+            dy = std::min(dy, b.H - 10);
+    }
+    b.H -= dy;
+    b.T += dy;
+    b.W -= dy;
+    b.L += dy;
+    if (s.borderShown && b.L <= B) {
+        b.W = right - B - 1;
+        b.H = b.W;
+        b.L = right - b.W;
+        b.T = bottom - b.H;
+    } else if (!s.borderShown && b.L <= 0) {
+        b.W = right;
+        b.H = b.W;
+        b.L = 0;
+        b.T = bottom - b.H;
+    }
+    dialEven(b, false, true);
+}
+
+void bottomDial(Box &b, int dy, QSize start, const Screen &s)
+{
+    const int B = s.border;
+    b.H = start.height() + dy;
+    b.W = start.width() + dy;
+    if (s.borderShown) {
+        if (b.L + b.W >= s.width - B)
+            b.W = b.H = s.width - B - b.L - 1;
+        if (b.H <= B)
+            b.H = B;
+        else if (b.H > s.height - b.T - B)
+            b.H = b.W = s.height - b.T - B;
+    } else {
+        if (b.L + b.W >= s.width)
+            b.W = b.H = s.width - b.L - 1;
+        if (b.H <= 10)
+            b.H = 10;
+        else if (b.H > s.height - b.T)
+            b.H = b.W = s.height - b.T;
+    }
+    dialEven(b, false, false);
+}
+
+} // namespace
+
+int edgesAt(int x, int y, int w, int h)
+{
+    int edges = 0;
+    if (y < 5)
+        edges |= Top;
+    else if (y >= h - 5)
+        edges |= Bottom;
+    if (x < 5)
+        edges |= Left;
+    else if (x >= w - 5)
+        edges |= Right;
+    return edges;
+}
+
+Qt::CursorShape cursorFor(int edges)
+{
+    const bool vertical = edges & (Top | Bottom);
+    const bool horizontal = edges & (Left | Right);
+    if (vertical && !horizontal)
+        return Qt::SizeVerCursor;
+    if (horizontal && !vertical)
+        return Qt::SizeHorCursor;
+    if (edges == (Top | Left) || edges == (Bottom | Right))
+        return Qt::SizeFDiagCursor;
+    if (edges == (Top | Right) || edges == (Bottom | Left))
+        return Qt::SizeBDiagCursor;
+    return Qt::SizeAllCursor;
+}
+
+DragStep dragStep(int type, const QRect &area, int edges, QSize start, int dx, int dy, const Screen &screen)
+{
+    Box b{area.left(), area.top(), area.width(), area.height()};
+    DragStep step;
+    const bool dial = type == 7;
+    if (edges == 0) {
+        moveRule(b, dx, dy, screen);
+        step.edits |= EditX | EditY;
+    }
+    if ((edges & Left) && b.W >= 10) {
+        dial ? leftDial(b, dx, screen) : leftGeneral(b, dx, screen);
+        step.edits |= EditX | EditWidth;
+    } else if ((edges & Right) && b.W >= 10) {
+        dial ? rightDial(b, dx, start, screen) : rightGeneral(b, dx, start.width(), screen);
+        step.edits |= EditWidth;
+    }
+    if ((edges & Top) && b.H >= 10) {
+        dial ? topDial(b, dy, screen) : topGeneral(b, dy, screen);
+        step.edits |= EditY | EditHeight;
+    } else if ((edges & Bottom) && b.H >= 10) {
+        dial ? bottomDial(b, dy, start, screen) : bottomGeneral(b, dy, start.height(), screen);
+        step.edits |= EditHeight;
+    }
+    if (dial)
+        step.edits = EditX | EditY | EditWidth | EditHeight;
+    step.rect = QRect(b.L, b.T, b.W, b.H);
+    return step;
+}
+
+int align(Direction direction, const QRect &area, const QList<QRect> &others, int screenWidth, int screenHeight)
+{
+    const int L = area.left(), T = area.top(), W = area.width(), H = area.height();
+    // Spans overlap when an edge lies strictly inside the other span or the other lies within.
+    const auto overlap = [](int a, int aw, int b, int bw) {
+        return (b < a && a < b + bw) || (b >= a && a + aw >= b + bw) || (b < a + aw && a + aw < b + bw);
+    };
+    switch (direction) {
+    case Direction::Up: {
+        int value = 0;
+        for (const QRect &o : others)
+            if (overlap(L, W, o.left(), o.width()) && o.top() + o.height() < T && o.top() + o.height() > value)
+                value = o.top() + o.height();
+        return value;
+    }
+    case Direction::Down: {
+        int y = screenHeight;
+        for (const QRect &o : others)
+            if (overlap(L, W, o.left(), o.width()) && o.top() > T + H && o.top() < y)
+                y = o.top();
+        return y - H;
+    }
+    case Direction::Left: {
+        int value = 0;
+        for (const QRect &o : others)
+            if (overlap(T, H, o.top(), o.height()) && o.left() + o.width() < L && o.left() + o.width() > value)
+                value = o.left() + o.width();
+        return value;
+    }
+    case Direction::Right: {
+        int x = screenWidth;
+        for (const QRect &o : others)
+            if (overlap(T, H, o.top(), o.height()) && o.left() > L + W && o.left() < x)
+                x = o.left();
+        return x - W;
+    }
+    }
+    return 0;
+}
+
+} // namespace AreaRules
+
+namespace AreaRules {
+
+LocationResult applyLocation(const LocationInput &in)
+{
+    LocationResult r;
+    r.width = in.width;
+    r.height = in.height;
+    r.x = in.x;
+    r.y = in.y;
+    QString *edits[] = {&r.width, &r.height, &r.x, &r.y};
+    for (QString *edit : edits)
+        if (edit->isEmpty()) {
+            *edit = QStringLiteral("0");
+            r.status = LocationResult::Status::EmptyEdit;
+            return r;
+        }
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = edits[i]->toInt(&ok);
+        if (!ok) {
+            r.status = LocationResult::Status::NotANumber;
+            return r;
+        }
+    }
+    int &w = values[0], &h = values[1], &x = values[2], &y = values[3];
+    const int SW = in.screen.width(), SH = in.screen.height();
+    if (w + in.image.left() > SW)
+        w = SW - in.image.left();
+    // The height is cut to the room below the image's top, never a row past the edge.
+    if (h + in.image.top() > SH)
+        h = SH - in.image.top();
+    // The position is clamped with the size being applied, so the new rectangle stays inside.
+    if (x < 0)
+        x = 1;
+    else if (x + w > SW)
+        x = SW - w;
+    if (y < 0)
+        y = 1;
+    else if (y + h > SH)
+        y = SH - h;
+    r.width = QString::number(w);
+    r.height = QString::number(h);
+    r.x = QString::number(x);
+    r.y = QString::number(y);
+    r.rect = QRect(x, y, w, h);
+    return r;
+}
+
+} // namespace AreaRules
+
+#include "model/layerlist.h"
+
+namespace AreaRules {
+
+QString layerToFront(const QString &line, int a)
+{
+    QStringList entries = LayerList::split(line);
+    const QString entry = QString::number(a);
+    const qsizetype at = entries.indexOf(entry);
+    if (at >= 0)
+        entries.removeAt(at);
+    entries.insert(0, entry);
+    return LayerList::join(entries);
+}
+
+} // namespace AreaRules

@@ -1,0 +1,468 @@
+// The page list, the page editor, the table editor with its title dialog and the title frame,
+// driven through their windows on a temporary project.
+
+#include "app/tmainform.h"
+#include "areas/text/tablefile.h"
+#include "areas/text/tablegridmodel.h"
+#include "areas/text/textareacontext.h"
+#include "areas/text/tframetext.h"
+#include "areas/text/tframetitle.h"
+#include "areas/text/ttableform.h"
+#include "areas/text/ttabletitleform.h"
+#include "areas/text/ttextpaperform.h"
+#include "model/ttreevform.h"
+#include "platform/appdirs.h"
+#include "platform/gbk.h"
+#include "platform/inifile.h"
+#include "platform/richtext.h"
+#include "platform/updown.h"
+#include "screen/areaimage.h"
+#include "screen/tproform.h"
+#include "screen/tshowform.h"
+#include "scriptedprompts.h"
+#include "tempdir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSet>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << s.toStdString();
+}
+QT_END_NAMESPACE
+
+namespace {
+
+class TextEditors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppDirs::setCurrent(AppDirs(dir.file(u"prog"_s), dir.file(u"user"_s), dir.file(u"scratch"_s)));
+        ShowForm = new TShowForm;
+        ProForm = new TProForm;
+        TreeVForm = new TTreeVForm;
+        MainForm = new TMainForm;
+        TextPaperForm = new TTextPaperForm;
+        TableForm = new TTableForm;
+        TableTitleForm = new TTableTitleForm;
+        MainForm->loadAll(nullptr);
+        projectFile = dir.write(u"p/Project.ini"_s, "[scrnum]\r\nscrnum=1\r\n"
+                                                    "[Scr1]\r\nname=S1\r\nScrWidth=256\r\nScrHeigth=64\r\nactnum=1\r\n"
+                                                    "[Scr1j1]\r\nname=P1\r\n");
+        QDir().mkpath(dir.file(u"p/File"_s));
+        MainForm->LoadProject(projectFile);
+        MainForm->ProjectLoaded = true;
+        TreeVForm->selectNode(program());
+        TextAreaContext::setModalRunner([this](QDialog *d) {
+            d->show();
+            if (modal)
+                modal(d);
+            if (d->isVisible())
+                d->close();
+        });
+    }
+    void TearDown() override
+    {
+        TextAreaContext::setModalRunner(nullptr);
+        // Image conversion leaves pool threads behind; end them, so the leak check at exit runs.
+        QThreadPool::globalInstance()->waitForDone();
+        for (QWidget *w : std::initializer_list<QWidget *>{TableTitleForm, TableForm, TextPaperForm, MainForm,
+                                                           TreeVForm, ProForm, ShowForm})
+            delete w;
+        TableTitleForm = nullptr;
+        TableForm = nullptr;
+        TextPaperForm = nullptr;
+        MainForm = nullptr;
+        TreeVForm = nullptr;
+        ProForm = nullptr;
+        ShowForm = nullptr;
+    }
+    static QTreeWidgetItem *program() { return TreeVForm->TreeView1->topLevelItem(0)->child(0); }
+    static TFrameText *frame() { return ProForm->FrameText1; }
+    static QTreeWidget *pages() { return frame()->pageList(); }
+    template <typename T> static T *in(QWidget *w, const QString &name)
+    {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    static void click(QWidget *w, const QString &name) { in<QToolButton>(w, name)->click(); }
+    IniFile &ini() { return *MainForm->ProjectIni; }
+    QString key(const QString &section, const QString &k) { return ini().readString(section, k, u"(none)"_s); }
+    QStringList captions()
+    {
+        QStringList out;
+        for (int i = 0; i < pages()->topLevelItemCount(); ++i)
+            out.append(pages()->topLevelItem(i)->text(0));
+        return out;
+    }
+    QStringList files()
+    {
+        QStringList out = QDir(dir.file(u"p/File"_s)).entryList(QDir::Files, QDir::Name);
+        return out;
+    }
+    QString picture(const QString &name, const char *format, QColor colour)
+    {
+        QImage img(30, 20, QImage::Format_RGB32);
+        img.fill(colour);
+        const QString path = dir.file(name);
+        img.save(path, format);
+        return path;
+    }
+    static QImage areaPicture(const QString &section) { return TreeVForm->findAreaImage(section)->picture(); }
+
+    TempDir dir;
+    QString projectFile;
+    ScriptedPrompts prompts;
+    std::function<void(QDialog *)> modal;
+};
+
+void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &up);
+    }
+}
+
+} // namespace
+
+TEST_F(TextEditors, PageListAddsMovesAndDeletesPagesWithTheirFilesAndKeys)
+{
+    MainForm->ToolBAddTextClick();
+    MainForm->ToolBAddTextClick();
+    TreeVForm->selectNode(program()->child(0));
+    const int w = ini().readInteger(u"Scr1j1t1"_s, u"with"_s, 0);
+    const int h = ini().readInteger(u"Scr1j1t1"_s, u"heigth"_s, 0);
+
+    // A cancelled picture dialog changes nothing.
+    const QByteArray empty = readBytes(projectFile);
+    prompts.expectFile({});
+    click(frame(), u"ToolButImage"_s);
+    EXPECT_EQ(readBytes(projectFile), empty);
+    // So does a picture that does not decode, after its message.
+    prompts.expectFile(dir.write(u"bad.jpg"_s, "no picture")).expect(u"Bitmap image is not valid"_s);
+    click(frame(), u"ToolButImage"_s);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(readBytes(projectFile), empty);
+    EXPECT_TRUE(files().isEmpty());
+
+    prompts.expectFile(picture(u"a.JpEg"_s, "JPEG", Qt::green));
+    click(frame(), u"ToolButImage"_s);
+    click(frame(), u"ToolButText"_s);
+    prompts.expectFile(picture(u"b.bmp"_s, "BMP", Qt::blue));
+    click(frame(), u"ToolButImage"_s);
+    click(frame(), u"ToolButTable"_s);
+    EXPECT_EQ(captions(), QStringList({u"图片1"_s, u"文本1"_s, u"图片2"_s, u"表格1"_s}));
+    TreeVForm->selectNode(program()->child(1));
+    click(frame(), u"ToolButText"_s);
+    EXPECT_EQ(files(), QStringList({u"图0.bmp"_s, u"图1.bmp"_s, u"文0.rtf"_s, u"文1.rtf"_s, u"表0.grd"_s}));
+    EXPECT_EQ(key(u"Scr1j1t2"_s, u"Nnum"_s), u"1"_s);
+    EXPECT_EQ(ini().readSectionValues(u"Scr1j1t2n1"_s).join(u';'),
+              u"type=2;dir=文1.rtf;ScrWay=0;BolContinu=1;CycleNum=0;CycleSpeed=2;SleepTime=1"_s);
+    EXPECT_EQ(QImage(dir.file(u"p/File/图0.bmp"_s)).size(), QSize(w, h));
+    EXPECT_EQ(QImage(dir.file(u"p/File/图1.bmp"_s)).size(), QSize(w, h));
+    TableFile table;
+    EXPECT_EQ(table.load(dir.file(u"p/File/表0.grd"_s)), TableFile::Status::Ok);
+
+    // Back in the first area: the list is refilled, the first page selected and drawn.
+    TreeVForm->selectNode(program()->child(0));
+    EXPECT_EQ(captions(), QStringList({u"图片1"_s, u"文本1"_s, u"图片2"_s, u"表格1"_s}));
+    EXPECT_EQ(frame()->selectedPage(), 1);
+    EXPECT_GT(qGreen(areaPicture(u"Scr1j1t1"_s).pixel(w / 2, h / 2)), 200);
+    EXPECT_EQ(key(u"Scr1j1t1"_s, u"Nnum"_s), u"4"_s);
+
+    // Moves: the first page up changes nothing; down swaps the sections key for key.
+    const QByteArray before = readBytes(projectFile);
+    click(frame(), u"ToolButUp"_s);
+    EXPECT_EQ(readBytes(projectFile), before);
+    click(frame(), u"ToolButDown"_s);
+    EXPECT_EQ(frame()->selectedPage(), 2);
+    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"dir"_s), u"文0.rtf"_s);
+    EXPECT_EQ(key(u"Scr1j1t1n2"_s, u"dir"_s), u"图0.bmp"_s);
+    EXPECT_EQ(captions(), QStringList({u"文本1"_s, u"图片1"_s, u"图片2"_s, u"表格1"_s}));
+    pages()->setCurrentItem(pages()->topLevelItem(3));
+    const QByteArray last = readBytes(projectFile);
+    click(frame(), u"ToolButDown"_s);
+    EXPECT_EQ(readBytes(projectFile), last);
+
+    // Delete page 2 of 4 with the Delete key: only its own file goes.
+    pages()->setCurrentItem(pages()->topLevelItem(1));
+    QKeyEvent del(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(pages(), &del);
+    EXPECT_EQ(captions(), QStringList({u"文本1"_s, u"图片1"_s, u"表格1"_s}));
+    EXPECT_EQ(key(u"Scr1j1t1"_s, u"Nnum"_s), u"3"_s);
+    EXPECT_EQ(key(u"Scr1j1t1n2"_s, u"dir"_s), u"图1.bmp"_s);
+    EXPECT_EQ(key(u"Scr1j1t1n3"_s, u"dir"_s), u"表0.grd"_s);
+    EXPECT_FALSE(ini().sectionExists(u"Scr1j1t1n4"_s));
+    EXPECT_EQ(files(), QStringList({u"图1.bmp"_s, u"文0.rtf"_s, u"文1.rtf"_s, u"表0.grd"_s}));
+
+    // Effect controls write the selected page's five keys; with no page selected nothing.
+    pages()->setCurrentItem(pages()->topLevelItem(0));
+    in<QLineEdit>(frame(), u"EdtSleepTime"_s)->setText(u"7"_s);
+    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"SleepTime"_s), u"7"_s);
+    prompts.expect(u"is not a valid integer value"_s);
+    in<QLineEdit>(frame(), u"EdtSleepTime"_s)->setText(u""_s);
+    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"SleepTime"_s), u"7"_s);
+    EXPECT_TRUE(prompts.allAnswered());
+}
+
+TEST_F(TextEditors, PageEditorSavesTheFileAndKeysAndAsksOnlyAfterAChange)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButText"_s);
+    pages()->setCurrentItem(pages()->topLevelItem(0)); // adding selects nothing
+    const QString file = dir.file(u"p/File/文0.rtf"_s);
+
+    // Open and close asks nothing; after a save closing asks nothing either.
+    frame()->TreeVTextDblClick();
+    EXPECT_TRUE(prompts.seen().isEmpty());
+    modal = [](QDialog *d) {
+        typeText(in<QTextEdit>(d, u"RichEdit1"_s), u"ab"_s);
+        in<QToolButton>(d, u"ToolButSave"_s)->click();
+    };
+    frame()->TreeVTextDblClick();
+    EXPECT_TRUE(prompts.seen().isEmpty());
+    const QByteArray page = readBytes(file);
+
+    // Each kind of change alone makes closing ask; No writes nothing.
+    const QList<std::function<void(QDialog *)>> changes = {
+        [](QDialog *d) { typeText(in<QTextEdit>(d, u"RichEdit1"_s), u"x"_s); },
+        [](QDialog *d) {
+            in<QTextEdit>(d, u"RichEdit1"_s)->selectAll();
+            in<QToolButton>(d, u"ToolBBold"_s)->click();
+        },
+        [](QDialog *d) { in<QToolButton>(d, u"ToolBCenter"_s)->click(); },
+        [](QDialog *d) { in<QComboBox>(d, u"CombBackColor"_s)->setCurrentIndex(3); },
+        [](QDialog *d) { in<QLineEdit>(d, u"Edit1"_s)->setText(u"2"_s); },
+        [](QDialog *d) { in<QLineEdit>(d, u"EditScrSpace"_s)->setText(u"2"_s); },
+        [](QDialog *d) { in<QLineEdit>(d, u"EditLineSpace"_s)->setText(u"3"_s); },
+    };
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        modal = changes[i];
+        prompts.expect(u"文本已修改是否保存？"_s, PromptAnswer::No);
+        frame()->TreeVTextDblClick();
+        EXPECT_TRUE(prompts.allAnswered()) << i;
+        EXPECT_EQ(readBytes(file), page) << i;
+    }
+
+    // Type, colour, save: the file, the four keys, the first screenful in the area image.
+    modal = [](QDialog *d) {
+        auto *edit = in<QTextEdit>(d, u"RichEdit1"_s);
+        edit->clear();
+        typeText(edit, u"中文 LED 屏"_s);
+        in<QComboBox>(d, u"CombBackColor"_s)->setCurrentIndex(3); // blue
+        in<QLineEdit>(d, u"EditScrSpace"_s)->setText(u"2"_s);
+        edit->selectAll();
+        auto *colour = in<QComboBox>(d, u"CombFontColor"_s);
+        colour->setCurrentIndex(5); // yellow
+        emit colour->activated(5);
+        in<QToolButton>(d, u"ToolButSave"_s)->click();
+    };
+    frame()->TreeVTextDblClick();
+    QTextDocument doc;
+    ASSERT_TRUE(RichText::load(file, doc));
+    EXPECT_EQ(doc.toPlainText(), u"中文 LED 屏"_s);
+    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"Backcolor"_s), u"3"_s);
+    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"ScrSpace"_s), u"2"_s);
+    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"LineSpace"_s), u"0"_s);
+    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"wordSpace"_s), u"0"_s);
+    const QImage shown = areaPicture(u"Scr1j1t1"_s);
+    QSet<QRgb> colours;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            colours.insert(shown.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(colours, (QSet<QRgb>{0x0000FF, 0xFFFF00}));
+    EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1) & 0xFFFFFF, 0x0000FFu);
+
+    // A "dir" that leaves the "File" folder is never written: the save refuses with a message.
+    ini().writeString(u"Scr1j1t1n1"_s, u"dir"_s, u"..\\Project.ini"_s);
+    const QByteArray project = readBytes(projectFile);
+    modal = [this](QDialog *d) {
+        typeText(in<QTextEdit>(d, u"RichEdit1"_s), u"z"_s);
+        prompts.expect(u"页面文件名无效"_s);
+        in<QToolButton>(d, u"ToolButSave"_s)->click();
+        prompts.expect(u"文本已修改是否保存？"_s, PromptAnswer::No);
+    };
+    frame()->TreeVTextDblClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(readBytes(projectFile), project);
+}
+
+TEST_F(TextEditors, TableEditorFormatsSavesAndAsksAndTheTitleDialogWritesItsKeys)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButTable"_s);
+    pages()->setCurrentItem(pages()->topLevelItem(0));
+    const QString file = dir.file(u"p/File/表0.grd"_s);
+
+    // Close without edits asks nothing.
+    frame()->TreeVTextDblClick();
+    EXPECT_TRUE(prompts.seen().isEmpty());
+
+    modal = [this](QDialog *d) {
+        auto *grid = in<QTableView>(d, u"EasyGrid1"_s);
+        TableGridModel *model = TableForm->grid();
+        model->setData(model->index(1, 1), u"甲"_s, Qt::EditRole);
+        model->setData(model->index(1, 2), u"乙"_s, Qt::EditRole);
+        grid->setCurrentIndex(model->index(1, 1));
+        in<QToolButton>(d, u"ToolBItalic"_s)->click();    // bold
+        in<QToolButton>(d, u"ToolBUnderline"_s)->click(); // italic
+        grid->setCurrentIndex(model->index(2, 1));
+        in<QToolButton>(d, u"ToolBBold"_s)->click(); // underline
+        grid->setCurrentIndex(model->index(3, 3));
+        auto *back = in<QComboBox>(d, u"CombBackColor"_s);
+        back->setCurrentIndex(2);
+        emit back->activated(2);
+        grid->selectionModel()->select(QItemSelection(model->index(1, 1), model->index(1, 2)),
+                                       QItemSelectionModel::ClearAndSelect);
+        prompts.expect(u"是否继续"_s, PromptAnswer::Yes);
+        in<QToolButton>(d, u"ToolBSetMerges"_s)->click();
+        grid->selectionModel()->select(model->index(4, 4), QItemSelectionModel::ClearAndSelect);
+        in<QToolButton>(d, u"ToolBAddRow"_s)->click();
+        in<QToolButton>(d, u"ToolBDelCol"_s)->click();
+        // The title dialog writes its keys and marks the editor changed.
+        TableForm->setModified(false);
+        in<QToolButton>(d, u"ToolBTableTitle"_s)->click();
+    };
+    TextAreaContext::setModalRunner([this](QDialog *d) {
+        d->show();
+        if (d == TableTitleForm) {
+            in<QLineEdit>(d, u"EditTableTitle"_s)->setText(u"销售表"_s);
+            in<QCheckBox>(d, u"CheckBTitle"_s)->setChecked(false);
+            in<QToolButton>(d, u"TolItalic"_s)->setChecked(true);
+            TableTitleForm->ButSureClick();
+            return;
+        }
+        modal(d);
+        prompts.expect(u"表格已修改是否保存？"_s, PromptAnswer::Yes);
+        d->close();
+    });
+    frame()->TreeVTextDblClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"TableTitleText"_s), u"销售表"_s);
+    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"checktable"_s), u"0"_s);
+    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"font"_s), u"宋体/11/0/0/1/0"_s);
+
+    TableFile saved;
+    ASSERT_EQ(saved.load(file), TableFile::Status::Ok);
+    EXPECT_EQ(saved.rowCount(), 6);
+    EXPECT_EQ(saved.colCount(), 4);
+    EXPECT_EQ(saved.cell(1, 1).fontStyle(), 3);
+    EXPECT_EQ(saved.cell(1, 2).fontStyle(), 4);
+    EXPECT_EQ(Gbk::decode(saved.cell(1, 1).foreText), u"甲"_s);
+    EXPECT_TRUE(saved.cell(2, 1).foreText.isEmpty());
+    EXPECT_EQ(saved.cell(2, 1).mergeLeft(), 1);
+    EXPECT_EQ(saved.cell(3, 3).fillColor(), 0x00FF00u);
+    TableFile again;
+    ASSERT_EQ(again.read(saved.write()), TableFile::Status::Ok);
+    EXPECT_EQ(again.write(), readBytes(file));
+
+    // A file the grid refuses leaves the grid as it was.
+    const QByteArray grid = TableForm->grid()->table().write();
+    prompts.expect(u"该文件不是一个合法的报表文件。"_s);
+    EXPECT_FALSE(TableForm->loadTableFile(dir.write(u"bad.grd"_s, "Discovery? no")));
+    EXPECT_EQ(TableForm->grid()->table().write(), grid);
+}
+
+TEST_F(TextEditors, CorpusTablesOpenAndSaveUnchanged)
+{
+    QDirIterator it(QStringLiteral(QUOR_TABLE_CORPUS), QDir::Files);
+    int checked = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        TableFile probe;
+        if (probe.load(path) != TableFile::Status::Ok || !probe.bannerValid())
+            continue;
+        ASSERT_TRUE(TableForm->loadTableFile(path)) << path.toStdString();
+        EXPECT_EQ(TableForm->grid()->table().write(), readBytes(path)) << path.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(TextEditors, TitleFrameLoadsDefaultsSavesUserEditsAndLoadingWritesNothing)
+{
+    MainForm->ToolBAddTitleClick();
+    MainForm->ToolBAddTitleClick();
+    TFrameTitle *title = ProForm->FrameTitle1;
+    TreeVForm->selectNode(program()->child(0));
+    EXPECT_TRUE(title->titleBox()->toPlainText().isEmpty());
+    EXPECT_EQ(in<QComboBox>(title, u"CombFontSize"_s)->currentText(), u"11"_s);
+    EXPECT_EQ(in<QComboBox>(title, u"CombFontName"_s)->currentText(), u"宋体"_s);
+    EXPECT_EQ(in<QComboBox>(title, u"CombFontColor"_s)->currentIndex(), 1);
+    EXPECT_EQ(in<QComboBox>(title, u"CombBackColor"_s)->currentIndex(), 0);
+    EXPECT_EQ(in<QLineEdit>(title, u"Edit1"_s)->text(), u"0"_s);
+    EXPECT_EQ(in<QComboBox>(title, u"CombScrWay"_s)->currentIndex(), 3);
+    EXPECT_EQ(in<QComboBox>(title, u"CombCycleSpeed"_s)->currentText(), u"5"_s);
+    EXPECT_TRUE(in<QCheckBox>(title, u"CheckBContinu"_s)->isChecked());
+    EXPECT_FALSE(ini().valueExists(u"Scr1j1t1"_s, u"wordfont"_s));
+
+    // The first key creates the title file and writes "wordfont" and "dir".
+    typeText(title->titleBox(), u"欢迎"_s);
+    const QString file = dir.file(u"p/File/字幕111.rtf"_s);
+    QTextDocument doc;
+    ASSERT_TRUE(RichText::load(file, doc));
+    EXPECT_EQ(doc.toPlainText(), u"欢迎"_s);
+    EXPECT_EQ(key(u"Scr1j1t1"_s, u"wordfont"_s), u"11"_s);
+    EXPECT_EQ(key(u"Scr1j1t1"_s, u"dir"_s), u"字幕111.rtf"_s);
+
+    // Bold with nothing selected toggles the button only; with a selection it saves.
+    const QByteArray unbold = readBytes(file);
+    in<QToolButton>(title, u"Title_fat"_s)->click();
+    EXPECT_EQ(readBytes(file), unbold);
+    title->titleBox()->selectAll();
+    in<QToolButton>(title, u"Title_xie"_s)->click();
+    ASSERT_TRUE(RichText::load(file, doc));
+    EXPECT_TRUE(doc.begin().begin().fragment().charFormat().fontItalic());
+
+    // The pop-up menu's cut saves the file.
+    title->titleBox()->selectAll();
+    title->N2->trigger();
+    ASSERT_TRUE(RichText::load(file, doc));
+    EXPECT_TRUE(doc.toPlainText().isEmpty());
+    title->N4->trigger();
+    ASSERT_TRUE(RichText::load(file, doc));
+    EXPECT_EQ(doc.toPlainText(), u"欢迎"_s);
+
+    // Spacing 5 by the arrows.
+    in<QLineEdit>(title, u"Edit1"_s)->setText(u"4"_s);
+    title->findChild<UpDown *>(u"UpDown2"_s)->stepUp();
+    EXPECT_EQ(key(u"Scr1j1t1"_s, u"wordspace"_s), u"5"_s);
+
+    // Switching between the two title areas leaves the project file as it is.
+    const QByteArray before = readBytes(projectFile);
+    TreeVForm->selectNode(program()->child(1));
+    TreeVForm->selectNode(program()->child(0));
+    EXPECT_EQ(readBytes(projectFile), before);
+    EXPECT_EQ(title->titleBox()->toPlainText(), u"欢迎"_s);
+    EXPECT_EQ(in<QLineEdit>(title, u"Edit1"_s)->text(), u"5"_s);
+
+    // A size that the list does not hold is kept; a damaged one loads as 11.
+    ini().writeString(u"Scr1j1t2"_s, u"wordfont"_s, u"abc"_s);
+    ini().writeString(u"Scr1j1t2"_s, u"font"_s, u"11/Some Face/2/0/1/0/1"_s);
+    TreeVForm->selectNode(program()->child(1));
+    EXPECT_EQ(in<QComboBox>(title, u"CombFontSize"_s)->currentText(), u"11"_s);
+    EXPECT_GE(in<QComboBox>(title, u"CombFontName"_s)->findText(u"Some Face"_s), 0);
+    EXPECT_TRUE(in<QToolButton>(title, u"Title_fat"_s)->isChecked());
+    EXPECT_FALSE(in<QToolButton>(title, u"Title_xie"_s)->isChecked());
+    EXPECT_TRUE(in<QToolButton>(title, u"Title_under"_s)->isChecked());
+}

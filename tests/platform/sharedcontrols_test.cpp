@@ -1,0 +1,148 @@
+// The shared controls of the frames and editors: the raising integer conversion, the font list,
+// the colour list and the edit with an up-down.
+
+#include "platform/choicelists.h"
+#include "platform/errors.h"
+#include "platform/fontlist.h"
+#include "platform/integertext.h"
+#include "platform/updown.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void press(QWidget *w, int key, const QString &text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+}
+
+void type(QWidget *w, const QString &text)
+{
+    for (QChar c : text)
+        press(w, 0, QString(c));
+}
+
+} // namespace
+
+TEST(StrToInt, ConvertsOrRaises)
+{
+    EXPECT_EQ(strToInt(u" 42 "_s), 42);
+    EXPECT_EQ(strToInt(u"-7"_s), -7);
+    EXPECT_EQ(strToInt(u"0x1F"_s), 31);
+    EXPECT_EQ(strToInt(u"$10"_s), 16);
+    for (const QString &bad : {u""_s, u"%"_s, u"1.5"_s, u"12'"_s, u"99999999999"_s}) {
+        try {
+            strToInt(bad);
+            ADD_FAILURE() << bad.toStdString();
+        } catch (const UserError &e) {
+            EXPECT_EQ(e.message(), u"'"_s + bad + u"' is not a valid integer value"_s);
+        }
+    }
+}
+
+TEST(FontList, HoldsWindowsNamesAndInstalledFamiliesOnce)
+{
+    const QStringList names = FontList::families();
+    EXPECT_EQ(names.first(), u"宋体"_s);
+    EXPECT_TRUE(names.contains(u"黑体"_s));
+    EXPECT_TRUE(names.contains(u"WenQuanYi Zen Hei Sharp"_s));
+    QStringList folded;
+    for (const QString &n : names)
+        folded.append(n.toCaseFolded());
+    folded.removeDuplicates();
+    EXPECT_EQ(folded.size(), names.size());
+}
+
+TEST(ChoiceLists, FontNameNotInListIsKeptAsExtraEntry)
+{
+    QComboBox combo;
+    ChoiceLists::fillFontNames(&combo);
+    const int count = combo.count();
+    EXPECT_EQ(ChoiceLists::selectText(&combo, u"宋体"_s), 0);
+    EXPECT_EQ(combo.count(), count);
+    const int extra = ChoiceLists::selectText(&combo, u"No Such Face 123"_s);
+    EXPECT_EQ(extra, count);
+    EXPECT_EQ(combo.currentText(), u"No Such Face 123"_s);
+    // Selecting it again adds nothing.
+    EXPECT_EQ(ChoiceLists::selectText(&combo, u"No Such Face 123"_s), extra);
+    EXPECT_EQ(combo.count(), count + 1);
+}
+
+TEST(ChoiceLists, ColourListPaintsBarsWithoutText)
+{
+    QComboBox combo;
+    combo.resize(120, 24);
+    ChoiceLists::makeColorList(&combo, {Qt::black, QColor(255, 0, 0), QColor(0, 255, 0)});
+    ChoiceLists::makeColorList(&combo, {Qt::black, QColor(255, 0, 0), QColor(0, 255, 0)});
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_TRUE(combo.itemText(1).isEmpty());
+    EXPECT_EQ(combo.itemData(1).value<QColor>(), QColor(255, 0, 0));
+    combo.setCurrentIndex(2);
+    const QImage shot = combo.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 3, shot.height() / 2), QColor(0, 255, 0));
+    // The delegate paints an item as its colour, outlined white when it has no focus.
+    QImage item(40, 16, QImage::Format_RGB32);
+    item.fill(Qt::gray);
+    {
+        QPainter p(&item);
+        QStyleOptionViewItem option;
+        option.rect = item.rect();
+        option.state = QStyle::State_Enabled;
+        combo.itemDelegate()->paint(&p, option, combo.model()->index(1, 0));
+    }
+    EXPECT_EQ(item.pixelColor(20, 8), QColor(255, 0, 0));
+    EXPECT_EQ(item.pixelColor(0, 0), QColor(255, 255, 255));
+    {
+        QPainter p(&item);
+        QStyleOptionViewItem option;
+        option.rect = item.rect();
+        option.state = QStyle::State_Enabled | QStyle::State_Selected;
+        combo.itemDelegate()->paint(&p, option, combo.model()->index(1, 0));
+    }
+    EXPECT_EQ(item.pixelColor(0, 0), QColor(0, 0, 255));
+}
+
+TEST(UpDown, StepsTheEditWithinItsRangeAndKeepsTypedText)
+{
+    QLineEdit edit;
+    UpDown upDown;
+    NumericKeyFilter::install(&edit);
+    upDown.setAssociate(&edit);
+    upDown.setRange(0, 3);
+    int changes = 0;
+    QObject::connect(&edit, &QLineEdit::textChanged, [&] { ++changes; });
+    upDown.setPosition(2);
+    EXPECT_EQ(edit.text(), u"2"_s);
+    upDown.stepUp();
+    upDown.stepUp();
+    EXPECT_EQ(edit.text(), u"3"_s);
+    EXPECT_EQ(changes, 2); // "2", "3"; the second step at the maximum writes no new text
+    upDown.setPosition(-5);
+    EXPECT_EQ(edit.text(), u"0"_s);
+    upDown.stepDown();
+    EXPECT_EQ(edit.text(), u"0"_s);
+
+    // Typed text is kept as typed, outside the range too; the filter drops letters and minus.
+    edit.clear();
+    type(&edit, u"7a-%.9"_s);
+    EXPECT_EQ(edit.text(), u"7%.9"_s);
+    edit.setText(u"250"_s);
+    EXPECT_EQ(upDown.position(), 250);
+    // The Up key in the edit steps from the edit's number, clamped.
+    press(&edit, Qt::Key_Up);
+    EXPECT_EQ(edit.text(), u"3"_s);
+    // A text that is no integer steps from the last position.
+    edit.setText(u"x"_s);
+    press(&edit, Qt::Key_Down);
+    EXPECT_EQ(edit.text(), u"2"_s);
+}

@@ -1,0 +1,243 @@
+// Preview end to end on the manual preview clock: F5 starts, the screen plays the rendered
+// frames with their effects, F5 again stops and joins every player.
+
+#include "screenfixture.h"
+
+#include "areas/text/effectengine.h"
+#include "areas/text/renderedframes.h"
+#include "areas/text/textpagerenderer.h"
+#include "areas/text/titlerenderer.h"
+#include "platform/linktiming.h"
+#include "platform/previewclock.h"
+#include "screen/previewcontrol.h"
+#include "scriptedprompts.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace {
+
+class Preview : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        PreviewClock::setInstance(&clock);
+        LinkTiming::instance().setScale(0.001);
+    }
+    void TearDown() override
+    {
+        ScreenFixture::TearDown(); // closing joins every player
+        PreviewClock::setInstance(nullptr);
+        LinkTiming::instance().setScale(1.0);
+    }
+    // The screen at virtual time t.
+    void at(qint64 t)
+    {
+        clock.advance(t - clock.now());
+        QApplication::processEvents();
+    }
+    static bool menuEnabled(const QString &name)
+    {
+        return MainForm->findChild<QMenu *>(name)->menuAction()->isEnabled();
+    }
+    static bool actionEnabled(const QString &name) { return MainForm->findChild<QAction *>(name)->isEnabled(); }
+    QImage frameFile(const QString &name) const
+    {
+        return QImage(QDir(PreviewControl::folder()).filePath(name)).convertToFormat(EffectEngine::Format);
+    }
+
+    PreviewClock clock{PreviewClock::Mode::Manual};
+};
+
+QByteArray filesOf(const QString &folder)
+{
+    QByteArray all;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+        all += name.toUtf8() + ':' + readBytes(dir.filePath(name)) + '\n';
+    return all;
+}
+
+} // namespace
+
+TEST_F(Preview, F5PlaysTheProgramAndF5AgainStopsIt)
+{
+    openProject(true);
+    TreeVForm->show();
+    ProForm->show();
+    MainForm->ToolBPreviewClick();
+
+    // Started: progress full and closed, editing locked, two players, the clock timer on.
+    EXPECT_TRUE(PreviewControl::running());
+    EXPECT_FALSE(ReadyPreviewForm->isVisible());
+    EXPECT_EQ(ReadyPreviewForm->ProgressBar1->maximum(), 20 + 3 * 10);
+    EXPECT_EQ(ReadyPreviewForm->ProgressBar1->value(), 50);
+    EXPECT_TRUE(TreeVForm->isHidden());
+    EXPECT_TRUE(ProForm->isHidden());
+    for (const QString &menu : {u"MenFile"_s, u"MenEdit"_s, u"MenView"_s, u"MenSend"_s, u"MenControl"_s,
+                                u"MenSetting"_s, u"MenLanguage"_s, u"MenHelp"_s, u"MenManage"_s})
+        EXPECT_FALSE(menuEnabled(menu)) << menu.toStdString();
+    for (const QString &action :
+         {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolBAddAct"_s, u"ToolBAddText"_s, u"ToolBSendScrData"_s})
+        EXPECT_FALSE(actionEnabled(action)) << action.toStdString();
+    EXPECT_TRUE(actionEnabled(u"ToolBPreview"_s));
+    EXPECT_TRUE(actionEnabled(u"ToolButton2"_s));
+    EXPECT_EQ(MainForm->findChild<QAction *>(u"ToolBPreview"_s)->text(), u"停止"_s);
+    EXPECT_EQ(ShowForm->background(), QColor(Qt::black));
+    EXPECT_FALSE(ShowForm->isEnabled());
+    EXPECT_EQ(MainForm->PreviewThreads.TextCount, 1);
+    EXPECT_EQ(MainForm->PreviewThreads.TitleCount, 1);
+    EXPECT_TRUE(MainForm->Timer1->isActive());
+    EXPECT_EQ(MainForm->Timer1->interval(), LinkTiming::instance().scaled(1000));
+    EXPECT_FALSE(ShowForm->Image1->isHidden()); // the running border stays
+
+    // The preview folder holds what the renderers write for these areas.
+    const QString other = dir.file(u"other"_s);
+    QDir().mkpath(other);
+    const RenderContext ctx{ini(), dir.file(u"p"_s), nullptr};
+    ASSERT_TRUE(RenderTextAreaPages(ctx, other + u'/', u"Scr1j1t1"_s));
+    ASSERT_TRUE(RenderTitleArea(ctx, other + u'/', u"Scr1j1t2"_s));
+    EXPECT_EQ(filesOf(PreviewControl::folder()), filesOf(other));
+
+    // The screen at chosen times: page 1 at once for a second, then page 2 covered in from the
+    // left; the title's screens 20 ms each.
+    const QImage p1 = frameFile(u"Scr1j1t1n1b1.bmp"_s);
+    const QImage p2 = frameFile(u"Scr1j1t1n2b1.bmp"_s);
+    const int titleFrames = RenderedFrames::countStripFrames(PreviewControl::folder() + u'/', u"Scr1j1t2"_s);
+    ASSERT_FALSE(p1.isNull());
+    ASSERT_FALSE(p2.isNull());
+    ASSERT_GE(titleFrames, 2);
+    // Page 1 shows each of its screens for a second; page 2 then covers the last one.
+    const int page1 = RenderedFrames::countPageFrames(PreviewControl::folder() + u'/', u"Scr1j1t1"_s, 1);
+    ASSERT_GE(page1, 1);
+    const QImage last1 = frameFile(u"Scr1j1t1n1b"_s + QString::number(page1) + u".bmp"_s);
+    at(0);
+    EXPECT_EQ(image(1)->picture().convertToFormat(EffectEngine::Format), p1);
+    EXPECT_EQ(image(2)->picture().convertToFormat(EffectEngine::Format), frameFile(u"Scr1j1t2b1.bmp"_s));
+    at(20 + 5);
+    EXPECT_EQ(image(2)->picture().convertToFormat(EffectEngine::Format), frameFile(u"Scr1j1t2b2.bmp"_s));
+    for (int step : {0, 7, 30}) {
+        at(1000 * page1 + 10 * step + 5);
+        EXPECT_EQ(image(1)->picture().convertToFormat(EffectEngine::Format),
+                  EffectEngine::runTo(6, last1, p2, last1, step))
+            << step;
+    }
+
+    // F5 again: every player joined and freed, the interface back.
+    MainForm->ToolBPreviewClick();
+    EXPECT_FALSE(PreviewControl::running());
+    EXPECT_EQ(MainForm->PreviewThreads.TextCount, 0);
+    EXPECT_EQ(MainForm->PreviewThreads.TitleCount, 0);
+    for (QThread *slot : MainForm->PreviewThreads.Text)
+        EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(ShowForm->background(), QColor(0, 0, 128));
+    EXPECT_TRUE(ShowForm->isEnabled());
+    EXPECT_FALSE(MainForm->Timer1->isActive());
+    EXPECT_TRUE(menuEnabled(u"MenFile"_s));
+    EXPECT_TRUE(actionEnabled(u"ToolBAddAct"_s));
+    EXPECT_EQ(MainForm->findChild<QAction *>(u"ToolBPreview"_s)->text(), u"预览"_s);
+    EXPECT_EQ(ProForm->isVisible(), MainForm->findChild<QAction *>(u"NProForm"_s)->isChecked());
+    EXPECT_EQ(TreeVForm->isVisible(), MainForm->findChild<QAction *>(u"NActForm"_s)->isChecked());
+}
+
+TEST_F(Preview, StopsWithoutWaitingForLongHoldsAndOnClose)
+{
+    openProject(true);
+    ini().writeInteger(u"Scr1j1t1n1"_s, u"SleepTime"_s, 100); // a 100 s hold
+    MainForm->ToolBPreviewClick();
+    at(0);
+    ASSERT_EQ(MainForm->PreviewThreads.TextCount, 1);
+    MainForm->ToolBPreviewClick(); // no clock advance needed
+    EXPECT_EQ(MainForm->PreviewThreads.TextCount, 0);
+
+    // A second preview starts from an emptied folder; closing the main window joins its players.
+    QFile stray(QDir(PreviewControl::folder()).filePath(u"stray.bmp"_s));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    MainForm->ToolBPreviewClick();
+    EXPECT_FALSE(stray.exists());
+    at(0);
+    MainForm->FormCloseQuery();
+    EXPECT_EQ(MainForm->PreviewThreads.TextCount + MainForm->PreviewThreads.TitleCount, 0);
+    EXPECT_FALSE(MainForm->Timer1->isActive());
+}
+
+TEST_F(Preview, NewAndOpenStopARunningPreviewFirst)
+{
+    openProject(true);
+    ScriptedPrompts prompts;
+    for (void (TMainForm::*command)() : {&TMainForm::NNewFileClick, &TMainForm::NOpenFileClick}) {
+        MainForm->ToolBPreviewClick();
+        ASSERT_TRUE(PreviewControl::running());
+        at(0);
+        prompts.expect({}, PromptAnswer::Cancel); // the file dialog, cancelled
+        (MainForm->*command)();
+        EXPECT_FALSE(PreviewControl::running());
+        EXPECT_EQ(MainForm->PreviewThreads.TextCount + MainForm->PreviewThreads.TitleCount, 0);
+    }
+}
+
+TEST_F(Preview, ScreenNodesRenderNothingAndBrokenLayoutsDoNotStart)
+{
+    openProject(true);
+    TreeVForm->selectNode(screenNode());
+    MainForm->ToolBPreviewClick();
+    EXPECT_TRUE(PreviewControl::running());
+    EXPECT_TRUE(QDir(PreviewControl::folder()).isEmpty());
+    EXPECT_EQ(MainForm->PreviewThreads.TextCount + MainForm->PreviewThreads.TitleCount, 0);
+    EXPECT_EQ(ReadyPreviewForm->ProgressBar1->value(), 20);
+    MainForm->ToolBPreviewClick();
+    EXPECT_FALSE(PreviewControl::running());
+
+    // Two areas on each other: the layout check refuses the start.
+    TreeVForm->selectNode(program());
+    ini().writeInteger(u"Scr1j1t2"_s, u"left"_s, 10);
+    ScriptedPrompts prompts;
+    prompts.expect({});
+    MainForm->ToolBPreviewClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_FALSE(PreviewControl::running());
+    EXPECT_TRUE(ShowForm->isEnabled());
+
+    // A stop is never refused, even when the layout broke during the preview.
+    ini().writeInteger(u"Scr1j1t2"_s, u"left"_s, 64);
+    MainForm->ToolBPreviewClick();
+    ASSERT_TRUE(PreviewControl::running());
+    ini().writeInteger(u"Scr1j1t2"_s, u"left"_s, 10);
+    MainForm->ToolBPreviewClick();
+    EXPECT_FALSE(PreviewControl::running());
+    ini().writeInteger(u"Scr1j1t2"_s, u"left"_s, 64);
+
+    // A link in the folder's place is removed as a link: what it points to stays.
+    const QString elsewhere = dir.file(u"elsewhere"_s);
+    dir.write(u"elsewhere/keep.bmp"_s, "x");
+    QDir(PreviewControl::folder()).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere, PreviewControl::folder()));
+    MainForm->ToolBPreviewClick();
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + u"/keep.bmp"_s));
+    EXPECT_FALSE(QFileInfo(PreviewControl::folder()).isSymLink());
+    MainForm->ToolBPreviewClick();
+
+    // The folder cannot be made: the error, and no player starts.
+    QDir(dir.file(u"scratch"_s)).removeRecursively();
+    dir.write(u"scratch"_s, "a file where the scratch folder goes");
+    ScriptedPrompts refused;
+    refused.expect(u"Cannot   create "_s);
+    // The progress window stays until the user closes it: the "user" closes it once the error came.
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&refused] {
+        if (refused.allAnswered() && ReadyPreviewForm->isVisible())
+            ReadyPreviewForm->close();
+    });
+    user.start();
+    MainForm->ToolBPreviewClick();
+    user.stop();
+    EXPECT_TRUE(refused.allAnswered());
+    EXPECT_EQ(MainForm->PreviewThreads.TextCount + MainForm->PreviewThreads.TitleCount, 0);
+}
