@@ -5,7 +5,7 @@
 
 // Leaks inside the system libraries (fonts, Qt's own caches, X and D-Bus) that the tests cannot
 // free are not reported.
-extern "C" const char *__lsan_default_suppressions()
+extern "C" __attribute__((weak)) const char *__lsan_default_suppressions()
 {
     return "leak:libfontconfig\n"
            "leak:libQt6Gui\n"
@@ -18,7 +18,7 @@ extern "C" const char *__lsan_default_suppressions()
 }
 
 // Qt's libraries and ours share a few inline symbols that the ODR check would report.
-extern "C" const char *__asan_default_options()
+extern "C" __attribute__((weak)) const char *__asan_default_options()
 {
     return "detect_leaks=1:detect_odr_violation=0";
 }
