@@ -1,6 +1,7 @@
 #include "areas/clock/clockhooks.h"
 
 #include "app/tmainform.h"
+#include "areas/clock/cartoonclip.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/clockkeys.h"
 #include "areas/clock/tframecartoon.h"
@@ -12,7 +13,6 @@
 #include "areas/clock/tframetemperature.h"
 #include "areas/clock/tframetime.h"
 #include "platform/inifile.h"
-#include "areas/clock/cartoonclip.h"
 #include "screen/areahooks.h"
 #include "screen/previewtable.h"
 #include "screen/tproform.h"
