@@ -3,8 +3,10 @@
 #include "areas/clock/clockrecords.h"
 #include "model/ttreevform.h"
 #include "platform/canvas.h"
+#include "platform/choicelists.h"
 #include "platform/errors.h"
 #include "platform/handlerguard.h"
+#include "platform/updown.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -35,29 +37,21 @@ void fillSizes(QComboBox *box)
 
 void fillFontNames(QComboBox *box)
 {
-    box->addItems(QFontDatabase::families());
+    ChoiceLists::fillFontNames(box);
 }
 
 void fillColors(QComboBox *box)
 {
-    const QStringList names = {u"红色"_s, u"绿色"_s, u"蓝色"_s, u"紫红色"_s, u"黄色"_s, u"青色"_s};
-    for (int i = 0; i < names.size(); ++i) {
-        box->addItem(names[i]);
-        const QColor c(WinColors::toRgb(ClockRecords::colorOf(i)));
-        box->setItemData(i, c, Qt::BackgroundRole);
-        box->setItemData(i, c, Qt::ForegroundRole);
-    }
+    QList<QColor> colors;
+    for (int i = 0; i < 6; ++i)
+        colors << QColor(WinColors::toRgb(ClockRecords::colorOf(i)));
+    ChoiceLists::makeColorList(box, colors);
     box->setCurrentIndex(0);
 }
 
 void selectText(QComboBox *box, const QString &text)
 {
-    int i = box->findText(text, Qt::MatchFixedString);
-    if (i < 0 && !text.isEmpty()) {
-        box->addItem(text);
-        i = box->count() - 1;
-    }
-    box->setCurrentIndex(i);
+    ChoiceLists::selectText(box, text);
 }
 
 void selectIndex(QComboBox *box, int index)
@@ -125,35 +119,13 @@ void setEditUpDown(QWidget *frame, const QString &editName, const QString &text)
 
 #include "areas/clock/clockframes.h"
 
-#include <QKeyEvent>
-
 namespace ClockFrameUi {
-
-namespace {
-
-class NumberKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent *>(event)->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !ClockFrames::correctionKeyPasses(text.at(0)))
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 void filterNumberKeys(const QList<QWidget *> &edits)
 {
     for (QWidget *edit : edits)
         if (edit)
-            edit->installEventFilter(new NumberKeys(edit));
+            NumericKeyFilter::install(edit);
 }
 
 } // namespace ClockFrameUi

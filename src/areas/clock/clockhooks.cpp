@@ -1,6 +1,7 @@
 #include "areas/clock/clockhooks.h"
 
 #include "app/tmainform.h"
+#include "areas/clock/cartoonclip.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/clockkeys.h"
 #include "areas/clock/tframecartoon.h"
@@ -12,6 +13,8 @@
 #include "areas/clock/tframetemperature.h"
 #include "areas/clock/tframetime.h"
 #include "platform/inifile.h"
+#include "screen/areahooks.h"
+#include "screen/previewtable.h"
 #include "screen/tproform.h"
 
 #include <QCheckBox>
@@ -82,6 +85,33 @@ bool previewTick(int areaType, const QString &section)
     default:
         return false;
     }
+}
+
+void install()
+{
+    for (int type = 6; type <= 13; ++type)
+        AreaHooks::MouseUpRedraw[size_t(type)] = [type](const QString &area) { mouseUpRedraw(type, area); };
+    PreviewTable::entry(11).render = [](const RenderContext &ctx, const QString &prefix, const QString &section) {
+        Cartoon::RenderCartoonFrames(ctx.project, prefix, section);
+        return true; // a clip that gives no frames leaves none
+    };
+    for (int type : {6, 7, 8})
+        PreviewTable::entry(type).clockDraw = [type](IniFile &project, const QString &section, QImage *picture) {
+            if (!picture)
+                return;
+            const QSize size = picture->isNull() ? ClockKeys::areaSize(project, section) : picture->size();
+            const QDateTime now = QDateTime::currentDateTime();
+            QImage drawn;
+            if (type == 6)
+                drawn = renderTimeArea(size, ClockKeys::timeArea(project, section, ClockKeys::Defaults::Preview), now);
+            else if (type == 7)
+                drawn = renderPlateArea(size, ClockKeys::plateArea(project, section, ClockKeys::Defaults::Preview),
+                                        now.time());
+            else
+                drawn = renderCountdownArea(size, ClockKeys::countdownArea(project, section, now), now);
+            if (!drawn.isNull())
+                *picture = drawn;
+        };
 }
 
 } // namespace ClockHooks

@@ -15,4 +15,8 @@ bool mouseUpRedraw(int areaType, const QString &section);
 // False for types other than 6, 7 and 8.
 bool previewTick(int areaType, const QString &section);
 
+// Fills the screen's mouse-up redraw hooks of types 6 to 13 and the preview table's entries of
+// types 6, 7, 8 (clock drawing) and 11 (frame files). Called once the property frames exist.
+void install();
+
 } // namespace ClockHooks

@@ -4,6 +4,7 @@
 #include "app/tmainform.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/clockframeui.h"
+#include "areas/clock/clockhooks.h"
 #include "areas/clock/clockkeys.h"
 #include "areas/clock/clocktime.h"
 #include "platform/handlerguard.h"
@@ -70,6 +71,8 @@ TFrameTime::TFrameTime(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui
         });
     ui->EditTextX->installEventFilter(this);
     ui->EditTextY->installEventFilter(this);
+    // The clock-family hooks of the screen and the preview call the frames, which exist from now on.
+    ClockHooks::install();
 }
 
 TFrameTime::~TFrameTime() = default;

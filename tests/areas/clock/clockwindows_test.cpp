@@ -12,7 +12,9 @@
 #include "platform/canvas.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
+#include "screen/areahooks.h"
 #include "screen/areaimage.h"
+#include "screen/previewtable.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
 #include "settings/tscrsettingform.h"
@@ -176,6 +178,16 @@ TEST_F(ClockWindows, HooksOfTheScreenAndThePreview)
     EXPECT_TRUE(ClockHooks::previewTick(6, u"Scr1j1t1"_s));
     EXPECT_TRUE(ClockHooks::previewTick(8, u"Scr1j1t3"_s));
     EXPECT_FALSE(ClockHooks::previewTick(9, u"Scr1j1t4"_s));
+    // The hooks the screen and the preview call are filled.
+    for (int type = 6; type <= 13; ++type)
+        EXPECT_TRUE(AreaHooks::MouseUpRedraw[size_t(type)]) << type;
+    for (int type : {6, 7, 8})
+        EXPECT_TRUE(PreviewTable::entry(type).clockDraw) << type;
+    EXPECT_TRUE(PreviewTable::entry(11).render);
+    QImage picture = Canvas::makeBitmap(64, 32, 0);
+    PreviewTable::entry(7).clockDraw(*MainForm->ProjectIni, u"Scr1j1t2"_s, &picture);
+    EXPECT_EQ(picture.size(), QSize(64, 32));
+    EXPECT_GT(colours(picture).size(), 1u);
     EXPECT_GT(colours(TreeVForm->findAreaImage(u"Scr1j1t1"_s)->picture()).size(), 1u);
     EXPECT_EQ(readBytes(project), before);
 }
