@@ -121,8 +121,8 @@ bool ScanTestSend::SendTestAreaParams(int s)
 
 bool ScanTestSend::SendTestPicture(int s)
 {
-    const std::optional<QByteArray> planes = m_programs.packFile(
-        picturePath(m_programs.host().programFolder()), PictureWidth, PictureHeight, s);
+    const std::optional<QByteArray> planes =
+        m_programs.packFile(picturePath(m_programs.host().programFolder()), PictureWidth, PictureHeight, s);
     if (!planes)
         return false;
     // Continuous, shown at once, speed 5, no pause, no repeat count.

@@ -8,8 +8,8 @@
 // when a line arrives on stdin.
 #include "app/startup.h"
 #include "app/tmainform.h"
-#include "platform/appdirs.h"
 #include "model/ttreevform.h"
+#include "platform/appdirs.h"
 #include "platform/prompts.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
@@ -18,9 +18,9 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTemporaryDir>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -92,8 +92,7 @@ int main(int argc, char **argv)
             owned.setWindowTitle(u"owned"_s);
             owned.resize(320, 200);
             owned.exec();
-        }
-        else
+        } else
             Prompts::message(main, u"确定要删除吗？"_s, u"QUORVALINE 3.0"_s, PromptIcon::None, PromptButtons::YesNo);
         app.quit();
     });

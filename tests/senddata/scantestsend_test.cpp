@@ -3,11 +3,11 @@
 // a silent check query, a network screen without address.
 #include "fakecard_programs.h"
 #include "linkfixture.h"
+#include "platform/canvas.h"
+#include "platform/gbk.h"
 #include "senddata/bitplanes.h"
 #include "senddata/programsender.h"
 #include "senddata/scantestsend.h"
-#include "platform/canvas.h"
-#include "platform/gbk.h"
 #include "senddata/sendhost.h"
 
 #include <QDir>
@@ -76,8 +76,7 @@ QImage seenByCard(const QImage &picture, int colorMode)
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb p = picture.pixel(x, y);
-            const int c =
-                ClassifyPixel(quint32(qRed(p)) | (quint32(qGreen(p)) << 8) | (quint32(qBlue(p)) << 16), 32);
+            const int c = ClassifyPixel(quint32(qRed(p)) | (quint32(qGreen(p)) << 8) | (quint32(qBlue(p)) << 16), 32);
             const bool r = c == ClassRed || c == ClassRedBlue || c == ClassRedGreen;
             const bool g = colorMode == 1 && (c == ClassRedGreen || c == ClassGreen || c == ClassGreenBlue);
             out.setPixel(x, y, qRgb(r ? 255 : 0, g ? 255 : 0, 0));
@@ -161,13 +160,12 @@ TEST_P(ScanTestProgram, ReplacesTheCardsProgramsByTheTestPictureAndSwitchesTheSc
     EXPECT_NE(decoded, seenByCard(QImage(64, 32, QImage::Format_RGB32), c.colorMode));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScanTestProgram,
-                         ::testing::Values(TestProgramCase{"SingleColourUdp", Transport::Udp, 0, {u"256"_s, u"8"_s}},
-                                           TestProgramCase{"TwoColoursUdp", Transport::Udp, 1,
-                                                           {u"256"_s, u"256"_s, u"8"_s}},
-                                           TestProgramCase{"TwoColoursSerial", Transport::Serial, 1,
-                                                           {u"256"_s, u"256"_s, u"8"_s}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScanTestProgram,
+    ::testing::Values(TestProgramCase{"SingleColourUdp", Transport::Udp, 0, {u"256"_s, u"8"_s}},
+                      TestProgramCase{"TwoColoursUdp", Transport::Udp, 1, {u"256"_s, u"256"_s, u"8"_s}},
+                      TestProgramCase{"TwoColoursSerial", Transport::Serial, 1, {u"256"_s, u"256"_s, u"8"_s}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Without its picture the test program stops before any packet: "name" + 发送失败！, the port
 // closed, the windows enabled, no save, the screen left off.
