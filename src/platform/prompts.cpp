@@ -36,6 +36,17 @@ void keepInside(QWidget *dialog);
 // wholly inside the available area of its screen.
 void placeOnTop(QWidget *dialog)
 {
+    // A window manager stacks a dialog with the window that owns it: owned by the main window, it
+    // stays below the windows that stay on top, however high its own layer. A modal window
+    // therefore goes without an owner, as the boxes do; it stays modal to the whole program and
+    // centred on its parent widget. A window that is not modal keeps its owner: only as a window
+    // of the modal dialog that opened it does it take input while that dialog runs.
+    if (dialog->isModal()) {
+        if (QWindow *window = dialog->windowHandle()) {
+            window->setModality(Qt::ApplicationModal);
+            window->setTransientParent(nullptr);
+        }
+    }
     if (dialog->windowFlags() & Qt::WindowStaysOnTopHint) {
         keepInside(dialog);
         return;

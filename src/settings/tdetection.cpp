@@ -5,6 +5,8 @@
 #include "platform/appdirs.h"
 #include "platform/inifile.h"
 #include "platform/linktiming.h"
+#include "senddata/programsender.h"
+#include "senddata/scantestsend.h"
 #include "settings/scanlibrary.h"
 #include "settings/tscantype.h"
 #include "settings/tscrsettingform.h"
@@ -53,7 +55,9 @@ Tdetection::Tdetection(QWidget *parent)
             ScrSettingForm->Button6Click();
     };
     SendTestScreen = [] {
-        // The test program goes out with the send of a screen; until then the card keeps its own.
+        ProgramSender *sender = WriteAndSendForm ? WriteAndSendForm->sender() : nullptr;
+        if (sender && ScrSettingForm)
+            ScanTestSend(*sender).SendTestScreen(TScrSettingForm::selectedScreen(), ScrSettingForm->serialChosen());
     };
 }
 

@@ -495,6 +495,11 @@ void TScrSettingForm::RadioButton3Click()
     applyLinkMode(true, true);
 }
 
+bool TScrSettingForm::serialChosen() const
+{
+    return ui->RadioButton1->isChecked();
+}
+
 void TScrSettingForm::RadioButton1Click()
 {
     applyLinkMode(false, true);

@@ -80,6 +80,8 @@ public:
 
     // Link settings and input rules.
     void RadioButton1Click();
+    // The serial link is chosen (RadioButton1).
+    bool serialChosen() const;
     void RadioButton3Click();
     void ListSerialPorts();
     void Button10Click();

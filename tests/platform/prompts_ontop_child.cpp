@@ -1,12 +1,26 @@
 // Run by the prompts test on an X display with a window manager: shows a main window, a frameless
 // window that stays on top over the middle of the screen (as the simulated screen does), then a
-// box ("box") or the Open dialog ("open") through Prompts. Once the dialog is up it prints
-// "<dialog window id> <on-top window id>" and closes the dialog when a line arrives on stdin.
+// box ("box") or the Open dialog ("open") through Prompts, a dialog owned by the main window shown
+// modally ("owned"), or one of the program's own windows shown modally: the card information
+// window ("cardinfo") or the screen settings dialog ("settings"), with the program's windows made
+// as at start-up and its screen, tree and property windows on top.
+// Once the dialog is up it prints "<dialog window id> <on-top window id>" and closes the dialog
+// when a line arrives on stdin.
+#include "app/startup.h"
+#include "app/tmainform.h"
+#include "model/ttreevform.h"
+#include "platform/appdirs.h"
 #include "platform/prompts.h"
+#include "screen/tproform.h"
+#include "screen/tshowform.h"
+#include "settings/tscrsettingform.h"
+#include "tools/tcardinfoform.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -18,20 +32,34 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const bool open = argc > 1 && qstrcmp(argv[1], "open") == 0;
+    const QByteArray kind = argc > 1 ? QByteArray(argv[1]) : QByteArray("box");
+    const bool programWindows = kind == "cardinfo" || kind == "settings";
     Prompts::keepDialogsOnTop();
 
-    QWidget main;
-    main.setWindowTitle(u"QUORVALINE 3.0"_s);
-    main.resize(640, 480);
-    main.move(0, 0);
-    main.show();
-    QWidget screenWindow(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    screenWindow.setAutoFillBackground(true);
-    screenWindow.setPalette(QPalette(QColor(0, 0, 128)));
+    QTemporaryDir folder;
+    QWidget own;
+    QWidget ownScreen(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    QWidget *main = &own;
+    QWidget *screenWindow = &ownScreen;
+    if (programWindows) {
+        AppDirs::setCurrent(AppDirs(folder.path(), folder.filePath(u"user"_s), folder.filePath(u"scratch"_s)));
+        Startup::createWindows();
+        main = MainForm;
+        screenWindow = ShowForm;
+    }
+    main->setWindowTitle(u"QUORVALINE 3.0"_s);
+    main->resize(640, 480);
+    main->move(0, 0);
+    main->show();
+    screenWindow->setAutoFillBackground(true);
+    screenWindow->setPalette(QPalette(QColor(0, 0, 128)));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    screenWindow.setGeometry(QRect(QPoint(), QSize(512, 256)).translated(area.center() - QPoint(256, 128)));
-    screenWindow.show();
+    screenWindow->setGeometry(QRect(QPoint(), QSize(512, 256)).translated(area.center() - QPoint(256, 128)));
+    screenWindow->show();
+    if (programWindows) {
+        TreeVForm->show();
+        ProForm->show();
+    }
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -47,17 +75,29 @@ int main(int argc, char **argv)
         if (reported || !modal || !modal->windowHandle() || !modal->windowHandle()->isExposed())
             return;
         reported = true;
-        std::printf("%llu %llu\n", static_cast<unsigned long long>(modal->winId()),
-                    static_cast<unsigned long long>(screenWindow.winId()));
+        std::printf("%llu %llu\n", static_cast<unsigned long long>(modal->windowHandle()->winId()),
+                    static_cast<unsigned long long>(screenWindow->winId()));
         std::fflush(stdout);
     });
     watch.start();
     QTimer::singleShot(0, [&] {
-        if (open)
-            Prompts::openFile(&main, u"打开"_s, QString(), u"All (*.ini)"_s);
-        else
-            Prompts::message(&main, u"确定要删除吗？"_s, u"QUORVALINE 3.0"_s, PromptIcon::None, PromptButtons::YesNo);
+        if (kind == "open")
+            Prompts::openFile(main, u"打开"_s, QString(), u"All (*.ini)"_s);
+        else if (kind == "cardinfo")
+            CardInfoForm->exec();
+        else if (kind == "settings")
+            ScrSettingForm->exec();
+        else if (kind == "owned") {
+            QDialog owned(main);
+            owned.setWindowTitle(u"owned"_s);
+            owned.resize(320, 200);
+            owned.exec();
+        } else
+            Prompts::message(main, u"确定要删除吗？"_s, u"QUORVALINE 3.0"_s, PromptIcon::None, PromptButtons::YesNo);
         app.quit();
     });
-    return app.exec();
+    const int result = app.exec();
+    if (programWindows)
+        Startup::destroyWindows();
+    return result;
 }

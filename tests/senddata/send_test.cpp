@@ -21,12 +21,15 @@
 #include "senddata/programsender.h"
 #include "senddata/sendtexts.h"
 #include "senddata/tmakeinfaceform.h"
+#include "settings/tdetection.h"
+#include "settings/tscrsettingform.h"
 #include "tempdir.h"
 #include "tools/tusb.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -951,4 +954,35 @@ TEST_F(SendGuard, SecondSendIgnoredCloseWaits)
     EXPECT_TRUE(MainForm->KeysEnabled);
     EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
     EXPECT_FALSE(MainForm->sending());
+}
+
+// 开始 in the scan detection window puts the test picture on the card before the first scan type
+// is tried: the card keeps the test program alone and the screen is on.
+TEST_F(SendWindows, ScanDetectionStartsWithTheTestPicture)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    ASSERT_TRUE(card.listenUdp());
+    open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
+    QDir().mkpath(dir->file(u"Image"_s));
+    QFile::copy(QStringLiteral(QUOR_SOURCE_DIR) + u"/data/Image/1.bmp"_s, dir->file(u"Image/1.bmp"_s));
+    const std::function<void()> read = detection->ReadParams;
+    detection->ReadParams = [] {};
+    ScrSettingForm->show();
+    ScrSettingForm->Button4Click();
+    auto *start = detection->findChild<QPushButton *>(u"Button6"_s);
+    ASSERT_NE(start, nullptr);
+    start->click();
+    detection->stopDetection();
+    detection->reject();
+    ScrSettingForm->reject();
+    detection->ReadParams = read;
+
+    ASSERT_EQ(store.programs.keys(), QList<int>{0});
+    EXPECT_EQ(store.programs[0].areas[0].text, "E0-0-0-0-64-32-1-1,");
+    EXPECT_EQ(store.programs[0].areas[0].bytes().size(), 8 + 512);
+    EXPECT_TRUE(store.programs[0].saved);
+    EXPECT_EQ(card.dataOf(20).last(), "S1,");
+    EXPECT_EQ(card.count(10), 0); // no scan type yet
 }
