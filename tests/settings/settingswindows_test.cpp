@@ -89,7 +89,9 @@ protected:
     }
     void SetUp() override
     {
+        // Timers run scaled down; replies are waited for in event passes, never on the clock.
         LinkTiming::instance().setScale(0.01);
+        LinkTiming::instance().useEventPasses();
         SerialPortMap::setPortList(QList<int>{});
         dir->write(u"Scan.ini"_s, Gbk::encode(Library));
         ASSERT_TRUE(card.listenUdp());
@@ -102,6 +104,7 @@ protected:
             detection->reject();
         SerialPortMap::setPortList(std::nullopt);
         LinkTiming::instance().setScale(1.0);
+        LinkTiming::instance().useEventPasses(0);
     }
     QString netKeys() const
     {
