@@ -1,6 +1,7 @@
 #include "areas/text/ttextpaperform.h"
 #include "ui_ttextpaperform.h"
 
+#include "areas/text/breakerlayout.h"
 #include "areas/text/pagelist.h"
 #include "areas/text/textareacontext.h"
 #include "areas/text/tframetext.h"
@@ -80,6 +81,8 @@ TTextPaperForm::TTextPaperForm(QWidget *parent) : QDialog(parent), ui(std::make_
     for (QToolButton *b : {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight})
         b->setAutoExclusive(false); // all three can be up
 
+    // The display lines are the renderer's: the program's line breaker places them.
+    RichEdit1->document()->setDocumentLayout(new BreakerTextLayout(RichEdit1->document()));
     RichEdit1->document()->documentLayout()->setPaintDevice(&layoutDevice());
     RichEdit1->document()->setDocumentMargin(0);
     RichEdit1->setLineWrapMode(QTextEdit::FixedPixelWidth);
@@ -163,6 +166,8 @@ void TTextPaperForm::showEvent(QShowEvent *event)
     RichEdit1->setGeometry(2, 2, areaWidth + 3 + scroll, 306);
     // The text breaks at the renderer's width: the area's width + 3 pixels.
     RichEdit1->setLineWrapColumnOrWidth(areaWidth + 3);
+    if (auto *layout = qobject_cast<BreakerTextLayout *>(RichEdit1->document()->documentLayout()))
+        layout->setAlignWidth(areaWidth); // centred and right-aligned lines within the area
     setBackground(ui->CombBackColor->currentIndex());
     for (QToolButton *b : {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight})
         b->setChecked(false);

@@ -2,6 +2,7 @@
 // driven through their windows on a temporary project.
 
 #include "app/tmainform.h"
+#include "areas/text/pagelist.h"
 #include "areas/text/tablefile.h"
 #include "areas/text/tablegridmodel.h"
 #include "areas/text/textareacontext.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QSet>
 #include <QTableView>
@@ -132,6 +134,13 @@ protected:
     ScriptedPrompts prompts;
     std::function<void(QDialog *)> modal;
 };
+
+void mouse(QWidget *target, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
 
 void typeText(QWidget *w, const QString &text)
 {
@@ -305,6 +314,61 @@ TEST_F(TextEditors, PageEditorSavesTheFileAndKeysAndAsksOnlyAfterAChange)
     frame()->TreeVTextDblClick();
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_EQ(readBytes(projectFile), project);
+}
+
+TEST_F(TextEditors, AreaImageDoubleClickOpensThePageAndAResizeRedrawsIt)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButText"_s);
+    click(frame(), u"ToolButText"_s);
+    pages()->setCurrentItem(pages()->topLevelItem(1));
+    AreaImage *image = TreeVForm->findAreaImage(u"Scr1j1t1"_s);
+    ASSERT_TRUE(image);
+
+    // A double click on the area's image opens the selected page, page 2, in the page editor.
+    QString opened;
+    modal = [&opened](QDialog *d) {
+        opened = d->objectName();
+        auto *edit = in<QTextEdit>(d, u"RichEdit1"_s);
+        edit->setHtml(u"<p style='font-family:宋体; font-size:12px; color:#ffff00'>双击打开 LED 第二页，全部文字。</p>"_s);
+        in<QToolButton>(d, u"ToolButSave"_s)->click();
+    };
+    mouse(image, QEvent::MouseButtonPress, {20, 10}, Qt::LeftButton);
+    mouse(image, QEvent::MouseButtonRelease, {20, 10}, Qt::NoButton);
+    mouse(image, QEvent::MouseButtonDblClick, {20, 10}, Qt::LeftButton);
+    mouse(image, QEvent::MouseButtonRelease, {20, 10}, Qt::NoButton);
+    EXPECT_EQ(opened, u"TextPaperForm"_s);
+    const QString file = dir.file(u"p/File/文1.rtf"_s);
+    QTextDocument doc;
+    ASSERT_TRUE(RichText::load(file, doc));
+    EXPECT_TRUE(doc.toPlainText().startsWith(u"双击打开"_s));
+
+    // A resize from the bottom-right corner: the mouse-up draws the page's first screenful at
+    // the new size (inside the aqua frame).
+    modal = nullptr;
+    const QSize before = image->size();
+    const QPoint corner(before.width() - 1, before.height() - 1);
+    mouse(image, QEvent::MouseButtonPress, corner, Qt::LeftButton); // voided by the double click
+    mouse(image, QEvent::MouseButtonRelease, corner, Qt::NoButton);
+    mouse(image, QEvent::MouseMove, corner, Qt::NoButton); // hovering finds the edges
+    mouse(image, QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    mouse(image, QEvent::MouseMove, corner - QPoint(20, 10), Qt::LeftButton);
+    mouse(image, QEvent::MouseButtonRelease, corner - QPoint(20, 10), Qt::NoButton);
+    const QSize after(ini().readInteger(u"Scr1j1t1"_s, u"with"_s, 0), ini().readInteger(u"Scr1j1t1"_s, u"heigth"_s, 0));
+    EXPECT_EQ(after, before - QSize(20, 10));
+    QImage expected;
+    const RenderContext ctx{ini(), dir.file(u"p"_s), nullptr};
+    PageList::DrawPage(ctx, u"Scr1j1t1"_s, file, 2, &expected, QString());
+    const QImage shown = areaPicture(u"Scr1j1t1"_s);
+    ASSERT_EQ(shown.size(), after);
+    ASSERT_EQ(expected.size(), after);
+    EXPECT_EQ(shown.copy(1, 1, after.width() - 2, after.height() - 2).convertToFormat(QImage::Format_RGB32),
+              expected.copy(1, 1, after.width() - 2, after.height() - 2).convertToFormat(QImage::Format_RGB32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            colours.insert(expected.pixel(x, y));
+    EXPECT_GT(colours.size(), 1); // the text is drawn
 }
 
 TEST_F(TextEditors, TableEditorFormatsSavesAndAsksAndTheTitleDialogWritesItsKeys)
