@@ -67,8 +67,7 @@ TProForm::TProForm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::T
 
     // The screen window's area images draw and open text pages through the page list's own
     // routines: a mouse edit redraws the selected page, a double click opens it in its editor.
-    AreaHooks::DrawPage = [frame = QPointer<TFrameText>(FrameText1)](const QString &area, const QString &file,
-                                                                      int k) {
+    AreaHooks::DrawPage = [frame = QPointer<TFrameText>(FrameText1)](const QString &area, const QString &file, int k) {
         if (frame)
             frame->DrawPage(area, file, k);
     };

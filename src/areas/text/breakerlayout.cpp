@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QTextLayout>
+#include <cmath>
 #include <limits>
 
 BreakerTextLayout::BreakerTextLayout(QTextDocument *doc)
@@ -58,7 +59,8 @@ void BreakerTextLayout::relayout()
             const FontSpec font = RichText::fontOf(frag.charFormat(), defaults);
             const int start = frag.position() - block.position();
             for (int i = start; i < start + frag.length(); ++i) {
-                const int len = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+                const int len =
+                    text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
                 const QStringView ch = QStringView(text).mid(i, len);
                 chars.push_back({ch, m_metrics->charWidth(font, ch)});
                 offsets.push_back(i);
@@ -85,21 +87,27 @@ void BreakerTextLayout::relayout()
 
         QTextLayout *layout = block.layout();
         QTextOption option = document()->defaultTextOption();
-        option.setWrapMode(QTextOption::ManualWrap);
-        Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-        option.setAlignment(alignment ? alignment : Qt::AlignLeft);
+        // Each line takes the breaker's characters (a count that ends the line wherever Qt would
+        // break); the lines are aligned here, as the renderer aligns them.
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        option.setAlignment(Qt::AlignLeft);
         layout->setTextOption(option);
+        const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         const QTextBlockFormat format = block.blockFormat();
-        const qreal spacing =
-            format.lineHeightType() == QTextBlockFormat::LineDistanceHeight ? format.lineHeight() : 0;
+        const qreal spacing = format.lineHeightType() == QTextBlockFormat::LineDistanceHeight ? format.lineHeight() : 0;
         layout->beginLayout();
         qreal ly = 0;
         for (const auto &[start, end] : lines) {
             QTextLine line = layout->createLine();
             if (!line.isValid())
                 break;
-            line.setNumColumns(offsets[size_t(end)] - offsets[size_t(start)], alignWidth);
-            line.setPosition(QPointF(0, ly));
+            line.setNumColumns(offsets[size_t(end)] - offsets[size_t(start)]);
+            qreal x = 0;
+            if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+                const qreal rest = alignWidth - line.naturalTextWidth();
+                x = alignment & Qt::AlignRight ? rest : std::trunc(rest / 2);
+            }
+            line.setPosition(QPointF(x, ly));
             ly += line.height() + spacing;
         }
         layout->endLayout();

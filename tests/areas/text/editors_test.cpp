@@ -2,10 +2,12 @@
 // driven through their windows on a temporary project.
 
 #include "app/tmainform.h"
+#include "areas/text/breakerlayout.h"
 #include "areas/text/pagelist.h"
 #include "areas/text/tablefile.h"
 #include "areas/text/tablegridmodel.h"
 #include "areas/text/textareacontext.h"
+#include "areas/text/textpagerenderer.h"
 #include "areas/text/tframetext.h"
 #include "areas/text/tframetitle.h"
 #include "areas/text/ttableform.h"
@@ -29,8 +31,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSet>
 #include <QTableView>
 #include <QTextBlock>
@@ -330,7 +332,8 @@ TEST_F(TextEditors, AreaImageDoubleClickOpensThePageAndAResizeRedrawsIt)
     modal = [&opened](QDialog *d) {
         opened = d->objectName();
         auto *edit = in<QTextEdit>(d, u"RichEdit1"_s);
-        edit->setHtml(u"<p style='font-family:宋体; font-size:12px; color:#ffff00'>双击打开 LED 第二页，全部文字。</p>"_s);
+        edit->setHtml(
+            u"<p style='font-family:宋体; font-size:12px; color:#ffff00'>双击打开 LED 第二页，全部文字。</p>"_s);
         in<QToolButton>(d, u"ToolButSave"_s)->click();
     };
     mouse(image, QEvent::MouseButtonPress, {20, 10}, Qt::LeftButton);
@@ -369,6 +372,48 @@ TEST_F(TextEditors, AreaImageDoubleClickOpensThePageAndAResizeRedrawsIt)
         for (int x = 0; x < expected.width(); ++x)
             colours.insert(expected.pixel(x, y));
     EXPECT_GT(colours.size(), 1); // the text is drawn
+}
+
+TEST_F(TextEditors, PageEditorBreaksItsLinesWhereTheRendererBreaks)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButText"_s);
+    pages()->setCurrentItem(pages()->topLevelItem(0));
+    const QString latin = u"LED display controller, office fine-tuned, version 2.0: "_s;
+    const QString mixed = u"欢迎使用LED显示屏控制系统，本系统支持中文和English混合排版。注意：请勿断电！"
+                          u"Supercalifragilisticexpialidocious长单词，以及（括号）和“引号”。"_s;
+    for (const int width : {64, 100, 250}) {
+        SCOPED_TRACE(width);
+        ini().writeInteger(u"Scr1j1t1"_s, u"with"_s, width);
+        QStringList editorLines, rendererLines;
+        modal = [&](QDialog *d) {
+            auto *edit = in<QTextEdit>(d, u"RichEdit1"_s);
+            edit->clear();
+            QTextCursor c(edit->document());
+            c.insertText(latin, RichText::charFormatOf({u"宋体"_s, 9, 0x0000FF}));
+            c.insertText(mixed, RichText::charFormatOf({u"宋体"_s, 12, 0x00FFFF, true}));
+            c.insertText(u"\u2028第二行，"_s + mixed.left(30), RichText::charFormatOf({u"黑体"_s, 10, 0x00FF00}));
+            QTextBlockFormat centred;
+            centred.setAlignment(Qt::AlignHCenter);
+            c.insertBlock(centred);
+            c.insertText(mixed.mid(10), RichText::charFormatOf({u"宋体"_s, 9, 0x0000FF, false, true}));
+            for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+                for (const auto &[start, end] : BreakerTextLayout::blockLines(b))
+                    editorLines.append(b.text().mid(start, end - start).remove(QChar::LineSeparator));
+            const FontMetricsProvider metrics;
+            for (const DisplayLine &line : breakLines(RichText::paragraphs(*edit->document()), width + 3, metrics)) {
+                QString text;
+                for (const RichText::Char &ch : line.chars)
+                    text += ch.text;
+                rendererLines.append(text);
+            }
+        };
+        prompts.expect(u"文本已修改是否保存？"_s, PromptAnswer::No);
+        frame()->TreeVTextDblClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_GT(rendererLines.size(), 3);
+        EXPECT_EQ(editorLines, rendererLines);
+    }
 }
 
 TEST_F(TextEditors, TableEditorFormatsSavesAndAsksAndTheTitleDialogWritesItsKeys)
