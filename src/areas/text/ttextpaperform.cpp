@@ -88,12 +88,8 @@ TTextPaperForm::TTextPaperForm(QWidget *parent) : QDialog(parent), ui(std::make_
     RichEdit1->setLineWrapMode(QTextEdit::FixedPixelWidth);
     RichEdit1->setAcceptRichText(true);
     setBackground(0);
-    QTextCharFormat start;
-    start.setFontFamilies(QStringList{u"宋体"_s});
-    start.setFontPointSize(9);
-    start.setForeground(QColor(255, 0, 0));
     RichEdit1->document()->setDefaultFont(FontMetricsProvider::qtFont({u"宋体"_s, 9, 0x0000FF}));
-    RichEdit1->setCurrentCharFormat(start);
+    startTyping();
 
     connect(ui->ToolButNew, &QToolButton::clicked, this, [this] { ToolButNewClick(); });
     connect(ui->ToolButOpen, &QToolButton::clicked, this, [this] { ToolButOpenClick(); });
@@ -138,6 +134,7 @@ void TTextPaperForm::loadPageFile(const QString &path)
     RichEdit1->clear();
     if (RenderedFrames::fileExists(path))
         RichText::load(path, *RichEdit1->document());
+    startTyping();
     EditLineSpaceChange();
 }
 
@@ -175,9 +172,30 @@ void TTextPaperForm::showEvent(QShowEvent *event)
     PageModified = false;
 }
 
+void TTextPaperForm::startTyping()
+{
+    // An empty text is typed in red 宋体 9, as the editor starts; clearing the edit would
+    // otherwise leave black (unseen on the black background) in the widget's own font.
+    if (!RichEdit1->document()->isEmpty())
+        return;
+    QTextCharFormat start;
+    start.setFontFamilies(QStringList{u"宋体"_s});
+    start.setFontPointSize(9);
+    start.setForeground(QColor(255, 0, 0));
+    // The paragraph mark too, or a click into the empty text would take its format back. Not an
+    // undo step: the text was just cleared or loaded.
+    QTextDocument *doc = RichEdit1->document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor(doc).setBlockCharFormat(start);
+    doc->setUndoRedoEnabled(undo);
+    RichEdit1->setCurrentCharFormat(start);
+}
+
 void TTextPaperForm::ToolButNewClick()
 {
     RichEdit1->clear();
+    startTyping();
 }
 
 void TTextPaperForm::ToolButOpenClick()
