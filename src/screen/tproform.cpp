@@ -12,6 +12,7 @@
 #include "areas/clock/tframetime.h"
 #include "areas/text/tframetext.h"
 #include "areas/text/tframetitle.h"
+#include "screen/areahooks.h"
 #include "screen/tframeact.h"
 #include "screen/tframelocat.h"
 
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSpinBox>
 
 using namespace Qt::Literals::StringLiterals;
@@ -62,6 +64,17 @@ TProForm::TProForm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::T
     FrameNoise1 = addFrame<TFrameNoise>(this, 184, u"FrameNoise1"_s);
     FrameCartoon1 = addFrame<TFrameCartoon>(this, 184, u"FrameCartoon1"_s);
     FrameLunarCalendar1 = addFrame<TFrameLunarCalendar>(this, 184, u"FrameLunarCalendar1"_s);
+
+    // The screen window's area images draw and open text pages through the page list's own
+    // routines: a mouse edit redraws the selected page, a double click opens it in its editor.
+    AreaHooks::DrawPage = [frame = QPointer<TFrameText>(FrameText1)](const QString &area, const QString &file, int k) {
+        if (frame)
+            frame->DrawPage(area, file, k);
+    };
+    AreaHooks::OpenPage = [frame = QPointer<TFrameText>(FrameText1)](const QString &, int k) {
+        if (frame)
+            frame->openPage(k);
+    };
 
     // The position edits and their labels lie hidden in the screen summary; the language pass
     // sets the labels' captions.
@@ -144,7 +157,11 @@ bool TProForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-TProForm::~TProForm() = default;
+TProForm::~TProForm()
+{
+    AreaHooks::DrawPage = nullptr;
+    AreaHooks::OpenPage = nullptr;
+}
 
 void TProForm::closeEvent(QCloseEvent *event)
 {

@@ -1,6 +1,7 @@
 #include "areas/text/ttextpaperform.h"
 #include "ui_ttextpaperform.h"
 
+#include "areas/text/breakerlayout.h"
 #include "areas/text/pagelist.h"
 #include "areas/text/textareacontext.h"
 #include "areas/text/tframetext.h"
@@ -80,17 +81,15 @@ TTextPaperForm::TTextPaperForm(QWidget *parent) : QDialog(parent), ui(std::make_
     for (QToolButton *b : {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight})
         b->setAutoExclusive(false); // all three can be up
 
+    // The display lines are the renderer's: the program's line breaker places them.
+    RichEdit1->document()->setDocumentLayout(new BreakerTextLayout(RichEdit1->document()));
     RichEdit1->document()->documentLayout()->setPaintDevice(&layoutDevice());
     RichEdit1->document()->setDocumentMargin(0);
     RichEdit1->setLineWrapMode(QTextEdit::FixedPixelWidth);
     RichEdit1->setAcceptRichText(true);
     setBackground(0);
-    QTextCharFormat start;
-    start.setFontFamilies(QStringList{u"宋体"_s});
-    start.setFontPointSize(9);
-    start.setForeground(QColor(255, 0, 0));
     RichEdit1->document()->setDefaultFont(FontMetricsProvider::qtFont({u"宋体"_s, 9, 0x0000FF}));
-    RichEdit1->setCurrentCharFormat(start);
+    startTyping();
 
     connect(ui->ToolButNew, &QToolButton::clicked, this, [this] { ToolButNewClick(); });
     connect(ui->ToolButOpen, &QToolButton::clicked, this, [this] { ToolButOpenClick(); });
@@ -135,6 +134,7 @@ void TTextPaperForm::loadPageFile(const QString &path)
     RichEdit1->clear();
     if (RenderedFrames::fileExists(path))
         RichText::load(path, *RichEdit1->document());
+    startTyping();
     EditLineSpaceChange();
 }
 
@@ -163,6 +163,8 @@ void TTextPaperForm::showEvent(QShowEvent *event)
     RichEdit1->setGeometry(2, 2, areaWidth + 3 + scroll, 306);
     // The text breaks at the renderer's width: the area's width + 3 pixels.
     RichEdit1->setLineWrapColumnOrWidth(areaWidth + 3);
+    if (auto *layout = qobject_cast<BreakerTextLayout *>(RichEdit1->document()->documentLayout()))
+        layout->setAlignWidth(areaWidth); // centred and right-aligned lines within the area
     setBackground(ui->CombBackColor->currentIndex());
     for (QToolButton *b : {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight})
         b->setChecked(false);
@@ -170,9 +172,30 @@ void TTextPaperForm::showEvent(QShowEvent *event)
     PageModified = false;
 }
 
+void TTextPaperForm::startTyping()
+{
+    // An empty text is typed in red 宋体 9, as the editor starts; clearing the edit would
+    // otherwise leave black (unseen on the black background) in the widget's own font.
+    if (!RichEdit1->document()->isEmpty())
+        return;
+    QTextCharFormat start;
+    start.setFontFamilies(QStringList{u"宋体"_s});
+    start.setFontPointSize(9);
+    start.setForeground(QColor(255, 0, 0));
+    // The paragraph mark too, or a click into the empty text would take its format back. Not an
+    // undo step: the text was just cleared or loaded.
+    QTextDocument *doc = RichEdit1->document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor(doc).setBlockCharFormat(start);
+    doc->setUndoRedoEnabled(undo);
+    RichEdit1->setCurrentCharFormat(start);
+}
+
 void TTextPaperForm::ToolButNewClick()
 {
     RichEdit1->clear();
+    startTyping();
 }
 
 void TTextPaperForm::ToolButOpenClick()

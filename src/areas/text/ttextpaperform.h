@@ -52,6 +52,7 @@ protected:
 private:
     // Writes the page file and its four keys and redraws the page; false when nothing is selected.
     void savePage();
+    void startTyping();
     void mirrorSelection(bool full);
     void applyCharFormat(const class QTextCharFormat &format);
     void setAlignment(Qt::Alignment alignment);

@@ -2,9 +2,12 @@
 // driven through their windows on a temporary project.
 
 #include "app/tmainform.h"
+#include "areas/text/breakerlayout.h"
+#include "areas/text/pagelist.h"
 #include "areas/text/tablefile.h"
 #include "areas/text/tablegridmodel.h"
 #include "areas/text/textareacontext.h"
+#include "areas/text/textpagerenderer.h"
 #include "areas/text/tframetext.h"
 #include "areas/text/tframetitle.h"
 #include "areas/text/ttableform.h"
@@ -29,6 +32,7 @@
 #include <QDirIterator>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSet>
 #include <QTableView>
 #include <QTextBlock>
@@ -132,6 +136,13 @@ protected:
     ScriptedPrompts prompts;
     std::function<void(QDialog *)> modal;
 };
+
+void mouse(QWidget *target, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
 
 void typeText(QWidget *w, const QString &text)
 {
@@ -305,6 +316,104 @@ TEST_F(TextEditors, PageEditorSavesTheFileAndKeysAndAsksOnlyAfterAChange)
     frame()->TreeVTextDblClick();
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_EQ(readBytes(projectFile), project);
+}
+
+TEST_F(TextEditors, AreaImageDoubleClickOpensThePageAndAResizeRedrawsIt)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButText"_s);
+    click(frame(), u"ToolButText"_s);
+    pages()->setCurrentItem(pages()->topLevelItem(1));
+    AreaImage *image = TreeVForm->findAreaImage(u"Scr1j1t1"_s);
+    ASSERT_TRUE(image);
+
+    // A double click on the area's image opens the selected page, page 2, in the page editor.
+    QString opened;
+    modal = [&opened](QDialog *d) {
+        opened = d->objectName();
+        auto *edit = in<QTextEdit>(d, u"RichEdit1"_s);
+        edit->setHtml(
+            u"<p style='font-family:宋体; font-size:12px; color:#ffff00'>双击打开 LED 第二页，全部文字。</p>"_s);
+        in<QToolButton>(d, u"ToolButSave"_s)->click();
+    };
+    mouse(image, QEvent::MouseButtonPress, {20, 10}, Qt::LeftButton);
+    mouse(image, QEvent::MouseButtonRelease, {20, 10}, Qt::NoButton);
+    mouse(image, QEvent::MouseButtonDblClick, {20, 10}, Qt::LeftButton);
+    mouse(image, QEvent::MouseButtonRelease, {20, 10}, Qt::NoButton);
+    EXPECT_EQ(opened, u"TextPaperForm"_s);
+    const QString file = dir.file(u"p/File/文1.rtf"_s);
+    QTextDocument doc;
+    ASSERT_TRUE(RichText::load(file, doc));
+    EXPECT_TRUE(doc.toPlainText().startsWith(u"双击打开"_s));
+
+    // A resize from the bottom-right corner: the mouse-up draws the page's first screenful at
+    // the new size (inside the aqua frame).
+    modal = nullptr;
+    const QSize before = image->size();
+    const QPoint corner(before.width() - 1, before.height() - 1);
+    mouse(image, QEvent::MouseButtonPress, corner, Qt::LeftButton); // voided by the double click
+    mouse(image, QEvent::MouseButtonRelease, corner, Qt::NoButton);
+    mouse(image, QEvent::MouseMove, corner, Qt::NoButton); // hovering finds the edges
+    mouse(image, QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    mouse(image, QEvent::MouseMove, corner - QPoint(20, 10), Qt::LeftButton);
+    mouse(image, QEvent::MouseButtonRelease, corner - QPoint(20, 10), Qt::NoButton);
+    const QSize after(ini().readInteger(u"Scr1j1t1"_s, u"with"_s, 0), ini().readInteger(u"Scr1j1t1"_s, u"heigth"_s, 0));
+    EXPECT_EQ(after, before - QSize(20, 10));
+    QImage expected;
+    const RenderContext ctx{ini(), dir.file(u"p"_s), nullptr};
+    PageList::DrawPage(ctx, u"Scr1j1t1"_s, file, 2, &expected, QString());
+    const QImage shown = areaPicture(u"Scr1j1t1"_s);
+    ASSERT_EQ(shown.size(), after);
+    ASSERT_EQ(expected.size(), after);
+    EXPECT_EQ(shown.copy(1, 1, after.width() - 2, after.height() - 2).convertToFormat(QImage::Format_RGB32),
+              expected.copy(1, 1, after.width() - 2, after.height() - 2).convertToFormat(QImage::Format_RGB32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            colours.insert(expected.pixel(x, y));
+    EXPECT_GT(colours.size(), 1); // the text is drawn
+}
+
+TEST_F(TextEditors, PageEditorBreaksItsLinesWhereTheRendererBreaks)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButText"_s);
+    pages()->setCurrentItem(pages()->topLevelItem(0));
+    const QString latin = u"LED display controller, office fine-tuned, version 2.0: "_s;
+    const QString mixed = u"欢迎使用LED显示屏控制系统，本系统支持中文和English混合排版。注意：请勿断电！"
+                          u"Supercalifragilisticexpialidocious长单词，以及（括号）和“引号”。"_s;
+    for (const int width : {64, 100, 250}) {
+        SCOPED_TRACE(width);
+        ini().writeInteger(u"Scr1j1t1"_s, u"with"_s, width);
+        QStringList editorLines, rendererLines;
+        modal = [&](QDialog *d) {
+            auto *edit = in<QTextEdit>(d, u"RichEdit1"_s);
+            edit->clear();
+            QTextCursor c(edit->document());
+            c.insertText(latin, RichText::charFormatOf({u"宋体"_s, 9, 0x0000FF}));
+            c.insertText(mixed, RichText::charFormatOf({u"宋体"_s, 12, 0x00FFFF, true}));
+            c.insertText(u"\u2028第二行，"_s + mixed.left(30), RichText::charFormatOf({u"黑体"_s, 10, 0x00FF00}));
+            QTextBlockFormat centred;
+            centred.setAlignment(Qt::AlignHCenter);
+            c.insertBlock(centred);
+            c.insertText(mixed.mid(10), RichText::charFormatOf({u"宋体"_s, 9, 0x0000FF, false, true}));
+            for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+                for (const auto &[start, end] : BreakerTextLayout::blockLines(b))
+                    editorLines.append(b.text().mid(start, end - start).remove(QChar::LineSeparator));
+            const FontMetricsProvider metrics;
+            for (const DisplayLine &line : breakLines(RichText::paragraphs(*edit->document()), width + 3, metrics)) {
+                QString text;
+                for (const RichText::Char &ch : line.chars)
+                    text += ch.text;
+                rendererLines.append(text);
+            }
+        };
+        prompts.expect(u"文本已修改是否保存？"_s, PromptAnswer::No);
+        frame()->TreeVTextDblClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_GT(rendererLines.size(), 3);
+        EXPECT_EQ(editorLines, rendererLines);
+    }
 }
 
 TEST_F(TextEditors, TableEditorFormatsSavesAndAsksAndTheTitleDialogWritesItsKeys)

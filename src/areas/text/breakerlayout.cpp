@@ -1,0 +1,205 @@
+#include "areas/text/breakerlayout.h"
+
+#include "platform/canvas.h"
+#include "platform/linebreaker.h"
+#include "platform/richtext.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+#include <limits>
+
+BreakerTextLayout::BreakerTextLayout(QTextDocument *doc)
+    : QAbstractTextDocumentLayout(doc), m_metrics(new FontMetricsProvider)
+{
+}
+
+BreakerTextLayout::~BreakerTextLayout()
+{
+    delete m_metrics;
+}
+
+void BreakerTextLayout::setAlignWidth(int width)
+{
+    m_alignWidth = width;
+    relayout();
+}
+
+int BreakerTextLayout::breakWidth() const
+{
+    const qreal w = document()->pageSize().width();
+    return w > 0 && w < 1e6 ? int(w) : std::numeric_limits<int>::max() / 4;
+}
+
+void BreakerTextLayout::documentChanged(int, int, int)
+{
+    relayout();
+}
+
+void BreakerTextLayout::relayout()
+{
+    if (m_layingOut)
+        return;
+    m_layingOut = true;
+    const int width = breakWidth();
+    const int alignWidth = m_alignWidth > 0 ? m_alignWidth : std::min(width, 1 << 20);
+    const FontSpec defaults = RichText::defaultFont();
+    qreal y = 0;
+    std::vector<LineBreaker::Char> chars;
+    std::vector<int> offsets; // block position of each character, and the block's length at the end
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        chars.clear();
+        offsets.clear();
+        // The characters with the renderer's widths: one code point each, in its fragment's font.
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid())
+                continue;
+            const FontSpec font = RichText::fontOf(frag.charFormat(), defaults);
+            const int start = frag.position() - block.position();
+            for (int i = start; i < start + frag.length(); ++i) {
+                const int len =
+                    text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+                const QStringView ch = QStringView(text).mid(i, len);
+                chars.push_back({ch, m_metrics->charWidth(font, ch)});
+                offsets.push_back(i);
+                i += len - 1;
+            }
+        }
+        offsets.push_back(int(text.size()));
+
+        // A line separator ends a paragraph inside the block, as the renderer reads it.
+        std::vector<QPair<int, int>> lines; // [start, end) in characters
+        size_t from = 0;
+        for (size_t i = 0; i <= chars.size(); ++i) {
+            const bool separator = i < chars.size() && chars[i].text.size() == 1 &&
+                                   (chars[i].text[0] == QChar::LineSeparator || chars[i].text[0] == QChar(0x0B));
+            if (i < chars.size() && !separator)
+                continue;
+            const auto para = std::span<const LineBreaker::Char>(chars).subspan(from, i - from);
+            for (const LineBreaker::Line &l : LineBreaker::breakParagraph(para, width))
+                lines.push_back({int(from + l.start), int(from + l.end)});
+            if (separator)
+                lines.back().second = int(i + 1); // the separator ends the paragraph's last line
+            from = i + 1;
+        }
+
+        QTextLayout *layout = block.layout();
+        QTextOption option = document()->defaultTextOption();
+        // Each line takes the breaker's characters (a count that ends the line wherever Qt would
+        // break); the lines are aligned here, as the renderer aligns them.
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        option.setAlignment(Qt::AlignLeft);
+        layout->setTextOption(option);
+        const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        const QTextBlockFormat format = block.blockFormat();
+        const qreal spacing = format.lineHeightType() == QTextBlockFormat::LineDistanceHeight ? format.lineHeight() : 0;
+        layout->beginLayout();
+        qreal ly = 0;
+        for (const auto &[start, end] : lines) {
+            QTextLine line = layout->createLine();
+            if (!line.isValid())
+                break;
+            line.setNumColumns(offsets[size_t(end)] - offsets[size_t(start)]);
+            qreal x = 0;
+            if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+                const qreal rest = alignWidth - line.naturalTextWidth();
+                x = alignment & Qt::AlignRight ? rest : std::trunc(rest / 2);
+            }
+            line.setPosition(QPointF(x, ly));
+            ly += line.height() + spacing;
+        }
+        layout->endLayout();
+        layout->setPosition(QPointF(0, y));
+        y += ly;
+        block.setLineCount(layout->lineCount());
+    }
+    m_height = y;
+    m_layingOut = false;
+    emit documentSizeChanged(documentSize());
+    emit update(QRectF(0, 0, 1e9, 1e9));
+}
+
+QList<QPair<int, int>> BreakerTextLayout::blockLines(const QTextBlock &block)
+{
+    QList<QPair<int, int>> out;
+    const QTextLayout *layout = block.layout();
+    for (int i = 0; layout && i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        out.append({line.textStart(), line.textStart() + line.textLength()});
+    }
+    return out;
+}
+
+void BreakerTextLayout::draw(QPainter *painter, const PaintContext &context)
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout *layout = block.layout();
+        const QRectF box = layout->boundingRect().translated(layout->position());
+        if (context.clip.isValid() && !box.adjusted(0, 0, 1e6, 0).intersects(context.clip))
+            continue;
+        const int bpos = block.position();
+        const int blen = block.length();
+        QList<QTextLayout::FormatRange> selections;
+        for (const Selection &s : context.selections) {
+            const int a = qMax(s.cursor.selectionStart() - bpos, 0);
+            const int b = qMin(s.cursor.selectionEnd() - bpos, blen);
+            if (a < b)
+                selections.append({a, b - a, s.format});
+        }
+        layout->draw(painter, QPointF(0, 0), selections, context.clip);
+        if (context.cursorPosition >= bpos && context.cursorPosition < bpos + blen)
+            layout->drawCursor(painter, QPointF(0, 0), context.cursorPosition - bpos, 1);
+    }
+}
+
+int BreakerTextLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    QTextBlock last;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        last = block;
+        QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal top = layout->position().y() + line.y();
+            const bool lastLine = !block.next().isValid() && i + 1 == layout->lineCount();
+            if (point.y() < top + line.height() || (lastLine && accuracy == Qt::FuzzyHit)) {
+                if (accuracy == Qt::ExactHit &&
+                    (point.y() < top || point.x() < line.x() || point.x() > line.x() + line.naturalTextWidth()))
+                    return -1;
+                return block.position() + line.xToCursor(point.x() - layout->position().x());
+            }
+        }
+    }
+    if (accuracy == Qt::ExactHit || !last.isValid())
+        return -1;
+    return last.position() + last.length() - 1;
+}
+
+int BreakerTextLayout::pageCount() const
+{
+    return 1;
+}
+
+QSizeF BreakerTextLayout::documentSize() const
+{
+    const qreal w = document()->pageSize().width();
+    return QSizeF(w > 0 ? w : 0, m_height);
+}
+
+QRectF BreakerTextLayout::frameBoundingRect(QTextFrame *) const
+{
+    return QRectF(QPointF(0, 0), documentSize());
+}
+
+QRectF BreakerTextLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    if (!block.isValid() || !block.layout())
+        return QRectF();
+    const QTextLayout *layout = block.layout();
+    QRectF r = layout->boundingRect();
+    r.moveTopLeft(layout->position());
+    r.setWidth(std::max<qreal>(r.width(), documentSize().width()));
+    return r;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The page editor's line layout: the editor shows its text in the lines the page renderer draws,
+// breaking every paragraph with the program's one line breaker at the same width and with the
+// same character widths, so a line ends on the same character in the editor as on the sign.
+// The document's text is never changed; only its display lines are placed.
+
+#include <QAbstractTextDocumentLayout>
+#include <QList>
+#include <QTextBlock>
+
+class FontMetricsProvider;
+
+class BreakerTextLayout : public QAbstractTextDocumentLayout {
+    Q_OBJECT
+public:
+    // Breaks at the document's page width (the renderer's break width); lines are aligned within
+    // alignWidth pixels (the area's width), or the page width when it is 0 or less.
+    explicit BreakerTextLayout(QTextDocument *doc);
+    ~BreakerTextLayout() override;
+
+    void setAlignWidth(int width);
+
+    // The display lines of a block as [start, end) positions inside the block, laid out.
+    static QList<QPair<int, int>> blockLines(const QTextBlock &block);
+
+    void draw(QPainter *painter, const PaintContext &context) override;
+    int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override;
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame *frame) const override;
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    void relayout();
+    int breakWidth() const;
+
+    int m_alignWidth = 0;
+    qreal m_height = 0;
+    bool m_layingOut = false;
+    FontMetricsProvider *m_metrics = nullptr;
+};
