@@ -39,6 +39,9 @@ void fillSizes(QComboBox *box)
 void fillFontNames(QComboBox *box)
 {
     ChoiceLists::fillFontNames(box);
+    // Sized for a usual name, not the longest installed one: the frames have a fixed width.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(6);
 }
 
 void fillColors(QComboBox *box)
