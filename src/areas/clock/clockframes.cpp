@@ -3,7 +3,9 @@
 #include "areas/clock/cartoonclip.h"
 #include "areas/clock/clockkeys.h"
 #include "areas/clock/clocktime.h"
+#include "platform/errors.h"
 #include "platform/inifile.h"
+#include "platform/integertext.h"
 
 #include <optional>
 
@@ -19,18 +21,21 @@ QString flag(bool v)
     return v ? u"1"_s : u"0"_s;
 }
 
-// Whole numbers typed into edits, converted in order; the first that fails is kept.
+// Whole numbers typed into edits, converted in order by the shared conversion; the first that
+// fails is kept, and the frame shows the conversion's own message for it.
 class Numbers {
 public:
     int operator()(const QString &text)
     {
-        bool ok = false;
-        const int v = text.trimmed().toInt(&ok, 10);
-        if (!ok && m_result.ok) {
-            m_result.ok = false;
-            m_result.badNumber = text;
+        try {
+            return strToInt(text);
+        } catch (const UserError &) {
+            if (m_result.ok) {
+                m_result.ok = false;
+                m_result.badNumber = text;
+            }
+            return 0;
         }
-        return ok ? v : 0;
     }
     const StoreResult &result() const { return m_result; }
     bool ok() const { return m_result.ok; }
@@ -275,8 +280,7 @@ PlateAreaSettings plateSettings(const PlateFrame &f, bool *ok)
 StoreResult storePlateFrame(IniFile &ini, const QString &section, PlateFrame &f, PlateAreaSettings *draw)
 {
     auto clamp = [](QString &text, int limit) {
-        bool ok = false;
-        if (text.trimmed().toInt(&ok, 10) > limit && ok)
+        if (IniFile::toInteger(text).value_or(0) > limit)
             text = QString::number(limit);
     };
     clamp(f.diffHours, 24);

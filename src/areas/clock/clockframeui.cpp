@@ -6,6 +6,7 @@
 #include "platform/choicelists.h"
 #include "platform/errors.h"
 #include "platform/handlerguard.h"
+#include "platform/integertext.h"
 #include "platform/updown.h"
 
 #include <QComboBox>
@@ -38,6 +39,9 @@ void fillSizes(QComboBox *box)
 void fillFontNames(QComboBox *box)
 {
     ChoiceLists::fillFontNames(box);
+    // Sized for a usual name, not the longest installed one: the frames have a fixed width.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(6);
 }
 
 void fillColors(QComboBox *box)
@@ -61,17 +65,16 @@ void selectIndex(QComboBox *box, int index)
 
 void showBadNumber(QWidget *parent, const QString &text)
 {
-    guarded(parent, [&] { throw UserError(u"'"_s + text + u"' is not a valid integer value"_s); });
+    // The shared conversion raises its own message; guarded() shows it.
+    guarded(parent, [&] { (void)strToInt(text); });
 }
 
 } // namespace ClockFrameUi
 
-#include "platform/inifile.h"
-
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
-#include <QSpinBox>
 
 namespace ClockFrameUi {
 
@@ -84,35 +87,34 @@ void bindChanges(QWidget *frame, const std::function<void()> &change, const bool
     for (QComboBox *box : frame->findChildren<QComboBox *>())
         QObject::connect(box, &QComboBox::currentIndexChanged, frame, run);
     for (QLineEdit *edit : frame->findChildren<QLineEdit *>())
-        if (!qobject_cast<QSpinBox *>(edit->parent()) && !qobject_cast<QDateTimeEdit *>(edit->parent()))
+        if (!qobject_cast<QAbstractSpinBox *>(edit->parent()))
             QObject::connect(edit, &QLineEdit::textChanged, frame, run);
+    // The arrows of an up-down write into its edit, whose textChanged runs the change once.
     for (QAbstractButton *button : frame->findChildren<QAbstractButton *>())
-        QObject::connect(button, &QAbstractButton::clicked, frame, run);
+        if (!qobject_cast<UpDown *>(button->parent()))
+            QObject::connect(button, &QAbstractButton::clicked, frame, run);
     for (QDateTimeEdit *picker : frame->findChildren<QDateTimeEdit *>())
         QObject::connect(picker, &QDateTimeEdit::dateTimeChanged, frame, run);
-    for (QSpinBox *upDown : frame->findChildren<QSpinBox *>()) {
+    attachUpDowns(frame);
+}
+
+void attachUpDowns(QWidget *frame)
+{
+    for (UpDown *upDown : frame->findChildren<UpDown *>()) {
         QLineEdit *edit = nullptr;
         for (QObject *sibling : upDown->parent()->children())
             if (auto *e = qobject_cast<QLineEdit *>(sibling))
                 edit = e;
-        if (edit)
-            QObject::connect(upDown, &QSpinBox::valueChanged, frame, [edit, holding](int v) {
-                if (!*holding)
-                    edit->setText(QString::number(v));
-            });
+        upDown->setAssociate(edit);
+        upDown->setRange(upDown->property("minimum").toInt(), upDown->property("maximum").toInt());
     }
 }
 
 void setEditUpDown(QWidget *frame, const QString &editName, const QString &text)
 {
-    auto *edit = frame->findChild<QLineEdit *>(editName);
-    if (!edit)
-        return;
-    for (QObject *sibling : edit->parent()->children())
-        if (auto *upDown = qobject_cast<QSpinBox *>(sibling))
-            if (const auto v = IniFile::toInteger(text))
-                upDown->setValue(*v);
-    edit->setText(text);
+    // The up-down reads its position from the edit, so the stored text alone sets both.
+    if (auto *edit = frame->findChild<QLineEdit *>(editName))
+        edit->setText(text);
 }
 
 } // namespace ClockFrameUi

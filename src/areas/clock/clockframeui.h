@@ -32,8 +32,10 @@ namespace ClockFrameUi {
 // Binds change to every list, edit, button and date-time picker of the frame (not while *holding
 // is true), and each up-down to the edit beside it: its arrows set the edit's text.
 void bindChanges(QWidget *frame, const std::function<void()> &change, const bool *holding);
-// Sets an up-down and its edit: the position from the text's number (when it is one), then the
-// text as stored.
+// Associates every up-down of the frame with the edit beside it, in the range its "minimum" and
+// "maximum" properties give; typed values outside the range are kept.
+void attachUpDowns(QWidget *frame);
+// Sets an edit (and so its up-down's position) to the text as stored.
 void setEditUpDown(QWidget *frame, const QString &editName, const QString &text);
 } // namespace ClockFrameUi
 

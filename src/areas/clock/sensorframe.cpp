@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,8 +31,6 @@ SensorFrame::SensorFrame(QFrame *frame, SensorKind kind, const QString &editName
     m_underline = frame->findChild<QToolButton *>(toolPrefix + u"Under"_s);
     m_adjust1 = frame->findChild<QLineEdit *>(u"EditAdjust1"_s);
     m_adjust2 = frame->findChild<QLineEdit *>(u"EditAdjust2"_s);
-    m_upDown1 = frame->findChild<QSpinBox *>(u"UpDown1"_s);
-    m_upDown2 = frame->findChild<QSpinBox *>(u"UpDown2"_s);
 
     fillFontNames(m_name);
     fillSizes(m_size);
@@ -56,15 +53,8 @@ SensorFrame::SensorFrame(QFrame *frame, SensorKind kind, const QString &editName
             if (!m_loading)
                 change();
         });
-    // The up-downs set their edits' text; typed values are not clamped.
-    connect(m_upDown1, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!m_loading)
-            m_adjust1->setText(QString::number(v));
-    });
-    connect(m_upDown2, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!m_loading)
-            m_adjust2->setText(QString::number(v));
-    });
+    // The up-downs write into their edits; typed values are not clamped.
+    attachUpDowns(frame);
     m_adjust1->installEventFilter(this);
     m_adjust2->installEventFilter(this);
 }
@@ -109,9 +99,7 @@ void SensorFrame::load(const QString &section)
     selectText(m_size, f.size);
     selectText(m_name, f.fontName);
     selectIndex(m_color, f.color);
-    m_upDown1->setValue(IniFile::toInteger(f.correction1).value_or(0));
     m_adjust1->setText(f.correction1);
-    m_upDown2->setValue(IniFile::toInteger(f.correction2).value_or(1));
     m_adjust2->setText(f.correction2);
     selectIndex(m_format, f.format);
     m_bold->setChecked(f.bold);

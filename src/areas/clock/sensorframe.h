@@ -11,7 +11,6 @@
 class QComboBox;
 class QFrame;
 class QLineEdit;
-class QSpinBox;
 class QToolButton;
 
 class SensorFrame : public QObject {
@@ -42,5 +41,4 @@ private:
     QComboBox *m_size, *m_name, *m_color, *m_format, *m_sensor;
     QToolButton *m_bold, *m_italic, *m_underline;
     QLineEdit *m_adjust1, *m_adjust2;
-    QSpinBox *m_upDown1, *m_upDown2;
 };

@@ -35,10 +35,8 @@ TFrameCartoon::TFrameCartoon(QWidget *parent) : QFrame(parent), ui(std::make_uni
     connect(ui->CombCartSpeed, &QComboBox::currentIndexChanged, this, store);
     connect(ui->EditCartType, &QLineEdit::textChanged, this, store);
     connect(ui->EditCartPath, &QLineEdit::textChanged, this, store);
-    connect(ui->UpDown1, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!m_loading)
-            ui->EditCartType->setText(QString::number(v));
-    });
+    ui->UpDown1->setAssociate(ui->EditCartType);
+    ui->UpDown1->setRange(1, 200);
     connect(ui->CheckBInvert, &QCheckBox::clicked, this, [this] {
         if (!m_loading)
             CheckBInvertClick();
@@ -69,7 +67,6 @@ void TFrameCartoon::LoadCartoonArea(const QString &section)
     ui->EditCartPath->setText(f.path);
     selectIndex(ui->CombCartSpeed, f.speed);
     ui->CheckBInvert->setChecked(f.invert);
-    ui->UpDown1->setValue(IniFile::toInteger(f.cartType).value_or(1));
     ui->EditCartType->setText(f.cartType);
     m_loading = false;
 }

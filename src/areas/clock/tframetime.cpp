@@ -59,16 +59,7 @@ TFrameTime::TFrameTime(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui
              ui->TolTextBold, ui->TolTextItalic, ui->TolTextUnder, ui->ToolButton1, ui->ToolButton2, ui->ToolButton3,
              ui->CheckBox1, ui->CheckBox2, ui->CheckBWeek, ui->Time_Check, ui->RadioButton1, ui->RadioButton2})
         connect(b, &QAbstractButton::clicked, this, changed);
-    const std::pair<QSpinBox *, QLineEdit *> upDowns[] = {{ui->UpDown1, ui->EditTextX},
-                                                          {ui->UpDown2, ui->EditTextY},
-                                                          {ui->UpDown3, ui->EditHour},
-                                                          {ui->UpDown4, ui->EditMin},
-                                                          {ui->UpDown5, ui->EditSec}};
-    for (const auto &[upDown, edit] : upDowns)
-        connect(upDown, &QSpinBox::valueChanged, this, [this, edit](int v) {
-            if (!m_loading)
-                edit->setText(QString::number(v));
-        });
+    attachUpDowns(this);
     ui->EditTextX->installEventFilter(this);
     ui->EditTextY->installEventFilter(this);
     // The clock-family hooks of the screen and the preview call the frames, which exist from now on.
@@ -132,9 +123,7 @@ void TFrameTime::apply(const ClockFrames::TimeFrame &f)
     selectText(ui->CombTextFontSize, f.fontSize);
     selectIndex(ui->CombTextFontColor, f.textColor);
     ui->EditTextX->setText(f.spacing);
-    ui->UpDown1->setValue(IniFile::toInteger(f.spacing).value_or(0));
     ui->EditTextY->setText(f.textY);
-    ui->UpDown2->setValue(IniFile::toInteger(f.textY).value_or(0));
     ui->TolTextBold->setChecked(f.bold);
     ui->TolTextItalic->setChecked(f.italic);
     ui->TolTextUnder->setChecked(f.underline);
@@ -157,11 +146,8 @@ void TFrameTime::apply(const ClockFrames::TimeFrame &f)
     ui->Time_timeedit->setText(f.timePattern);
     selectIndex(ui->CombDifferTime, f.diffSign);
     ui->EditHour->setText(f.diffHours);
-    ui->UpDown3->setValue(IniFile::toInteger(f.diffHours).value_or(0));
     ui->EditMin->setText(f.diffMinutes);
-    ui->UpDown4->setValue(IniFile::toInteger(f.diffMinutes).value_or(0));
     ui->EditSec->setText(f.diffSeconds);
-    ui->UpDown5->setValue(IniFile::toInteger(f.diffSeconds).value_or(0));
     ui->CheckBox1->setChecked(f.swap);
     m_loading = false;
 }

@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
+#include "platform/updown.h"
 #include "screen/areahooks.h"
 #include "screen/areaimage.h"
 #include "screen/previewtable.h"
@@ -22,7 +23,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <set>
@@ -125,8 +125,31 @@ TEST_F(ClockWindows, TemperatureFrameLoadsAndOneEditWritesAllKeys)
 
     frame->findChild<QComboBox *>(u"TemCombSensor"_s)->setCurrentIndex(2);
     EXPECT_EQ(keys(u"Scr1j1t4"_s), (QStringList{u"font=10/宋体/0/5/2/1/0/0/0"_s, u"dir=温度："_s, u"Sensor=2"_s}));
-    frame->findChild<QSpinBox *>(u"UpDown1"_s)->setValue(7);
+    auto *upDown = frame->findChild<UpDown *>(u"UpDown1"_s);
+    upDown->stepUp();
+    upDown->stepUp();
     EXPECT_EQ(keys(u"Scr1j1t4"_s).value(0), u"font=10/宋体/0/7/2/1/0/0/0"_s);
+}
+
+// The up-downs step within their range, but a typed value outside it is kept and written as typed.
+TEST_F(ClockWindows, TypedValuesOutsideTheUpDownRangeAreKept)
+{
+    TreeVForm->selectNode(area(4));
+    auto *temperature = ProForm->FrameTemperature1;
+    auto *adjust = temperature->findChild<QLineEdit *>(u"EditAdjust1"_s);
+    adjust->setText(u"150"_s); // the up-down counts 0 to 100
+    EXPECT_EQ(adjust->text(), u"150"_s);
+    EXPECT_EQ(keys(u"Scr1j1t4"_s).value(0), u"font=10/宋体/0/150/2/1/0/0/0"_s);
+    temperature->findChild<UpDown *>(u"UpDown1"_s)->stepUp();
+    EXPECT_EQ(adjust->text(), u"100"_s);
+
+    TreeVForm->selectNode(area(2));
+    auto *x = ProForm->FramePlate1->findChild<QLineEdit *>(u"EditX"_s);
+    x->setText(u"3000"_s); // the up-down counts 0 to 2048
+    EXPECT_EQ(x->text(), u"3000"_s);
+    EXPECT_TRUE(keys(u"Scr1j1t2"_s)
+                    .value(0)
+                    .endsWith(u"/3000/"_s + ProForm->FramePlate1->findChild<QLineEdit *>(u"EditY"_s)->text()));
 }
 
 TEST_F(ClockWindows, TimeFrameLoadsAndOneEditWritesAllKeys)
