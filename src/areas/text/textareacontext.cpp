@@ -5,11 +5,14 @@
 #include "areas/text/tframetext.h"
 #include "model/projectfile.h"
 #include "model/ttreevform.h"
+#include "platform/choicelists.h"
 #include "platform/fontalias.h"
 #include "platform/inifile.h"
 #include "screen/areaimage.h"
 #include "screen/tproform.h"
+#include "platform/updown.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QFont>
@@ -122,6 +125,36 @@ QStringList sizeList()
     for (int i = 8; i <= 72; ++i)
         sizes.append(QString::number(i));
     return sizes;
+}
+
+} // namespace TextAreaContext
+
+namespace TextAreaContext {
+
+using namespace Qt::Literals::StringLiterals;
+
+void setUpFormatLists(QComboBox *fontName, QComboBox *fontSize, QComboBox *fontColor, QComboBox *backColor)
+{
+    ChoiceLists::fillFontNames(fontName);
+    ChoiceLists::selectText(fontName, u"宋体"_s);
+    fontSize->addItems(sizeList());
+    fontSize->setCurrentIndex(1);
+    NumericKeyFilter::install(fontSize);
+    ChoiceLists::makeColorList(fontColor, sevenColors());
+    ChoiceLists::makeColorList(backColor, sevenColors());
+    fontColor->setCurrentIndex(1);
+    backColor->setCurrentIndex(0);
+}
+
+QImage &layoutDevice()
+{
+    static QImage device = [] {
+        QImage d(1, 1, QImage::Format_RGB32);
+        d.setDotsPerMeterX(3780); // 96 DPI
+        d.setDotsPerMeterY(3780);
+        return d;
+    }();
+    return device;
 }
 
 } // namespace TextAreaContext

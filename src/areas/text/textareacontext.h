@@ -4,11 +4,14 @@
 // window, and how a modal editor is shown (tests replace that).
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+
+class QComboBox;
 
 class AreaImage;
 class IniFile;
@@ -54,4 +57,10 @@ QList<QColor> sevenColors();
 void installFontSubstitutes();
 // The size list "8" to "72".
 QStringList sizeList();
+// The font, size and colour lists of the page and table editors as they start: 宋体, the second
+// size, red text on black.
+void setUpFormatLists(QComboBox *fontName, QComboBox *fontSize, QComboBox *fontColor, QComboBox *backColor);
+// A 96-DPI device on which the editors lay out their text, in pixels as the renderers measure,
+// whatever the screen's DPI.
+QImage &layoutDevice();
 } // namespace TextAreaContext

@@ -32,17 +32,6 @@ const QString kWordfont = u"wordfont"_s;
 const QString kFont = u"font"_s;
 const QString kDir = u"dir"_s;
 
-QImage &layoutDevice()
-{
-    static QImage device = [] {
-        QImage d(1, 1, QImage::Format_RGB32);
-        d.setDotsPerMeterX(3780); // 96 DPI
-        d.setDotsPerMeterY(3780);
-        return d;
-    }();
-    return device;
-}
-
 } // namespace
 
 TFrameTitle::TFrameTitle(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::TFrameTitle>())

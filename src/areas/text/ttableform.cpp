@@ -46,15 +46,7 @@ TTableForm::TTableForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<U
     const QString icon = AppDirs::current().programFile(u"Image/Logo.ico"_s);
     if (QFileInfo::exists(icon))
         setWindowIcon(QIcon(icon));
-    ChoiceLists::fillFontNames(ui->CombFontName);
-    ChoiceLists::selectText(ui->CombFontName, u"宋体"_s);
-    ui->CombFontSize->addItems(sizeList());
-    ui->CombFontSize->setCurrentIndex(1);
-    NumericKeyFilter::install(ui->CombFontSize);
-    ChoiceLists::makeColorList(ui->CombFontColor, sevenColors());
-    ChoiceLists::makeColorList(ui->CombBackColor, sevenColors());
-    ui->CombFontColor->setCurrentIndex(1);
-    ui->CombBackColor->setCurrentIndex(0);
+    setUpFormatLists(ui->CombFontName, ui->CombFontSize, ui->CombFontColor, ui->CombBackColor);
     for (QToolButton *b : {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight})
         b->setAutoExclusive(false);
 

@@ -33,22 +33,6 @@ using namespace TextAreaContext;
 
 TTextPaperForm *TextPaperForm = nullptr;
 
-namespace {
-
-// The document is laid out at 96 DPI, as the renderer measures, whatever the screen's DPI.
-QImage &layoutDevice()
-{
-    static QImage device = [] {
-        QImage d(1, 1, QImage::Format_RGB32);
-        d.setDotsPerMeterX(3780); // 96 DPI
-        d.setDotsPerMeterY(3780);
-        return d;
-    }();
-    return device;
-}
-
-} // namespace
-
 TTextPaperForm::TTextPaperForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TTextPaperForm>())
 {
     ui->setupUi(this);
@@ -60,15 +44,7 @@ TTextPaperForm::TTextPaperForm(QWidget *parent) : QDialog(parent), ui(std::make_
     if (QFileInfo::exists(icon))
         setWindowIcon(QIcon(icon));
 
-    ChoiceLists::fillFontNames(ui->CombFontName);
-    ChoiceLists::selectText(ui->CombFontName, u"宋体"_s);
-    ui->CombFontSize->addItems(sizeList());
-    ui->CombFontSize->setCurrentIndex(1);
-    NumericKeyFilter::install(ui->CombFontSize);
-    ChoiceLists::makeColorList(ui->CombFontColor, sevenColors());
-    ChoiceLists::makeColorList(ui->CombBackColor, sevenColors());
-    ui->CombFontColor->setCurrentIndex(1);
-    ui->CombBackColor->setCurrentIndex(0);
+    setUpFormatLists(ui->CombFontName, ui->CombFontSize, ui->CombFontColor, ui->CombBackColor);
     ui->UpDLineSpace->setAssociate(ui->EditLineSpace);
     ui->UpDLineSpace->setRange(-10, 100);
     ui->UpDLineSpace->setPosition(0);
