@@ -1,4 +1,4 @@
-#include "app/singleinstance.h"
+#include "shell/singleinstance.h"
 #include "app/startup.h"
 #include "app/tstartform.h"
 #include "platform/appdirs.h"

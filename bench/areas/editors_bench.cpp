@@ -2,6 +2,8 @@
 // title (the title file saved, the area drawn twice, "dir" checked), and a table editor save of a
 // 40 x 30 table with the page redrawn.
 #include "app/tmainform.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
 #include "areas/text/tablefile.h"
 #include "areas/text/tablegridmodel.h"
 #include "areas/text/tframetext.h"
@@ -48,7 +50,7 @@ struct Windows {
         TextPaperForm = new TTextPaperForm;
         TableForm = new TTableForm;
         TableTitleForm = new TTableTitleForm;
-        MainForm->loadAll(nullptr);
+        languageInUse().Texts.loadAll(nullptr);
         QDir().mkpath(root + u"/p/File"_s);
         QFile f(root + u"/p/Project.ini"_s);
         f.open(QIODevice::WriteOnly);
@@ -56,7 +58,7 @@ struct Windows {
                 "[Scr1j1]\r\nname=P1\r\n");
         f.close();
         MainForm->LoadProject(root + u"/p/Project.ini"_s);
-        MainForm->ProjectLoaded = true;
+        openProject().ProjectLoaded = true;
         TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0)->child(0));
     }
     QTreeWidgetItem *area(int i) { return TreeVForm->TreeView1->topLevelItem(0)->child(0)->child(i); }

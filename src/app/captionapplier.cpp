@@ -154,7 +154,7 @@ bool apply(const CaptionRow &row, const QString &text)
         break;
     case CaptionProperty::StatusPanel:
         if (auto *main = qobject_cast<TMainForm *>(obj))
-            main->setStatusText(0, text + main->ProjectName);
+            main->setStatusText(0, text + openProject().ProjectName);
         break;
     }
     return true;

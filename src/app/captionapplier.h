@@ -1,7 +1,7 @@
 #pragma once
 // Puts the texts of the caption table into the windows and controls that exist.
 
-#include "app/captiontable.h"
+#include "shell/captiontable.h"
 
 class QObject;
 class QWidget;

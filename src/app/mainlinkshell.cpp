@@ -1,13 +1,14 @@
 #include "app/mainlinkshell.h"
 
 #include "app/tmainform.h"
+#include "link/sendtoallstate.h"
 #include "model/ttreevform.h"
 
 #include <QTreeWidget>
 
 IniFile *MainLinkShell::projectIni()
 {
-    return MainForm ? MainForm->ProjectIni.get() : nullptr;
+    return openProject().ProjectIni.get();
 }
 
 int MainLinkShell::selectedScreen() const
@@ -46,18 +47,18 @@ QString MainLinkShell::languageText(const QString &key, const QString &builtin) 
         return builtin;
     for (const LanguageTexts::Entry &e : LanguageTexts::entries())
         if (key.compare(QString::fromUtf16(e.key), Qt::CaseInsensitive) == 0)
-            return static_cast<const LanguageTexts &>(*MainForm).*(e.member);
+            return languageTexts().*(e.member);
     return builtin;
 }
 
 QString MainLinkShell::caption() const
 {
-    return MainForm ? MainForm->windowTitle() : QString();
+    return languageInUse().Caption;
 }
 
 bool MainLinkShell::sendToAllRunning() const
 {
-    return MainForm && MainForm->SendToAllRunning;
+    return MainForm && sendToAllState().SendToAllRunning;
 }
 
 MainLinkShell &MainLinkShell::instance()

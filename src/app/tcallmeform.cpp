@@ -1,7 +1,7 @@
 #include "app/tcallmeform.h"
 #include "ui_tcallmeform.h"
 
-#include "app/shellsettings.h"
+#include "shell/shellsettings.h"
 #include "app/tmainform.h"
 
 #include <QDesktopServices>
@@ -48,9 +48,9 @@ void TCallMeForm::showEvent(QShowEvent *event)
 
 void TCallMeForm::FormShow()
 {
-    if (!MainForm || !MainForm->AboutIni)
+    if (!MainForm || !languageInUse().AboutIni)
         return;
-    const ContactLayout layout = ContactLayout::read(*MainForm->AboutIni);
+    const ContactLayout layout = ContactLayout::read(*languageInUse().AboutIni);
     resize(layout.width, layout.height);
     for (int i = 0; i < layout.lines.size(); ++i) {
         const ContactLayout::Line &line = layout.lines.at(i);
@@ -69,9 +69,9 @@ void TCallMeForm::FormShow()
 
 void TCallMeForm::Label62Click()
 {
-    if (!MainForm || !MainForm->AboutIni)
+    if (!MainForm || !languageInUse().AboutIni)
         return;
-    const QString target = MainForm->AboutIni->readString(u"item6"_s, u"text2"_s, QString()).trimmed();
+    const QString target = languageInUse().AboutIni->readString(u"item6"_s, u"text2"_s, QString()).trimmed();
     if (target.isEmpty())
         return;
     // An address opens in its program: a mail address in the mail program, else the browser.

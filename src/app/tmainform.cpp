@@ -1,13 +1,17 @@
 #include "app/tmainform.h"
+#include "senddata/sendstate.h"
+#include "link/sendtoallstate.h"
+#include "screen/previewcontrol.h"
+#include "shell/windowhooks.h"
 #include "ui_tmainform.h"
 
 #include "app/captionapplier.h"
-#include "app/captiontable.h"
-#include "app/languagelists.h"
-#include "app/screensummary.h"
-#include "app/shellplacement.h"
-#include "app/shellsettings.h"
-#include "app/shortcutkeys.h"
+#include "shell/captiontable.h"
+#include "shell/languagelists.h"
+#include "shell/screensummary.h"
+#include "shell/shellplacement.h"
+#include "shell/shellsettings.h"
+#include "shell/shortcutkeys.h"
 #include "app/tcallmeform.h"
 #include "app/teditionform.h"
 #include "app/tform_systemset.h"
@@ -115,8 +119,17 @@ void selectList(QComboBox *list, int selected)
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent), Timer1(new QTimer(this)), Timer2(new QTimer(this)), Timer3(new QTimer(this)),
-      Timer4(new QTimer(this)), Timer6(new QTimer(this)), ui(std::make_unique<Ui::TMainForm>())
+      Timer4(new QTimer(this)), ui(std::make_unique<Ui::TMainForm>()),
+      m_project(std::make_unique<OpenProject>()), m_language(std::make_unique<LanguageInUse>())
 {
+    OpenProject::install(m_project.get());
+    LanguageInUse::install(m_language.get());
+    PreviewControl::setHost(&previewHost());
+    WindowHooks::SetViewItemChecked = [this](const QString &item, bool checked) {
+        if (auto *action = findChild<QAction *>(item))
+            action->setChecked(checked);
+    };
+    WindowHooks::EnableForms = [this] { EnableForms(); };
     ui->setupUi(this);
     setObjectName(u"MainForm"_s);
     const AppDirs &dirs = AppDirs::current();
@@ -166,8 +179,7 @@ TMainForm::TMainForm(QWidget *parent)
     const std::tuple<QTimer *, const char16_t *, int> timers[] = {{Timer1, u"Timer1", 1000},
                                                                   {Timer2, u"Timer2", 1000},
                                                                   {Timer3, u"Timer3", 120000},
-                                                                  {Timer4, u"Timer4", 500},
-                                                                  {Timer6, u"Timer6", 100}};
+                                                                  {Timer4, u"Timer4", 500}};
     for (const auto &[timer, name, interval] : timers) {
         timer->setObjectName(QString::fromUtf16(name));
         timer->setInterval(interval);
@@ -180,7 +192,6 @@ TMainForm::TMainForm(QWidget *parent)
             ToolBar2StartDrag();
     });
     connect(Timer4, &QTimer::timeout, this, &TMainForm::Timer4Timer);
-    connect(Timer6, &QTimer::timeout, this, &TMainForm::Timer6Timer);
 
     // Menu items and toolbar buttons.
     const auto bind = [this](QAction *action, void (TMainForm::*handler)()) {
@@ -256,31 +267,33 @@ TMainForm::TMainForm(QWidget *parent)
     bind(ui->ToolBSendScrData, &TMainForm::ToolBSendScrDataClick);
     bind(ui->ToolButton2, &TMainForm::ToolButton2Click);
 
-    // The language texts hold their built-in texts until the first show applies the language
-    // file, so no window ever reads an empty default name or message.
-    loadAll(nullptr);
 
     // Construction proper.
-    UsbExporting = false;
-    MakingSendData = false;
+    sendState().UsbExporting = false;
+    sendState().MakingSendData = false;
     ui->NFrench->setVisible(false);
     ui->NGerman->setVisible(false);
     ui->NJapan->setVisible(false);
     ui->NOther->setVisible(false);
-    PathIni = std::make_unique<IniFile>(dirs.writableFile(u"path.ini"_s));
-    LayerItems.clear();
+    languageInUse().PathIni = std::make_unique<IniFile>(dirs.writableFile(u"path.ini"_s));
+    openProject().LayerItems.clear();
     const QString icon = dirs.programFile(u"Image/Logo.ico"_s);
     if (QFileInfo::exists(icon))
         setWindowIcon(QIcon(icon));
-    AboutIni = std::make_unique<IniFile>(dirs.programFile(u"About.ini"_s));
-    const AboutSettings about = AboutSettings::read(*AboutIni);
+    languageInUse().AboutIni = std::make_unique<IniFile>(dirs.programFile(u"About.ini"_s));
+    const AboutSettings about = AboutSettings::read(*languageInUse().AboutIni);
     setWindowTitle(about.caption);
     ui->NCallme->setVisible(about.showCallMe);
     ui->NHelp->setVisible(about.showHelp);
-    SendToAllRunning = false;
+    sendToAllState().SendToAllRunning = false;
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    PreviewControl::setHost(nullptr);
+    WindowHooks::SetViewItemChecked = nullptr;
+    WindowHooks::EnableForms = nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // First show
@@ -296,12 +309,12 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
-    KeysEnabled = true;
-    const AboutSettings about = AboutSettings::read(*AboutIni);
+    ShortcutKeys::KeysEnabled = true;
+    const AboutSettings about = AboutSettings::read(*languageInUse().AboutIni);
     Label2->setText(about.text1);
     Label2->setVisible(!about.text1.isEmpty());
 
-    const QString language = Language::current(*PathIni);
+    const QString language = Language::current(*languageInUse().PathIni);
     const Qt::ToolButtonStyle style =
         Language::showsToolbarCaptions(language) ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
     ui->ToolBar2->setToolButtonStyle(style);
@@ -313,9 +326,9 @@ void TMainForm::FormShow()
     QString languageFile = Language::filePath(AppDirs::current().program(), language);
     if (languageFile.isEmpty())
         languageFile = AppDirs::current().scratch() + u"/no-language.ini"_s;
-    LanguageIni = std::make_unique<IniFile>(languageFile);
+    languageInUse().LanguageIni = std::make_unique<IniFile>(languageFile);
     ApplyLanguage();
-    ProjectLoaded = false;
+    openProject().ProjectLoaded = false;
 
     placeWindows();
 
@@ -375,7 +388,7 @@ void TMainForm::centreShowForm()
 
 void TMainForm::ApplyLanguage()
 {
-    const IniFile *language = LanguageIni.get();
+    const IniFile *language = languageInUse().LanguageIni.get();
     const QList<CaptionRow> &rows = captionTable();
     for (int step = 1; step <= 13; ++step) {
         for (const CaptionRow &row : rows) {
@@ -383,20 +396,20 @@ void TMainForm::ApplyLanguage()
                 CaptionApplier::apply(row,
                                       readLanguageText(language, row.keyText(), row.builtinText()) + row.suffixText());
         }
-        loadStep(language, step);
+        languageInUse().Texts.loadStep(language, step);
         fillLists(step);
     }
 }
 
 void TMainForm::fillLists(int step)
 {
-    const IniFile *language = LanguageIni.get();
+    const IniFile *language = languageInUse().LanguageIni.get();
     switch (step) {
     case 4:
-        fillList(listOf(u"ScrSettingForm"_s, {}, u"CombSendMode"_s), {ScrSetting_Comm_Send, ScrSetting_Net_Send}, 0,
+        fillList(listOf(u"ScrSettingForm"_s, {}, u"CombSendMode"_s), {languageTexts().ScrSetting_Comm_Send, languageTexts().ScrSetting_Net_Send}, 0,
                  true);
         fillList(listOf(u"ScrSettingForm"_s, {}, u"CombScrColor"_s),
-                 {ScrSetting_Red_Color_Send, ScrSetting_Red_Green_Color_Send}, 0, true);
+                 {languageTexts().ScrSetting_Red_Color_Send, languageTexts().ScrSetting_Red_Green_Color_Send}, 0, true);
         break;
     case 5:
         refreshScreenInfo();
@@ -410,7 +423,7 @@ void TMainForm::fillLists(int step)
                  LanguageLists::BorderSpeedSelected, false);
         break;
     case 10:
-        fillList(listOf(u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s), entryEffects(), 0, true);
+        fillList(listOf(u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s), languageTexts().entryEffects(), 0, true);
         break;
     case 11:
         fillList(listOf(u"Form_Mac"_s, {}, u"com_Type"_s), LanguageLists::macLinks(language), 0, false);
@@ -427,12 +440,12 @@ void TMainForm::fillLists(int step)
 void TMainForm::refreshScreenInfo()
 {
     QAbstractItemView *view = programTree();
-    if (!view || !view->selectionModel() || !ProjectIni || !ProForm)
+    if (!view || !view->selectionModel() || !openProject().ProjectIni || !ProForm)
         return;
     const QModelIndex current = view->selectionModel()->currentIndex();
     if (!current.isValid() || current.parent().isValid() || !view->selectionModel()->isSelected(current))
         return;
-    const ScreenSummary sum = ScreenSummary::read(*ProjectIni, current.row() + 1, *this);
+    const ScreenSummary sum = ScreenSummary::read(*openProject().ProjectIni, current.row() + 1, languageTexts());
     const std::pair<const char16_t *, const QString *> labels[] = {
         {u"Label6", &sum.Label6},   {u"Label8", &sum.Label8},   {u"Label9", &sum.Label9}, {u"Label7", &sum.Label7},
         {u"Label10", &sum.Label10}, {u"Label11", &sum.Label11}, {u"Label3", &sum.Label3}, {u"Label1", &sum.Label1}};
@@ -448,9 +461,9 @@ void TMainForm::refreshScreenInfo()
 void TMainForm::SwitchLanguage(const QString &name)
 {
     guarded(this, [&] {
-        Language::setCurrent(*PathIni, name);
+        Language::setCurrent(*languageInUse().PathIni, name);
         Language::applyQtTranslation(name);
-        LanguageIni.reset();
+        languageInUse().LanguageIni.reset();
         const Qt::ToolButtonStyle style =
             Language::showsToolbarCaptions(name) ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
         ui->ToolBar2->setToolButtonStyle(style);
@@ -459,7 +472,7 @@ void TMainForm::SwitchLanguage(const QString &name)
         QString file = Language::filePath(AppDirs::current().program(), name);
         if (file.isEmpty())
             file = AppDirs::current().scratch() + u"/no-language.ini"_s;
-        LanguageIni = std::make_unique<IniFile>(file);
+        languageInUse().LanguageIni = std::make_unique<IniFile>(file);
         ApplyLanguage();
     });
 }
@@ -532,7 +545,7 @@ void TMainForm::keyReleaseEvent(QKeyEvent *event)
 
 void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
-    for (ShortcutCommand command : shortcutCommands(key, modifiers, KeysEnabled, ShortcutWindow::Main))
+    for (ShortcutCommand command : shortcutCommands(key, modifiers, ShortcutKeys::KeysEnabled, ShortcutWindow::Main))
         RunShortcut(command);
 }
 
@@ -598,6 +611,9 @@ void TMainForm::Timer4Timer()
 void TMainForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // The caption titles the other windows' message boxes.
+    if (event->type() == QEvent::WindowTitleChange)
+        languageInUse().Caption = windowTitle();
     if (event->type() != QEvent::WindowStateChange)
         return;
     const Qt::WindowStates now = windowState();

@@ -3,8 +3,9 @@
 // program shares (the open project file, the path, language and about files, the language texts
 // and the flags by which the windows coordinate).
 
-#include "app/languagetexts.h"
-#include "app/shortcutkeys.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
+#include "shell/shortcutkeys.h"
 #include "platform/inifile.h"
 
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class PreviewHost;
 class QLabel;
 class ScreenSender;
 class SendHost;
@@ -23,43 +25,24 @@ namespace Ui {
 class TMainForm;
 }
 
-class TMainForm : public QMainWindow, public LanguageTexts {
+class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // --- state shared with the other windows ---
-    QString ProjectName; // last component of the open project's folder
-    struct PreviewPlayers {
-        std::array<QThread *, 10> Text{};  // text-area players
-        std::array<QThread *, 10> Title{}; // title-area players
-        int TextCount = 0;
-        int TitleCount = 0;
-    } PreviewThreads;
-    bool IsLeapMonth = false;
-    bool ProjectLoaded = false;
-    // Whether the serial port is open is kept by the link: WriteAndSendForm->CommOpen().
-    bool SendToAllRunning = false;
-    QStringList LayerItems;                 // one line of ListBoxScr split into its entries
-    QStringList ListBoxScr;                 // the layer order: one line per program, in project order
-    std::unique_ptr<IniFile> ProjectIni;    // the open project file
-    std::unique_ptr<IniFile> PathIni;       // "path.ini"
-    std::unique_ptr<IniFile> LanguageIni;   // the current language file
-    std::unique_ptr<IniFile> AboutIni;      // "About.ini" (read only)
-    QString ProjectPath;                    // the project path taken at first show
-    std::unique_ptr<IniFile> TargetListIni; // target list of the send-to-many windows
+    // The program's shared state, owned here and installed for every window: the open project
+    // and the language in use.
+    OpenProject &project() { return *m_project; }
+    LanguageInUse &language() { return *m_language; }
+
+    // Kept by the online update check.
     int SendScrNo = 0;
     QString UpdateLogPath;
     QString DownloadedLogPath;
     bool UpdateDownloaded = false;
     int RestartPid = 0;
-    bool ManageMode = false;
-    bool KeysEnabled = false;
-    QString GroupSendList;
-    bool MakingSendData = false;
     QString SetupFolder;
-    bool UsbExporting = false;
 
     // --- the language ---
     // Reads every caption, hint, list and language text from LanguageIni (built-in texts where
@@ -81,13 +64,10 @@ public:
     QTimer *Timer2; // online update, 1000 ms
     QTimer *Timer3; // online update watchdog, 120000 ms
     QTimer *Timer4; // started by the first show; stops itself on its first tick
-    QTimer *Timer6; // progress of the screen settings dialog, 100 ms
 
     // --- project ---
     // The project store's commands of this window, defined in tmainform_project.cpp.
 public:
-    // The 1-based line of ListBoxScr of program p of screen s (p = 0: the lines before screen s).
-    int GlobalActIndex(int s, int p) const;
     // Opens a "Project.ini" as the project: tree, program list, screen window, area images.
     void LoadProject(const QString &path);
     // Appends a screen with its first program to the open project and to the tree.
@@ -138,8 +118,6 @@ public:
     void EnableForms();
     // The data-making window over the whole project; true when its pass completed.
     bool MakeSendData();
-    // The folder of the project file (path.ini's), with its closing "/".
-    QString projectFolder() const;
     // The sends of screens; a send that runs makes every other one wait for nothing.
     ScreenSender &screenSender();
     bool sending() const;
@@ -230,7 +208,6 @@ public slots:
     void NMFTP1ListItem();
     void ToolBar2StartDock();        // the toolbar takes tab focus when it starts to move
     void ToolBar2StartDrag();
-    void Timer6Timer();              // screen settings progress
     void ToolBAddActClick();         // add a program
     void ToolBAddTextClick();        // add a text-and-picture area
     void ToolBAddTitleClick();       // add a title area
@@ -247,6 +224,8 @@ public slots:
     void FormCloseQuery();           // stop the preview players and the preview timer
     // A running preview stops before another project is opened or made (tmainform_preview.cpp).
     void stopPreviewFirst();
+    // This window's side of the preview.
+    PreviewHost &previewHost();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -267,6 +246,9 @@ private:
     QRect m_placed; // where the first show put the main window
     bool m_shown = false;
     Qt::WindowStates m_lastState;
+    std::unique_ptr<OpenProject> m_project;
+    std::unique_ptr<LanguageInUse> m_language;
+    std::unique_ptr<PreviewHost> m_previewHost;
 };
 
 extern TMainForm *MainForm;

@@ -21,11 +21,11 @@ int selectedScreen()
 
 void TMainForm::runScreenCommand(int screen, const std::function<void()> &request)
 {
-    if (!ProjectIni || !WriteAndSendForm)
+    if (!openProject().ProjectIni || !WriteAndSendForm)
         return;
-    const auto outcome = ScreenCommand::run(WriteAndSendForm->link(), *ProjectIni, screen, request);
+    const auto outcome = ScreenCommand::run(WriteAndSendForm->link(), *openProject().ProjectIni, screen, request);
     if (outcome == ScreenCommand::Outcome::AddressMissing)
-        Prompts::message(this, Prompt_IP_Port_Format_Error, windowTitle(), PromptIcon::Information);
+        Prompts::message(this, languageTexts().Prompt_IP_Port_Format_Error, windowTitle(), PromptIcon::Information);
 }
 
 bool TMainForm::requireSelectedScreen()

@@ -80,7 +80,7 @@ void TMainForm::ConnectTreeKeys()
 void TMainForm::ToolBAddActClick()
 {
     QTreeWidgetItem *node = selectedNode();
-    if (!node || !ProjectIni)
+    if (!node || !openProject().ProjectIni)
         return;
     const int level = TTreeVForm::levelOf(node);
     if (level != 0 && level != 1) {
@@ -91,11 +91,11 @@ void TMainForm::ToolBAddActClick()
     const int s = TreeVForm->TreeView1->indexOfTopLevelItem(screen) + 1;
     const int p = screen->childCount() + 1;
     if (p > ProjectFile::MaxPrograms) {
-        Prompts::message(this, Prompt_Support_Act_Max, windowTitle(), PromptIcon::Information);
+        Prompts::message(this, languageTexts().Prompt_Support_Act_Max, windowTitle(), PromptIcon::Information);
         return;
     }
     guarded(this, [&] {
-        const ProjectEdit::Added added = ProjectEdit::addProgram(*ProjectIni, ListBoxScr, s, p, MianForm_ToolBAddAct);
+        const ProjectEdit::Added added = ProjectEdit::addProgram(*openProject().ProjectIni, openProject().ListBoxScr, s, p, languageTexts().MianForm_ToolBAddAct);
         TreeVForm->selectNode(TreeVForm->addProgramNode(screen, added.name));
     });
 }
@@ -105,7 +105,7 @@ void TMainForm::addArea(int type)
     const ProjectEdit::AreaKind *kind = ProjectEdit::areaKind(type);
     QTreeWidgetItem *node = selectedNode();
     const int level = TTreeVForm::levelOf(node);
-    if (!kind || !ProjectIni || (level != 1 && level != 2)) {
+    if (!kind || !openProject().ProjectIni || (level != 1 && level != 2)) {
         if (kind && !kind->silentWithoutProgram)
             Prompts::message(this, u"请选择一个节目"_s, QString::fromUtf16(Startup::ApplicationTitle),
                              PromptIcon::None);
@@ -120,17 +120,17 @@ void TMainForm::addArea(int type)
     const int p = screen->indexOfChild(program) + 1;
     const int a = program->childCount() + 1;
     if (a > ProjectFile::MaxAreas) {
-        Prompts::message(this, Prompt_Support_Area_Max, kind->hintCaption ? u"提示"_s : windowTitle(),
+        Prompts::message(this, languageTexts().Prompt_Support_Area_Max, kind->hintCaption ? u"提示"_s : windowTitle(),
                          PromptIcon::Information);
         return;
     }
-    const QString labels[] = {MianForm_ToolBAddText,      MianForm_ToolBAddTitle,     MianForm_ToolBAddTime,
-                              MianForm_ToolBAddTimePlate, MianForm_ToolBAddTimeCount, MianForm_ToolBAddTemper,
-                              MianForm_ToolBAddHumidity,  MianForm_ToolBAddNoise,     MianForm_ToolBAddCartoon,
-                              MianForm_ToolBLunarCalendar};
+    const QString labels[] = {languageTexts().MianForm_ToolBAddText,      languageTexts().MianForm_ToolBAddTitle,     languageTexts().MianForm_ToolBAddTime,
+                              languageTexts().MianForm_ToolBAddTimePlate, languageTexts().MianForm_ToolBAddTimeCount, languageTexts().MianForm_ToolBAddTemper,
+                              languageTexts().MianForm_ToolBAddHumidity,  languageTexts().MianForm_ToolBAddNoise,     languageTexts().MianForm_ToolBAddCartoon,
+                              languageTexts().MianForm_ToolBLunarCalendar};
     const QString label = labels[kind - ProjectEdit::areaKinds().constData()];
     guarded(this, [&] {
-        const ProjectEdit::Added added = ProjectEdit::addArea(*ProjectIni, ListBoxScr, s, p, a, *kind, label);
+        const ProjectEdit::Added added = ProjectEdit::addArea(*openProject().ProjectIni, openProject().ListBoxScr, s, p, a, *kind, label);
         QTreeWidgetItem *areaNode = TreeVForm->addAreaNode(program, added.name, type);
         TreeVForm->CreateAreaImage(s, p, a);
         if (type == TitleArea)
@@ -208,26 +208,26 @@ void TMainForm::ToolButton4Click()
 
 void TMainForm::DeleteSelectedNode()
 {
-    if (Prompts::message(this, Prompt_Whether_To_Delete, windowTitle(), PromptIcon::None, PromptButtons::YesNo) !=
+    if (Prompts::message(this, languageTexts().Prompt_Whether_To_Delete, windowTitle(), PromptIcon::None, PromptButtons::YesNo) !=
         PromptAnswer::Yes)
         return;
     QTreeWidgetItem *node = selectedNode();
-    if (!node || !ProjectIni)
+    if (!node || !openProject().ProjectIni)
         return;
     int s = 0, p = 0, a = 0;
     TTreeVForm::numbersOf(node, &s, &p, &a);
-    const QString folder = QFileInfo(ProjectIni->fileName()).absolutePath();
+    const QString folder = QFileInfo(openProject().ProjectIni->fileName()).absolutePath();
     guarded(this, [&] {
         Renumber::Result result;
         switch (TTreeVForm::levelOf(node)) {
         case 0:
-            result = Renumber::deleteScreen(*ProjectIni, ListBoxScr, folder, s);
+            result = Renumber::deleteScreen(*openProject().ProjectIni, openProject().ListBoxScr, folder, s);
             break;
         case 1:
-            result = Renumber::deleteProgram(*ProjectIni, ListBoxScr, folder, s, p);
+            result = Renumber::deleteProgram(*openProject().ProjectIni, openProject().ListBoxScr, folder, s, p);
             break;
         case 2:
-            result = Renumber::deleteArea(*ProjectIni, ListBoxScr, folder, s, p, a);
+            result = Renumber::deleteArea(*openProject().ProjectIni, openProject().ListBoxScr, folder, s, p, a);
             break;
         default:
             return;
@@ -247,9 +247,9 @@ void TMainForm::DeleteSelectedNode()
 
 bool TMainForm::CheckScreenLayout(int s)
 {
-    if (!ProjectIni)
+    if (!openProject().ProjectIni)
         return true;
-    const std::optional<QString> problem = LayoutCheck::checkScreenLayout(*ProjectIni, s);
+    const std::optional<QString> problem = LayoutCheck::checkScreenLayout(*openProject().ProjectIni, s);
     if (!problem)
         return true;
     Prompts::message(this, *problem, QString::fromUtf16(Startup::ApplicationTitle), PromptIcon::None);

@@ -26,28 +26,23 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-int TMainForm::GlobalActIndex(int s, int p) const
-{
-    return ProjectIni ? LayerList::GlobalActIndex(*ProjectIni, s, p) : p;
-}
-
 QString TMainForm::projectStatusText() const
 {
-    const QString prefix = LanguageIni
-                               ? LanguageIni->readString(u"Setting"_s, u"MianForm_StatusBar_Items[0]"_s, u"工程："_s)
+    const QString prefix = languageInUse().LanguageIni
+                               ? languageInUse().LanguageIni->readString(u"Setting"_s, u"MianForm_StatusBar_Items[0]"_s, u"工程："_s)
                                : u"工程："_s;
-    return prefix + ProjectName;
+    return prefix + openProject().ProjectName;
 }
 
 void TMainForm::LoadProject(const QString &path)
 {
-    ProjectName = ProjectStore::projectNameOf(path);
+    openProject().ProjectName = ProjectStore::projectNameOf(path);
     setStatusText(0, projectStatusText());
     // Temporaries that an interrupted write of the project file left behind are cleared here.
     IniFile::removeStaleTemporaries(path);
-    ProjectIni = std::make_unique<IniFile>(path);
-    const ProjectTree tree = ProjectTree::read(*ProjectIni);
-    ListBoxScr.clear();
+    openProject().ProjectIni = std::make_unique<IniFile>(path);
+    const ProjectTree tree = ProjectTree::read(*openProject().ProjectIni);
+    openProject().ListBoxScr.clear();
     if (!TreeVForm)
         return;
     QTreeWidget *pageList = ProForm ? ProForm->findChild<QTreeWidget *>(u"TreeVText"_s) : nullptr;
@@ -73,7 +68,7 @@ void TMainForm::LoadProject(const QString &path)
                     TreeVForm->CreateAreaImage(s, p, a);
                     TreeVForm->selectNode(areaNode);
                     if (pageList) {
-                        for (const QString &label : ProjectTree::pageLabels(*ProjectIni, s, p, a)) {
+                        for (const QString &label : ProjectTree::pageLabels(*openProject().ProjectIni, s, p, a)) {
                             pageList->addTopLevelItem(new QTreeWidgetItem(QStringList{label}));
                             pageList->setCurrentItem(pageList->topLevelItem(0));
                         }
@@ -81,37 +76,37 @@ void TMainForm::LoadProject(const QString &path)
                 }
             }
             // Highest area number in front: a layer order set by the user is not kept.
-            ListBoxScr.append(LayerList::loadedLine(d));
+            openProject().ListBoxScr.append(LayerList::loadedLine(d));
         }
     }
 }
 
 void TMainForm::AddDefaultScreen()
 {
-    if (!ProjectIni || !TreeVForm)
+    if (!openProject().ProjectIni || !TreeVForm)
         return;
     const int s = TreeVForm->TreeView1->topLevelItemCount() + 1;
-    const QString screenName = MianForm_ToolBAddScr + QString::number(s);
-    const QString programName = MianForm_ToolBAddAct + u"1"_s;
+    const QString screenName = languageTexts().MianForm_ToolBAddScr + QString::number(s);
+    const QString programName = languageTexts().MianForm_ToolBAddAct + u"1"_s;
     // The keys first: when the file refuses them the tree stays as it was.
-    ProjectStore::writeDefaultScreen(*ProjectIni, s, screenName, programName);
+    ProjectStore::writeDefaultScreen(*openProject().ProjectIni, s, screenName, programName);
     QTreeWidgetItem *screenNode = TreeVForm->addScreenNode(screenName);
     QTreeWidgetItem *programNode = TreeVForm->addProgramNode(screenNode, programName);
-    const int row = std::clamp(GlobalActIndex(s, 1) - 1, 0, int(ListBoxScr.size()));
-    ListBoxScr.insert(row, QString());
+    const int row = std::clamp(openProject().GlobalActIndex(s, 1) - 1, 0, int(openProject().ListBoxScr.size()));
+    openProject().ListBoxScr.insert(row, QString());
     TreeVForm->selectNode(programNode);
 }
 
 void TMainForm::CreateProjectFolder(const QString &folder)
 {
-    if (!PathIni)
+    if (!languageInUse().PathIni)
         throw CreateDirError(folder);
-    ProjectIni = ProjectStore::createProjectFolder(folder, *PathIni);
-    ProjectName = ProjectStore::projectNameOf(ProjectIni->fileName());
+    openProject().ProjectIni = ProjectStore::createProjectFolder(folder, *languageInUse().PathIni);
+    openProject().ProjectName = ProjectStore::projectNameOf(openProject().ProjectIni->fileName());
     setStatusText(0, projectStatusText());
     if (TreeVForm)
         TreeVForm->clearTree();
-    ListBoxScr.clear();
+    openProject().ListBoxScr.clear();
 }
 
 void TMainForm::EnableEditing()
@@ -147,25 +142,25 @@ void TMainForm::selectScreenOfSelection()
 bool TMainForm::FirstShowProject()
 {
     const bool done = guarded(this, [this] {
-        ProjectPath = PathIni ? PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
-        if (!ProjectPath.isEmpty() && QFileInfo(ProjectPath).isFile()) {
-            LoadProject(ProjectPath);
+        openProject().ProjectPath = languageInUse().PathIni ? languageInUse().PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
+        if (!openProject().ProjectPath.isEmpty() && QFileInfo(openProject().ProjectPath).isFile()) {
+            LoadProject(openProject().ProjectPath);
             return;
         }
-        ProjectPath = AppDirs::current().writableFile(u"Project"_s);
-        const QString projectFile = ProjectStore::projectFileOf(ProjectPath);
-        if (QFileInfo(ProjectPath).isDir()) {
-            if (PathIni)
-                ProjectStore::pointPathFileAt(*PathIni, projectFile);
+        openProject().ProjectPath = AppDirs::current().writableFile(u"Project"_s);
+        const QString projectFile = ProjectStore::projectFileOf(openProject().ProjectPath);
+        if (QFileInfo(openProject().ProjectPath).isDir()) {
+            if (languageInUse().PathIni)
+                ProjectStore::pointPathFileAt(*languageInUse().PathIni, projectFile);
             LoadProject(projectFile);
             return;
         }
-        CreateProjectFolder(ProjectPath);
+        CreateProjectFolder(openProject().ProjectPath);
         AddDefaultScreen();
     });
-    // Without a project nothing may write: ProjectIni stays empty and the tree holds no node.
-    ProjectLoaded = done && ProjectIni != nullptr;
-    return ProjectLoaded;
+    // Without a project nothing may write: openProject().ProjectIni stays empty and the tree holds no node.
+    openProject().ProjectLoaded = done && openProject().ProjectIni != nullptr;
+    return openProject().ProjectLoaded;
 }
 
 void TMainForm::newProject(bool addScreen)
@@ -186,7 +181,7 @@ void TMainForm::newProject(bool addScreen)
             return;
         }
         CreateProjectFolder(folder);
-        ProjectLoaded = true;
+        openProject().ProjectLoaded = true;
         if (addScreen && ScrSettingForm) {
             ScrSettingForm->TreeVScrSet->clear(); // the dialog lists the new project's screens only
             ScrSettingForm->ButAddScrClick();
@@ -222,19 +217,19 @@ void TMainForm::openChosenProject(bool clearSucce)
         return;
     }
     // The path file first: when it refuses the write, nothing has changed yet.
-    if (PathIni) {
-        IniFile::Batch batch(*PathIni);
-        PathIni->writeString(u"Path"_s, u"path"_s, QDir::toNativeSeparators(path));
+    if (languageInUse().PathIni) {
+        IniFile::Batch batch(*languageInUse().PathIni);
+        languageInUse().PathIni->writeString(u"Path"_s, u"path"_s, QDir::toNativeSeparators(path));
         if (clearSucce)
-            PathIni->writeString(u"PID"_s, u"Succe"_s, QString());
+            languageInUse().PathIni->writeString(u"PID"_s, u"Succe"_s, QString());
         batch.end();
     }
-    ProjectLoaded = false;
+    openProject().ProjectLoaded = false;
     if (TreeVForm)
         TreeVForm->clearTree();
     LoadProject(QDir::toNativeSeparators(path));
     EnableEditing();
-    ProjectLoaded = true;
+    openProject().ProjectLoaded = true;
 }
 
 void TMainForm::NOpenFileClick()
@@ -244,29 +239,29 @@ void TMainForm::NOpenFileClick()
         selectScreenOfSelection();
         if (ScrSettingForm && ScrSettingForm->ReloadProject) {
             // The screen settings deleted a screen: the same project again.
-            const QString path = PathIni ? PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
-            ProjectLoaded = false;
+            const QString path = languageInUse().PathIni ? languageInUse().PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
+            openProject().ProjectLoaded = false;
             if (TreeVForm)
                 TreeVForm->clearTree();
             if (!path.isEmpty() && QFileInfo(path).isFile()) {
-                PathIni->writeString(u"Path"_s, u"path"_s, path);
+                languageInUse().PathIni->writeString(u"Path"_s, u"path"_s, path);
                 LoadProject(path);
             }
-            ProjectLoaded = true;
+            openProject().ProjectLoaded = true;
             return;
         }
         openChosenProject(false);
     });
-    if (!ProjectLoaded && ProjectIni)
-        ProjectLoaded = true; // a refused write never leaves the tree without its images for good
+    if (!openProject().ProjectLoaded && openProject().ProjectIni)
+        openProject().ProjectLoaded = true; // a refused write never leaves the tree without its images for good
 }
 
 void TMainForm::ToolBOpenFileClick()
 {
     stopPreviewFirst();
     guarded(this, [this] { openChosenProject(true); });
-    if (!ProjectLoaded && ProjectIni)
-        ProjectLoaded = true;
+    if (!openProject().ProjectLoaded && openProject().ProjectIni)
+        openProject().ProjectLoaded = true;
 }
 
 void TMainForm::N1Click()
@@ -275,7 +270,7 @@ void TMainForm::N1Click()
         const QString destination = Prompts::saveFile(this, u"另存为"_s, QString(), QString());
         if (destination.isEmpty())
             return;
-        const QString current = PathIni ? PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
+        const QString current = languageInUse().PathIni ? languageInUse().PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
         const QString source = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
         // The open project stays the one in its old folder; the path file is not changed.
         if (!ProjectStore::copyProjectFolder(source, destination))

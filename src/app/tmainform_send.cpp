@@ -2,9 +2,12 @@
 // screens of a group, and unlocking the editing windows afterwards.
 
 #include "app/mainlinkshell.h"
-#include "app/shellsettings.h"
+#include "shell/shellsettings.h"
 #include "app/startup.h"
 #include "app/tmainform.h"
+#include "senddata/sendstate.h"
+#include "link/sendtoallstate.h"
+#include "shell/shortcutkeys.h"
 #include "link/twriteandsendform.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
@@ -35,11 +38,11 @@ QString applicationTitle()
 
 class MainSendHost : public SendHost {
 public:
-    IniFile *projectIni() override { return MainForm ? MainForm->ProjectIni.get() : nullptr; }
-    QString projectFolder() const override { return MainForm ? MainForm->projectFolder() : QString(); }
+    IniFile *projectIni() override { return openProject().ProjectIni.get(); }
+    QString projectFolder() const override { return openProject().projectFolder(); }
     QString languageName() const override
     {
-        return MainForm && MainForm->PathIni ? Language::current(*MainForm->PathIni) : u"Chinese"_s;
+        return MainForm && languageInUse().PathIni ? Language::current(*languageInUse().PathIni) : u"Chinese"_s;
     }
     QString programFolder() const override { return AppDirs::current().program() + u'/'; }
     void setStatusText(int panel, const QString &text) override
@@ -56,7 +59,7 @@ public:
     }
     void information(const QString &text) override
     {
-        Prompts::message(MainForm, text, MainForm ? MainForm->windowTitle() : QString(), PromptIcon::Information);
+        Prompts::message(MainForm, text, languageInUse().Caption, PromptIcon::Information);
     }
     void errorBox(const QString &text) override
     {
@@ -68,10 +71,10 @@ public:
     }
     QString layerLine(int row) const override
     {
-        return MainForm && row >= 1 && row <= MainForm->ListBoxScr.size() ? MainForm->ListBoxScr.at(row - 1)
+        return MainForm && row >= 1 && row <= openProject().ListBoxScr.size() ? openProject().ListBoxScr.at(row - 1)
                                                                           : QString();
     }
-    bool usbExporting() const override { return MainForm && MainForm->UsbExporting; }
+    bool usbExporting() const override { return MainForm && sendState().UsbExporting; }
     void lockForms() override
     {
         for (QWidget *w : {static_cast<QWidget *>(MainForm), static_cast<QWidget *>(ProForm),
@@ -90,12 +93,12 @@ public:
     void setKeysEnabled(bool enabled) override
     {
         if (MainForm)
-            MainForm->KeysEnabled = enabled;
+            ShortcutKeys::KeysEnabled = enabled;
     }
     QString &groupSendList() override
     {
         static QString none;
-        return MainForm ? MainForm->GroupSendList : none;
+        return MainForm ? sendToAllState().GroupSendList : none;
     }
     void pause(unsigned ms) override
     {
@@ -111,14 +114,6 @@ SendHost &TMainForm::sendHost()
 {
     static MainSendHost host;
     return host;
-}
-
-QString TMainForm::projectFolder() const
-{
-    const QString path = PathIni ? PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
-    if (!path.isEmpty())
-        return Paths::folderOf(path);
-    return ProjectIni ? Paths::folderOf(ProjectIni->fileName()) : QString();
 }
 
 void TMainForm::EnableForms()
@@ -198,9 +193,9 @@ void TMainForm::ToolBSendScrDataClick()
     // A send already running (this is reached from inside its waits) is left alone.
     if (!WriteAndSendForm || sending())
         return;
-    KeysEnabled = false;
+    ShortcutKeys::KeysEnabled = false;
     screenSender();
     WriteAndSendForm->sender()->ToolbarSend = true;
     NSendScrDataClick();
-    KeysEnabled = true;
+    ShortcutKeys::KeysEnabled = true;
 }

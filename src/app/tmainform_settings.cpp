@@ -78,13 +78,13 @@ void TMainForm::N9Click()
         Prompts::information(this, u"请选择屏体！"_s, windowTitle());
         return;
     }
-    if (!WriteAndSendForm || !ProjectIni)
+    if (!WriteAndSendForm || !openProject().ProjectIni)
         return;
     const QString scr = u"Scr"_s + QString::number(s);
-    if (ProjectIni->readInteger(scr, u"Communicate"_s, 0) != 0) {
-        if (ProjectIni->readString(scr, u"IP"_s, QString()).isEmpty() ||
-            ProjectIni->readString(scr, u"Port"_s, QString()).isEmpty()) {
-            Prompts::information(this, Prompt_IP_Port_Format_Error, windowTitle());
+    if (openProject().ProjectIni->readInteger(scr, u"Communicate"_s, 0) != 0) {
+        if (openProject().ProjectIni->readString(scr, u"IP"_s, QString()).isEmpty() ||
+            openProject().ProjectIni->readString(scr, u"Port"_s, QString()).isEmpty()) {
+            Prompts::information(this, languageTexts().Prompt_IP_Port_Format_Error, windowTitle());
             return;
         }
     } else if (!WriteAndSendForm->CommOpen()) {
@@ -106,13 +106,4 @@ void TMainForm::NSetCardInfoClick()
     const QString program = AppDirs::current().programFile(u"Configuration Files/Set.exe"_s);
     if (QFileInfo::exists(program))
         QDesktopServices::openUrl(QUrl::fromLocalFile(program));
-}
-
-void TMainForm::Timer6Timer()
-{
-    if (!ScrSettingForm)
-        return;
-    if (auto *bar = settingsControl<QProgressBar>(u"ProgressBar1"))
-        bar->setValue(ScrSettingForm->ProgressTicks % 100);
-    ++ScrSettingForm->ProgressTicks;
 }

@@ -1,7 +1,7 @@
 // The main window's help-menu commands: the help file, the product page, the firmware upgrade
 // program, the online update check with its watchdog, and the clock setting of all screens.
 
-#include "app/onlineupdate.h"
+#include "shell/onlineupdate.h"
 #include "app/startup.h"
 #include "app/tmainform.h"
 #include "link/twriteandsendform.h"
@@ -143,8 +143,8 @@ void TMainForm::Timer3Timer()
     // A check still waiting for the user after 120 s: mark it and start a second copy, which
     // meets the single-instance check and ends.
     Timer3->stop();
-    if (PathIni)
-        PathIni->writeString(u"PID"_s, u"Succe"_s, u"1"_s);
+    if (languageInUse().PathIni)
+        languageInUse().PathIni->writeString(u"PID"_s, u"Succe"_s, u"1"_s);
     Launcher::instance().start(QCoreApplication::applicationFilePath(), {u"/PID=0"_s});
 }
 
@@ -169,33 +169,33 @@ void TMainForm::ToolBar2StartDrag()
 void TMainForm::N5Click()
 {
     setStatusText(2, QString());
-    if (!ProjectIni || !WriteAndSendForm)
+    if (!openProject().ProjectIni || !WriteAndSendForm)
         return;
-    const int n = ProjectIni->readInteger(u"scrnum"_s, u"scrnum"_s, 0);
+    const int n = openProject().ProjectIni->readInteger(u"scrnum"_s, u"scrnum"_s, 0);
     enableMainWindows(false);
     QString failed;
     for (int s = 1; s <= n; ++s) {
         const QString section = u"Scr"_s + QString::number(s);
-        if (ProjectIni->readInteger(section, u"Communicate"_s, 0) == 0) {
+        if (openProject().ProjectIni->readInteger(section, u"Communicate"_s, 0) == 0) {
             if (!WriteAndSendForm->CommOpen())
                 WriteAndSendForm->OpenCommPort(s);
             if (!WriteAndSendForm->CommOpen()) {
                 failed += QString::number(s) + u',';
                 break;
             }
-        } else if (ProjectIni->readString(section, u"IP"_s, {}).isEmpty() ||
-                   ProjectIni->readString(section, u"Port"_s, {}).isEmpty()) {
+        } else if (openProject().ProjectIni->readString(section, u"IP"_s, {}).isEmpty() ||
+                   openProject().ProjectIni->readString(section, u"Port"_s, {}).isEmpty()) {
             failed += QString::number(s) + u',';
-            Prompts::message(this, Prompt_IP_Port_Format_Error, windowTitle(), PromptIcon::Information);
+            Prompts::message(this, languageTexts().Prompt_IP_Port_Format_Error, windowTitle(), PromptIcon::Information);
             break;
         }
         const QDateTime now = QDateTime::currentDateTime();
         const bool ok = WriteAndSendForm->SetCardTime(s, now.time(), now.date()) && WriteAndSendForm->SaveDisplayParams(s);
         if (ok) {
-            setStatusText(2, Send_AdjustDateTime_Succeed);
+            setStatusText(2, languageTexts().Send_AdjustDateTime_Succeed);
         } else {
             failed += QString::number(s) + u',';
-            setStatusText(2, Send_AdjustDateTime_Fail);
+            setStatusText(2, languageTexts().Send_AdjustDateTime_Fail);
         }
         if (WriteAndSendForm->CommOpen())
             WriteAndSendForm->CloseCommPort(s);

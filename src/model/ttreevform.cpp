@@ -1,7 +1,9 @@
 #include "model/ttreevform.h"
 #include "ui_ttreevform.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
+#include "shell/windowhooks.h"
+#include "shell/languageinuse.h"
 #include "model/layerlist.h"
 #include "model/projectfile.h"
 #include "platform/inifile.h"
@@ -186,7 +188,7 @@ void TTreeVForm::TreeView1Changing(QTreeWidgetItem *o, QTreeWidgetItem *n)
     int os = 0, op = 0, ns = 0, np = 0;
     numbersOf(o, &os, &op, nullptr);
     numbersOf(n, &ns, &np, nullptr);
-    const IniFile *ini = MainForm ? MainForm->ProjectIni.get() : nullptr;
+    const IniFile *ini = openProject().ProjectIni.get();
 
     if (os != ns && ini && ShowForm)
         ShowForm->resize(screenWindowSize(*ini, ns));
@@ -197,11 +199,11 @@ void TTreeVForm::TreeView1Changing(QTreeWidgetItem *o, QTreeWidgetItem *n)
             delete image.data();
         m_images.clear();
 
-        if (ini && MainForm->ProjectLoaded && np > 0) {
+        if (ini && openProject().ProjectLoaded && np > 0) {
             QTreeWidgetItem *program = levelOf(n) == 1 ? n : n->parent();
             const int d = areaCount(*ini, ns, np);
             const int line = LayerList::GlobalActIndex(*ini, ns, np) - 1;
-            const QStringList entries = LayerList::split(MainForm->ListBoxScr.value(line));
+            const QStringList entries = LayerList::split(openProject().ListBoxScr.value(line));
             // From the back of the drawing order to the front: the first entry ends on top.
             for (int j = 1; j <= d; ++j) {
                 const int index = d - j;
@@ -239,9 +241,9 @@ void TTreeVForm::TreeView1Changing(QTreeWidgetItem *o, QTreeWidgetItem *n)
 
 void TTreeVForm::CreateAreaImage(int s, int p, int a)
 {
-    if (!MainForm || !MainForm->ProjectIni || !ShowForm)
+    if (!openProject().ProjectIni || !ShowForm)
         return;
-    const AreaPlaceholder::Record record = AreaPlaceholder::readRecord(*MainForm->ProjectIni, s, p, a);
+    const AreaPlaceholder::Record record = AreaPlaceholder::readRecord(*openProject().ProjectIni, s, p, a);
     // One image per area: an image left from before is replaced.
     delete findAreaImage(record.name);
     auto *image = new AreaImage(record.name, ShowForm);
@@ -249,7 +251,7 @@ void TTreeVForm::CreateAreaImage(int s, int p, int a)
     // A damaged size cannot make the image larger than a screen can be.
     image->setGeometry(record.rect.left(), record.rect.top(), std::clamp(record.rect.width(), 0, MaxPixels),
                        std::clamp(record.rect.height(), 0, MaxPixels));
-    image->setPicture(AreaPlaceholder::placeholder(record.type, record.rect.size(), MainForm->MianForm_ToolBAddText));
+    image->setPicture(AreaPlaceholder::placeholder(record.type, record.rect.size(), languageTexts().MianForm_ToolBAddText));
     image->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(image, &QWidget::customContextMenuRequested, image, [image](const QPoint &pos) {
         if (ShowForm)
@@ -300,9 +302,8 @@ bool TTreeVForm::eventFilter(QObject *watched, QEvent *event)
 
 void TTreeVForm::closeEvent(QCloseEvent *event)
 {
-    if (MainForm)
-        if (auto *item = MainForm->findChild<QAction *>(u"NActForm"_s))
-            item->setChecked(false);
+    if (WindowHooks::SetViewItemChecked)
+        WindowHooks::SetViewItemChecked(u"NActForm"_s, false);
     event->accept();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program tree window.
 
-#include "app/shortcutkeys.h"
+#include "shell/shortcutkeys.h"
 
 #include <QIcon>
 #include <QList>

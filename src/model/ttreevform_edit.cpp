@@ -1,8 +1,9 @@
 // The tree window's share of editing: the property display of the selected node and the four
 // layer commands of its popup menu.
 
-#include "app/languagetexts.h"
-#include "app/tmainform.h"
+#include "shell/languagetexts.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/tframecartoon.h"
 #include "areas/clock/tframecountdown.h"
@@ -244,9 +245,9 @@ const QStringList &scheduleControls()
 void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
 {
     QTreeWidgetItem *node = TreeView1->currentItem();
-    if (!node || !MainForm || !MainForm->ProjectIni || !ProForm)
+    if (!node || !openProject().ProjectIni || !ProForm)
         return;
-    const IniFile &ini = *MainForm->ProjectIni;
+    const IniFile &ini = *openProject().ProjectIni;
     int s = 0, p = 0, a = 0;
     numbersOf(node, &s, &p, &a);
     QWidget *act = ProForm->FrameAct1;
@@ -264,7 +265,7 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
             const QSignalBlocker blocker(box);
             box->setChecked(false);
         }
-        const IniFile *language = MainForm->LanguageIni.get();
+        const IniFile *language = languageInUse().LanguageIni.get();
         const SelectionDisplay::ScreenSummary sum =
             SelectionDisplay::screenSummary(ini, s, [language](const QString &key, const QString &text) {
                 return readLanguageText(language, key, text);
@@ -353,7 +354,7 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
             if (isTextArea(type)) {
                 if (auto *pages = child<QTreeWidget>(frame, u"TreeVText"_s)) {
                     pages->clear();
-                    if (MainForm->ProjectLoaded) {
+                    if (openProject().ProjectLoaded) {
                         for (const QString &label : ProjectTree::pageLabels(ini, s, p, a))
                             pages->addTopLevelItem(new QTreeWidgetItem(QStringList{label}));
                         if (pages->topLevelItemCount() > 0)
@@ -429,16 +430,16 @@ void TTreeVForm::NBottomClick()
 void TTreeVForm::runLayerCommand(int command)
 {
     QTreeWidgetItem *node = TreeView1->currentItem();
-    if (levelOf(node) != 2 || !MainForm || !MainForm->ProjectIni)
+    if (levelOf(node) != 2 || !openProject().ProjectIni)
         return;
     int s = 0, p = 0, a = 0;
     numbersOf(node, &s, &p, &a);
-    const int line = LayerList::GlobalActIndex(*MainForm->ProjectIni, s, p) - 1;
-    if (line < 0 || line >= MainForm->ListBoxScr.size())
+    const int line = LayerList::GlobalActIndex(*openProject().ProjectIni, s, p) - 1;
+    if (line < 0 || line >= openProject().ListBoxScr.size())
         return;
     const LayerOrder::Result result =
-        LayerOrder::apply(LayerOrder::Command(command), *MainForm->ProjectIni, s, p, a, MainForm->ListBoxScr[line]);
-    MainForm->ListBoxScr[line] = result.line;
+        LayerOrder::apply(LayerOrder::Command(command), *openProject().ProjectIni, s, p, a, openProject().ListBoxScr[line]);
+    openProject().ListBoxScr[line] = result.line;
     for (const LayerOrder::Step &step : result.restack)
         if (AreaImage *image = findAreaImage(AreaSection(s, p, step.area))) {
             if (step.front)

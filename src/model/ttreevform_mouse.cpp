@@ -2,7 +2,7 @@
 // dragging moves it or, near an edge, sizes it (every step stored at once), releasing draws it
 // again, and a double click on a text-and-picture area opens the selected page's editor.
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
 #include "areas/text/tframetext.h"
 #include "areas/text/tframetitle.h"
 #include "areas/text/titlerenderer.h"
@@ -81,17 +81,17 @@ void TTreeVForm::AreaMouseDown(AreaImage *image, QMouseEvent *event)
         IgnoreNextMouseDown = false;
         return;
     }
-    if (!MainForm || !MainForm->ProjectIni)
+    if (!openProject().ProjectIni)
         return;
-    IniFile &ini = *MainForm->ProjectIni;
+    IniFile &ini = *openProject().ProjectIni;
     int s = 0, p = 0, a = 0;
     if (!parseAreaSection(image->objectName(), &s, &p, &a))
         return;
     const QPointer<AreaImage> guard(image);
 
     const int line = LayerList::GlobalActIndex(ini, s, p) - 1;
-    if (line >= 0 && line < MainForm->ListBoxScr.size())
-        MainForm->ListBoxScr[line] = AreaRules::layerToFront(MainForm->ListBoxScr[line], a);
+    if (line >= 0 && line < openProject().ListBoxScr.size())
+        openProject().ListBoxScr[line] = AreaRules::layerToFront(openProject().ListBoxScr[line], a);
 
     QTreeWidgetItem *node = TreeView1->currentItem();
     QTreeWidgetItem *program = levelOf(node) == 1 ? node : levelOf(node) == 2 ? node->parent() : nullptr;
@@ -111,9 +111,9 @@ void TTreeVForm::AreaMouseDown(AreaImage *image, QMouseEvent *event)
 
 void TTreeVForm::AreaMouseMove(AreaImage *image, QMouseEvent *event)
 {
-    if (!MainForm || !MainForm->ProjectIni)
+    if (!openProject().ProjectIni)
         return;
-    IniFile &ini = *MainForm->ProjectIni;
+    IniFile &ini = *openProject().ProjectIni;
     const QString section = image->objectName();
     // The type of the image's own area chooses the rules, whatever node is selected.
     const int type = ini.readInteger(section, ProjectKeys::Type, 0);
@@ -154,9 +154,9 @@ void TTreeVForm::AreaMouseMove(AreaImage *image, QMouseEvent *event)
 
 void TTreeVForm::AreaMouseUp(AreaImage *sender, QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !MainForm || !MainForm->ProjectIni)
+    if (event->button() != Qt::LeftButton || !openProject().ProjectIni)
         return;
-    IniFile &ini = *MainForm->ProjectIni;
+    IniFile &ini = *openProject().ProjectIni;
     AreaImage *image = findAreaImage(sender->objectName());
     if (!image)
         return;
@@ -172,7 +172,7 @@ void TTreeVForm::AreaMouseUp(AreaImage *sender, QMouseEvent *event)
 
 void TTreeVForm::redrawArea(AreaImage *image)
 {
-    IniFile &ini = *MainForm->ProjectIni;
+    IniFile &ini = *openProject().ProjectIni;
     const QString section = image->objectName();
     const int type = ini.readInteger(section, ProjectKeys::Type, 0);
     const QString files = QDir(projectFolder(ini)).filePath(FileFolder);

@@ -1,7 +1,7 @@
 #include "screen/previewcontrol.h"
 
-#include "app/languagetexts.h"
-#include "app/tmainform.h"
+#include "shell/languageinuse.h"
+#include "model/openproject.h"
 #include "areas/text/previewplayers.h"
 #include "model/projectfile.h"
 #include "model/ttreevform.h"
@@ -35,6 +35,8 @@ namespace PreviewControl {
 namespace {
 
 bool PreviewRunning = false;
+PreviewHost *Host = nullptr;
+PreviewPlayers Players;
 
 const QStringList &topMenus()
 {
@@ -43,23 +45,23 @@ const QStringList &topMenus()
     return names;
 }
 
-void enableActions(TMainForm &main, const QStringList &names, bool enabled)
+void enableActions(PreviewHost &main, const QStringList &names, bool enabled)
 {
     for (const QString &name : names)
-        if (auto *action = main.findChild<QAction *>(name))
+        if (auto *action = main.commandWindow().findChild<QAction *>(name))
             action->setEnabled(enabled);
 }
 
-void enableMenus(TMainForm &main, bool enabled)
+void enableMenus(PreviewHost &main, bool enabled)
 {
     for (const QString &name : topMenus())
-        if (auto *menu = main.findChild<QMenu *>(name))
+        if (auto *menu = main.commandWindow().findChild<QMenu *>(name))
             menu->menuAction()->setEnabled(enabled);
 }
 
-void enableToolBar(TMainForm &main, const QString &name, bool enabled)
+void enableToolBar(PreviewHost &main, const QString &name, bool enabled)
 {
-    if (QToolBar *bar = main.toolBar(name))
+    if (QToolBar *bar = main.commandWindow().findChild<QToolBar *>(name))
         for (QAction *action : bar->actions())
             action->setEnabled(enabled);
 }
@@ -77,9 +79,9 @@ void keepOnTop(QWidget *window)
         window->show();
 }
 
-bool checked(TMainForm &main, const QString &item)
+bool checked(PreviewHost &main, const QString &item)
 {
-    const auto *action = main.findChild<QAction *>(item);
+    const auto *action = main.commandWindow().findChild<QAction *>(item);
     return action && action->isChecked();
 }
 
@@ -122,6 +124,16 @@ void connectPlayer(PreviewPlayer *player, AreaImage *image)
 
 } // namespace
 
+void setHost(PreviewHost *host)
+{
+    Host = host;
+}
+
+const PreviewPlayers &players()
+{
+    return Players;
+}
+
 bool running()
 {
     return PreviewRunning;
@@ -132,7 +144,7 @@ QString folder()
     return QDir(AppDirs::current().scratch()).filePath(u"tarvik"_s);
 }
 
-void toggle(TMainForm &main)
+void toggle(PreviewHost &main)
 {
     if (PreviewRunning) {
         stop(main);
@@ -147,8 +159,8 @@ void toggle(TMainForm &main)
         ShowForm->setBackground(Qt::black);
     PreviewRunning = true;
     enableActions(main, {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolBAddAct"_s}, false);
-    if (auto *preview = main.findChild<QAction *>(u"ToolBPreview"_s))
-        preview->setText(readLanguageText(main.LanguageIni.get(), u"MianForm_ToolBPreStop"_s, u"停止"_s));
+    if (auto *preview = main.commandWindow().findChild<QAction *>(u"ToolBPreview"_s))
+        preview->setText(readLanguageText(languageInUse().LanguageIni.get(), u"MianForm_ToolBPreStop"_s, u"停止"_s));
     enableToolBar(main, u"ToolBar2"_s, false);
     enableToolBar(main, u"ToolBar3"_s, false);
     enableMenus(main, false);
@@ -167,17 +179,17 @@ void toggle(TMainForm &main)
         ProForm->hide();
 }
 
-void stop(TMainForm &main)
+void stop(PreviewHost &main)
 {
     if (!PreviewRunning)
         return;
     if (ShowForm)
         ShowForm->setBackground(QColor(0, 0, 128));
     PreviewRunning = false;
-    if (auto *preview = main.findChild<QAction *>(u"ToolBPreview"_s))
-        preview->setText(readLanguageText(main.LanguageIni.get(), u"MianForm_ToolBPreview"_s, u"预览"_s));
+    if (auto *preview = main.commandWindow().findChild<QAction *>(u"ToolBPreview"_s))
+        preview->setText(readLanguageText(languageInUse().LanguageIni.get(), u"MianForm_ToolBPreview"_s, u"预览"_s));
     stopPlayers(main);
-    main.Timer1->stop();
+    main.previewTimer().stop();
     for (const QString &bar : {u"ToolBar2"_s, u"ToolBar3"_s, u"ToolBar4"_s})
         enableToolBar(main, bar, true);
     if (checked(main, u"NProForm"_s) && ProForm) {
@@ -196,9 +208,9 @@ void stop(TMainForm &main)
     enableActions(main, {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolBAddAct"_s}, true);
 }
 
-void stopPlayers(TMainForm &main)
+void stopPlayers(PreviewHost &main)
 {
-    TMainForm::PreviewPlayers &table = main.PreviewThreads;
+    PreviewPlayers &table = Players;
     PreviewClock &clock = PreviewClock::instance();
     clock.requestStop();
     const auto finish = [](QThread *&slot) {
@@ -221,7 +233,7 @@ void stopPlayers(TMainForm &main)
 void prepare(TReadyPreviewForm &form)
 {
     form.step();
-    TMainForm *main = MainForm;
+    PreviewHost *main = Host;
     const QString path = folder();
     removeFolder(path);
     form.step(2);
@@ -229,8 +241,8 @@ void prepare(TReadyPreviewForm &form)
         throw CreateDirError(path);
 
     int s = 0, p = 0, level = -1;
-    if (main && main->ProjectIni && selectedProgram(&s, &p, &level) && level > 0) {
-        IniFile &ini = *main->ProjectIni;
+    if (main && openProject().ProjectIni && selectedProgram(&s, &p, &level) && level > 0) {
+        IniFile &ini = *openProject().ProjectIni;
         const int count = std::clamp(ini.readInteger(ActSection(s, p), ProjectKeys::DNum, 0), 0, MaxAreas * 125);
         stopPlayers(*main);
         form.ProgressBar1->setMaximum(form.ProgressBar1->maximum() + count * 10);
@@ -243,7 +255,7 @@ void prepare(TReadyPreviewForm &form)
                 entry.render(ctx, prefix, AreaSection(s, p, a));
             form.step(5);
         }
-        TMainForm::PreviewPlayers &table = main->PreviewThreads;
+        PreviewPlayers &table = Players;
         for (int a = 1; a <= count; ++a) {
             const QString section = AreaSection(s, p, a);
             AreaImage *image = TreeVForm ? TreeVForm->findAreaImage(section) : nullptr;
@@ -275,8 +287,8 @@ void prepare(TReadyPreviewForm &form)
                 }
             }
             if (entry.clock) {
-                main->Timer1->setInterval(LinkTiming::instance().scaled(1000));
-                main->Timer1->start();
+                main->previewTimer().setInterval(LinkTiming::instance().scaled(1000));
+                main->previewTimer().start();
             }
             form.step(5);
         }
@@ -285,12 +297,12 @@ void prepare(TReadyPreviewForm &form)
     form.close();
 }
 
-void clockTick(TMainForm &main)
+void clockTick(PreviewHost &main)
 {
     int s = 0, p = 0, level = -1;
-    if (!main.ProjectIni || !selectedProgram(&s, &p, &level))
+    if (!openProject().ProjectIni || !selectedProgram(&s, &p, &level))
         return;
-    IniFile &ini = *main.ProjectIni;
+    IniFile &ini = *openProject().ProjectIni;
     const int count = std::clamp(ini.readInteger(ActSection(s, p), ProjectKeys::DNum, 0), 0, MaxAreas * 125);
     for (int a = 1; a <= count; ++a) {
         const QString section = AreaSection(s, p, a);

@@ -7,10 +7,26 @@
 
 #include <QString>
 
-class TMainForm;
+#include "screen/previewhost.h"
+
+#include <QThread>
+#include <array>
+
 class TReadyPreviewForm;
 
 namespace PreviewControl {
+
+// The running players of a preview: ten of each kind (the main window's PreviewThreads).
+struct PreviewPlayers {
+    std::array<QThread *, 10> Text{};  // text-area players
+    std::array<QThread *, 10> Title{}; // title-area players
+    int TextCount = 0;
+    int TitleCount = 0;
+};
+const PreviewPlayers &players();
+
+// The main window's side of the preview; the progress window's preparation uses it.
+void setHost(PreviewHost *host);
 
 // True from a preview's start to its stop.
 bool running();
@@ -19,16 +35,16 @@ bool running();
 QString folder();
 
 // ToolBPreviewClick: starts a preview when none runs, stops it otherwise.
-void toggle(TMainForm &main);
+void toggle(PreviewHost &main);
 // Stops a running preview (nothing when none runs).
-void stop(TMainForm &main);
+void stop(PreviewHost &main);
 // Stops, joins and frees every player; both counts become 0.
-void stopPlayers(TMainForm &main);
+void stopPlayers(PreviewHost &main);
 
 // The progress window's preparation.
 void prepare(TReadyPreviewForm &form);
 
 // One tick of the preview clock (the main window's Timer1).
-void clockTick(TMainForm &main);
+void clockTick(PreviewHost &main);
 
 } // namespace PreviewControl

@@ -1,7 +1,7 @@
 #include "screen/tframeact.h"
 #include "ui_tframeact.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
 #include "model/layoutcheck.h"
 #include "model/projectfile.h"
 #include "model/selectiondisplay.h"
@@ -85,12 +85,12 @@ void TFrameAct::ComboBox1Change()
 
 void TFrameAct::EdtNameChange()
 {
-    if (!TreeVForm || !MainForm || !MainForm->ProjectIni)
+    if (!TreeVForm || !openProject().ProjectIni)
         return;
     QTreeWidgetItem *node = TreeVForm->TreeView1->currentItem();
     if (TTreeVForm::levelOf(node) != 1)
         return;
-    IniFile &ini = *MainForm->ProjectIni;
+    IniFile &ini = *openProject().ProjectIni;
     if (!ui->CheckBox1->isChecked() && ShowForm)
         for (QLabel *strip : {ShowForm->Image1, ShowForm->Image3, ShowForm->Image4, ShowForm->Image5})
             strip->hide();
@@ -168,12 +168,12 @@ void TFrameAct::EdtNameChange()
 void TFrameAct::Timer1Timer()
 {
     Timer1->stop();
-    if (!TreeVForm || !MainForm || !MainForm->ProjectIni)
+    if (!TreeVForm || !openProject().ProjectIni)
         return;
     QTreeWidgetItem *node = TreeVForm->TreeView1->currentItem();
     if (TTreeVForm::levelOf(node) != 1)
         return;
-    const IniFile &ini = *MainForm->ProjectIni;
+    const IniFile &ini = *openProject().ProjectIni;
     int s = 0, p = 0;
     TTreeVForm::numbersOf(node, &s, &p, nullptr);
     const QString act = ActSection(s, p);

@@ -1,7 +1,7 @@
 #include "screen/tframelocat.h"
 #include "ui_tframelocat.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
 #include "model/projectfile.h"
 #include "model/ttreevform.h"
 #include "platform/handlerguard.h"
@@ -62,7 +62,7 @@ void TFrameLocat::Timer1Timer()
 void TFrameLocat::Timer2Timer()
 {
     QTreeWidgetItem *node = TreeVForm ? TreeVForm->TreeView1->currentItem() : nullptr;
-    if (TTreeVForm::levelOf(node) != 2 || !MainForm || !MainForm->ProjectIni || !ShowForm) {
+    if (TTreeVForm::levelOf(node) != 2 || !openProject().ProjectIni || !ShowForm) {
         Timer2->stop();
         return;
     }
@@ -94,7 +94,7 @@ void TFrameLocat::Timer2Timer()
         const QSignalBlocker hold(TreeVForm->TreeView1);
         node->setText(0, ui->EdtName->text());
     }
-    IniFile &ini = *MainForm->ProjectIni;
+    IniFile &ini = *openProject().ProjectIni;
     IniFile::Batch batch(ini);
     ini.writeString(section, ProjectKeys::Name, ui->EdtName->text());
     ini.writeInteger(section, ProjectKeys::Top, r.rect.top());

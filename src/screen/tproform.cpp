@@ -1,7 +1,7 @@
 #include "screen/tproform.h"
+#include "shell/windowhooks.h"
 #include "ui_tproform.h"
 
-#include "app/tmainform.h"
 #include "areas/clock/tframecartoon.h"
 #include "areas/clock/tframecountdown.h"
 #include "areas/clock/tframehum.h"
@@ -165,9 +165,8 @@ TProForm::~TProForm()
 
 void TProForm::closeEvent(QCloseEvent *event)
 {
-    if (MainForm)
-        if (auto *item = MainForm->findChild<QAction *>(u"NProForm"_s))
-            item->setChecked(false);
+    if (WindowHooks::SetViewItemChecked)
+        WindowHooks::SetViewItemChecked(u"NProForm"_s, false);
     event->accept();
 }
 

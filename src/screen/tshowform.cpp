@@ -1,6 +1,6 @@
 #include "screen/tshowform.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
 #include "model/projectfile.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
@@ -287,12 +287,12 @@ void TShowForm::NRightClick()
 
 void TShowForm::align(int command)
 {
-    if (!TreeVForm || !MainForm || !MainForm->ProjectIni)
+    if (!TreeVForm || !openProject().ProjectIni)
         return;
     QTreeWidgetItem *node = TreeVForm->TreeView1->currentItem();
     if (TTreeVForm::levelOf(node) != 2)
         return;
-    IniFile &ini = *MainForm->ProjectIni;
+    IniFile &ini = *openProject().ProjectIni;
     int s = 0, p = 0, a = 0;
     TTreeVForm::numbersOf(node, &s, &p, &a);
     const auto rectOf = [&ini](const QString &section) {

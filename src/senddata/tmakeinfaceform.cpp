@@ -1,7 +1,8 @@
 #include "senddata/tmakeinfaceform.h"
 #include "ui_tmakeinfaceform.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
+#include "senddata/sendstate.h"
 #include "platform/handlerguard.h"
 #include "screen/tproform.h"
 #include "senddata/makedatapass.h"
@@ -56,8 +57,7 @@ void TMakeInfaceForm::FormShow()
     Label1->setText(u"正在整理数据......."_s + QString(11, u' '));
     if (ProForm)
         ProForm->setVisible(true);
-    if (MainForm)
-        MainForm->MakingSendData = true;
+    sendState().MakingSendData = true;
     m_result = PassResult::Pending;
     m_exposeWaits = 0;
     Timer1->start(0);
@@ -67,13 +67,13 @@ bool TMakeInfaceForm::Timer1Timer()
 {
     Timer1->stop();
     m_result = PassResult::Pending;
-    if (!MainForm || !MainForm->ProjectIni) {
+    if (!openProject().ProjectIni) {
         m_result = PassResult::Failed;
         close();
         return false;
     }
-    IniFile &project = *MainForm->ProjectIni;
-    const QString folder = MainForm->projectFolder();
+    IniFile &project = *openProject().ProjectIni;
+    const QString folder = openProject().projectFolder();
     MakeDataPass pass;
     pass.renderers = MakeDataPass::standardRenderers(project, folder);
     pass.progress = [this](int position, int maximum) {
@@ -96,7 +96,7 @@ bool TMakeInfaceForm::Timer1Timer()
         // The error box has said why; the send that asked for the pass stops.
         m_result = PassResult::Failed;
     }
-    MainForm->MakingSendData = false;
+    sendState().MakingSendData = false;
     close();
     return done;
 }
@@ -112,6 +112,5 @@ void TMakeInfaceForm::FormCloseQuery()
     Timer1->stop();
     if (m_result == PassResult::Pending)
         m_result = PassResult::Cancelled;
-    if (MainForm)
-        MainForm->MakingSendData = false;
+    sendState().MakingSendData = false;
 }

@@ -1,7 +1,8 @@
 #include "settings/tform2.h"
 #include "ui_tform2.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
 #include "link/cardfactory.h"
 #include "link/macaddress.h"
 #include "link/twriteandsendform.h"
@@ -110,14 +111,14 @@ void TForm2::enableEdits(bool on)
 
 void TForm2::Button1Click()
 {
-    const QString caption = MainForm ? MainForm->windowTitle() : QString();
+    const QString caption = languageInUse().Caption;
     // A MAC that is not six hexadecimal groups goes nowhere.
     const std::optional<QString> digits = MacAddress::MacDigits(ui->Edit5->text());
     if (!digits) {
         Prompts::information(this, u"MAC地址格式错误！"_s, caption);
         return;
     }
-    IniFile *ini = MainForm ? MainForm->ProjectIni.get() : nullptr;
+    IniFile *ini = openProject().ProjectIni.get();
     const int s = TScrSettingForm::selectedScreen();
     if (!ini || s <= 0 || !WriteAndSendForm)
         return;

@@ -1,7 +1,7 @@
 #include "settings/tscantype.h"
 #include "ui_tscantype.h"
 
-#include "app/tmainform.h"
+#include "shell/languageinuse.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
 #include "platform/prompts.h"
@@ -94,7 +94,7 @@ void TScantype::Button1Click()
     if (NewEntryMode) {
         const std::optional<int> added = ScanLibrary::saveNew(ini, e);
         if (!added) {
-            Prompts::information(this, ScanLibrary::FullMessage, MainForm ? MainForm->windowTitle() : QString());
+            Prompts::information(this, ScanLibrary::FullMessage, languageInUse().Caption);
             return;
         }
         close();

@@ -1,7 +1,9 @@
 #include "settings/tscrsettingform.h"
 #include "ui_tscrsettingform.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
+#include "shell/windowhooks.h"
+#include "shell/languageinuse.h"
 #include "link/twriteandsendform.h"
 #include "model/layerlist.h"
 #include "model/projectfile.h"
@@ -41,12 +43,12 @@ const QString FactoryNote = u"（网口卡出厂IP："_s + NewScreen::FactoryIp 
 
 IniFile *projectIni()
 {
-    return MainForm ? MainForm->ProjectIni.get() : nullptr;
+    return openProject().ProjectIni.get();
 }
 
 QString caption()
 {
-    return MainForm ? MainForm->windowTitle() : QString();
+    return languageInUse().Caption;
 }
 
 void setIndex(QComboBox *combo, int index)
@@ -57,7 +59,11 @@ void setIndex(QComboBox *combo, int index)
 // The editing windows are enabled again after a controller operation failed early.
 void enableForms()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{MainForm, ProForm, TreeVForm, ShowForm})
+    if (WindowHooks::EnableForms) {
+        WindowHooks::EnableForms();
+        return;
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{ProForm, TreeVForm, ShowForm})
         if (w)
             w->setEnabled(true);
     if (WriteAndSendForm)
@@ -92,6 +98,10 @@ TScrSettingForm::TScrSettingForm(QWidget *parent) : QDialog(parent), ui(std::mak
 {
     ui->setupUi(this);
     setObjectName(u"ScrSettingForm"_s);
+    Timer6 = new QTimer(this);
+    Timer6->setObjectName(u"Timer6"_s);
+    Timer6->setInterval(100);
+    connect(Timer6, &QTimer::timeout, this, &TScrSettingForm::Timer6Timer);
 
     TreeVScrSet = ui->TreeVScrSet;
     CombSendMode = ui->CombSendMode;
@@ -195,12 +205,12 @@ int TScrSettingForm::selectedScreen()
 void TScrSettingForm::ButAddScrClick()
 {
     // Without an open project there is nothing to add the screen to.
-    if (!MainForm || !MainForm->ProjectIni || !TreeVForm)
+    if (!openProject().ProjectIni || !TreeVForm)
         return;
-    IniFile &ini = *MainForm->ProjectIni;
+    IniFile &ini = *openProject().ProjectIni;
     const int n = ProjectFile::screenCount(ini) + 1;
-    const QString screenName = MainForm->MianForm_ToolBAddScr + QString::number(n);
-    const QString programName = MainForm->MianForm_ToolBAddAct + u"1"_s;
+    const QString screenName = languageTexts().MianForm_ToolBAddScr + QString::number(n);
+    const QString programName = languageTexts().MianForm_ToolBAddAct + u"1"_s;
 
     NewScreen::Settings settings;
     settings.sendMode = std::max(0, CombSendMode->currentIndex());
@@ -221,8 +231,8 @@ void TScrSettingForm::ButAddScrClick()
     TreeVScrSet->addTopLevelItem(new QTreeWidgetItem(QStringList{screenName}));
     QTreeWidgetItem *screenNode = TreeVForm->addScreenNode(screenName);
     QTreeWidgetItem *programNode = TreeVForm->addProgramNode(screenNode, programName);
-    const int row = std::clamp(LayerList::GlobalActIndex(ini, n, 1) - 1, 0, int(MainForm->ListBoxScr.size()));
-    MainForm->ListBoxScr.insert(row, QString());
+    const int row = std::clamp(LayerList::GlobalActIndex(ini, n, 1) - 1, 0, int(openProject().ListBoxScr.size()));
+    openProject().ListBoxScr.insert(row, QString());
     TreeVForm->selectNode(programNode);
     TreeVScrSet->setCurrentItem(TreeVScrSet->topLevelItem(TreeVScrSet->topLevelItemCount() - 1));
 }
@@ -254,7 +264,7 @@ void TScrSettingForm::ButDelScrClick()
         ini->writeInteger(u"groupnum"_s, u"groupnum"_s, 0);
         batch.end();
     }
-    if (!Renumber::deleteScreen(*ini, MainForm->ListBoxScr, folder, s).done)
+    if (!Renumber::deleteScreen(*ini, openProject().ListBoxScr, folder, s).done)
         return;
     ReloadProject = true;
     delete mainNode;
@@ -308,7 +318,7 @@ void TScrSettingForm::FormShow()
         const QSignalBlocker block(TreeVScrSet);
         TreeVScrSet->clear();
         const int n = ini ? ProjectFile::screenCount(*ini) : 0;
-        const QString fallback = MainForm ? MainForm->MianForm_ToolBAddScr : u"屏幕"_s;
+        const QString fallback = languageTexts().MianForm_ToolBAddScr;
         for (int i = 1; i <= n; ++i)
             TreeVScrSet->addTopLevelItem(new QTreeWidgetItem(
                 QStringList{ini->readString(ScrSection(i), u"name"_s, fallback + QString::number(i))}));
@@ -367,7 +377,7 @@ void TScrSettingForm::loadScreen(int s, bool withRowAndClock)
         return;
     const QString scr = ScrSection(s);
     const auto num = [&](const char16_t *key, int def) { return ini->readInteger(scr, QString::fromUtf16(key), def); };
-    const QString fallback = MainForm ? MainForm->MianForm_ToolBAddScr : u"屏幕"_s;
+    const QString fallback = languageTexts().MianForm_ToolBAddScr;
     ui->EditScrName->setText(ini->readString(scr, u"name"_s, fallback + QString::number(s)));
     setIndex(CombSendMode, num(u"Communicate", 0));
     ui->UpDDelayTime->setValue(num(u"DalyTime", 3));
@@ -421,14 +431,14 @@ void TScrSettingForm::Button11Click()
 void TScrSettingForm::ShowScreenSummary()
 {
     QWidget *box = ProForm ? ProForm->findChild<QWidget *>(u"GroupBScreenInfo"_s) : nullptr;
-    if (!box || !MainForm)
+    if (!box)
         return;
     const auto label = [box](const char16_t *name) { return box->findChild<QLabel *>(QString::fromUtf16(name)); };
     const auto set = [&](const char16_t *name, const QString &text) {
         if (QLabel *l = label(name))
             l->setText(text);
     };
-    const LanguageTexts &t = *MainForm;
+    const LanguageTexts &t = languageTexts();
     if (CombSendMode->currentIndex() != 0) {
         if (QLabel *l = label(u"Label8"))
             l->show();
@@ -674,10 +684,15 @@ void TScrSettingForm::progress(int steps)
     ui->ProgressBar1->setValue(std::min(ui->ProgressBar1->maximum(), ui->ProgressBar1->value() + steps));
 }
 
+void TScrSettingForm::Timer6Timer()
+{
+    ui->ProgressBar1->setValue(ProgressTicks % 100);
+    ++ProgressTicks;
+}
+
 void TScrSettingForm::stopProgress()
 {
-    if (MainForm)
-        MainForm->Timer6->stop();
+    Timer6->stop();
 }
 
 void TScrSettingForm::pause(unsigned ms)
@@ -757,10 +772,8 @@ void TScrSettingForm::Button5Click()
     const int s = selectedScreen();
     if (!ini || s <= 0)
         return;
-    if (MainForm) {
-        ProgressTicks = 0;
-        MainForm->Timer6->start();
-    }
+    ProgressTicks = 0;
+    Timer6->start();
     ui->Label11->setText(u"正在修改参数"_s);
     LockParamControls();
     QueryAnyAddress = false;
@@ -930,10 +943,8 @@ void TScrSettingForm::Button6Click()
     LockParamControls();
     ui->Label11->setText(u"正在读取参数"_s);
     pause(200);
-    if (MainForm) {
-        ProgressTicks = 0;
-        MainForm->Timer6->start();
-    }
+    ProgressTicks = 0;
+    Timer6->start();
     ui->Label13->clear();
     const int s = selectedScreen();
     const QString scr = ScrSection(s);
@@ -1049,10 +1060,8 @@ void TScrSettingForm::Button1Click()
     if (s <= 0)
         return;
     const QString scr = ScrSection(s);
-    if (MainForm) {
-        ProgressTicks = 0;
-        MainForm->Timer6->start();
-    }
+    ProgressTicks = 0;
+    Timer6->start();
     showDetectControls(false);
     ui->ProgressBar1->show();
     ui->Label8->show();

@@ -17,6 +17,7 @@ class QTreeWidget;
 
 namespace Ui {
 class TScrSettingForm;
+class QTimer;
 }
 
 class TScrSettingForm : public QDialog {
@@ -43,6 +44,8 @@ public:
     int CurScanDecoding = 0;
     int CurScanEntry = 0;
     int ProgressTicks = 0;
+    QTimer *Timer6; // the progress bar's tick while parameters are read or written, 100 ms
+    void Timer6Timer();
     QString CardType;  // hardware type code of the connected card
     QString CardModel; // model name of the connected card
     QString CodeBaseName;

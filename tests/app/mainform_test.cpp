@@ -2,7 +2,10 @@
 // every window from the language file, language switching, the lists the pass fills, the about
 // file and the key handler.
 #include "app/captionapplier.h"
-#include "app/captiontable.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
+#include "shell/shortcutkeys.h"
+#include "shell/captiontable.h"
 #include "app/mainlinkshell.h"
 #include "app/startup.h"
 #include "app/tmainform.h"
@@ -124,7 +127,7 @@ protected:
     static void useLanguageFile(const QString &body)
     {
         const QString path = dir->write(u"Language/Test.ini"_s, Gbk::encode(u"[Setting]\r\n"_s + body));
-        MainForm->LanguageIni = std::make_unique<IniFile>(path);
+        languageInUse().LanguageIni = std::make_unique<IniFile>(path);
     }
 
     static TempDir *dir;
@@ -149,8 +152,8 @@ TEST_F(ShellWindows, AllWindowsExistInTheirOrderAndHidden)
 // the built-in one.
 TEST_F(ShellWindows, EveryCaptionRowReachesItsControlWithTheBuiltInText)
 {
-    MainForm->LanguageIni = std::make_unique<IniFile>(dir->file(u"Language/none.ini"_s));
-    MainForm->ProjectName = u"Project"_s;
+    languageInUse().LanguageIni = std::make_unique<IniFile>(dir->file(u"Language/none.ini"_s));
+    openProject().ProjectName = u"Project"_s;
     MainForm->ApplyLanguage();
     for (const CaptionRow &row : captionTable()) {
         const std::string key = row.keyText().toStdString() + " " + row.windowName().toStdString();
@@ -160,7 +163,7 @@ TEST_F(ShellWindows, EveryCaptionRowReachesItsControlWithTheBuiltInText)
         else
             EXPECT_EQ(CaptionApplier::current(row), row.builtinText() + row.suffixText()) << key;
     }
-    MainForm->ProjectName.clear();
+    openProject().ProjectName.clear();
 }
 
 TEST_F(ShellWindows, LanguageFileGivesTextsEvenInLowerCaseKeysAndEmptyValues)
@@ -179,7 +182,7 @@ TEST_F(ShellWindows, LanguageFileGivesTextsEvenInLowerCaseKeysAndEmptyValues)
     EXPECT_EQ(caption(u"MainForm_MenFile"_s, u"MainForm"_s), QString());
     EXPECT_EQ(caption(u"MainForm_MenEdit"_s, u"MainForm"_s), u"Insert"_s);
     EXPECT_EQ(caption(u"MainForm_MenView"_s, u"MainForm"_s), u"视图(&V)"_s);
-    EXPECT_EQ(MainForm->Sending_Plate, u"Sending dial"_s);
+    EXPECT_EQ(languageTexts().Sending_Plate, u"Sending dial"_s);
     // One key, two controls: the position labels and the send-to-many buttons.
     EXPECT_EQ(caption(u"FrameLocat_LabX"_s, u"ProForm"_s), u"X:"_s);
     EXPECT_EQ(caption(u"FrameLocat_LabX"_s, u"ProForm"_s, u"FrameLocat1"_s), u"X:"_s);
@@ -187,7 +190,7 @@ TEST_F(ShellWindows, LanguageFileGivesTextsEvenInLowerCaseKeysAndEmptyValues)
     EXPECT_EQ(caption(u"SendOneScrToAllForm-ButAdd"_s, u"SendToAllCommForm"_s), u"Add"_s);
     EXPECT_EQ(caption(u"FrameTime_LabText"_s, u"ProForm"_s, u"FrameTime1"_s), u"Text  "_s);
     EXPECT_EQ(caption(u"Comm"_s, u"Form_Mac"_s), u"Port"_s);
-    EXPECT_EQ(MainForm->CommText, u"Port"_s);
+    EXPECT_EQ(languageTexts().CommText, u"Port"_s);
     EXPECT_EQ(MainForm->statusText(0), u"Project:"_s);
 }
 
@@ -226,15 +229,15 @@ TEST_F(ShellWindows, EnglishHidesTheCaptionsOfThreeToolbars)
         EXPECT_EQ(MainForm->toolBar(bar)->toolButtonStyle(), Qt::ToolButtonIconOnly) << bar.toStdString();
     for (const QString &bar : {u"ToolBar1"_s, u"ToolBar5"_s, u"ToolBar6"_s, u"ToolBar7"_s})
         EXPECT_EQ(MainForm->toolBar(bar)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << bar.toStdString();
-    EXPECT_EQ(MainForm->PathIni->readString(u"Language"_s, u"Setting"_s, {}), u"English"_s);
+    EXPECT_EQ(languageInUse().PathIni->readString(u"Language"_s, u"Setting"_s, {}), u"English"_s);
     // No English file: every text is the built-in one.
-    EXPECT_EQ(MainForm->Send_Fail, u"发送失败！"_s);
+    EXPECT_EQ(languageTexts().Send_Fail, u"发送失败！"_s);
 
     MainForm->NChineseTradClick();
     EXPECT_EQ(MainForm->toolBar(u"ToolBar2"_s)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-    EXPECT_EQ(MainForm->PathIni->readString(u"Language"_s, u"Setting"_s, {}), u"China-Traditional"_s);
+    EXPECT_EQ(languageInUse().PathIni->readString(u"Language"_s, u"Setting"_s, {}), u"China-Traditional"_s);
     MainForm->NChineseClick();
-    EXPECT_EQ(MainForm->PathIni->readString(u"Language"_s, u"Setting"_s, {}), u"Chinese"_s);
+    EXPECT_EQ(languageInUse().PathIni->readString(u"Language"_s, u"Setting"_s, {}), u"Chinese"_s);
 }
 
 TEST_F(ShellWindows, MenuAsShipped)
@@ -277,10 +280,10 @@ TEST_F(ShellWindows, KeysActOnlyWhileEnabled)
     TMainForm form;
     form.show();
     ASSERT_TRUE(waitFor([&] { return form.isVisible(); }));
-    form.KeysEnabled = false;
+    ShortcutKeys::KeysEnabled = false;
     form.FormKeyUp(Qt::Key_F4, Qt::AltModifier);
     EXPECT_TRUE(form.isVisible());
-    form.KeysEnabled = true;
+    ShortcutKeys::KeysEnabled = true;
     form.FormKeyUp(Qt::Key_F4, Qt::NoModifier);
     EXPECT_TRUE(form.isVisible());
     form.FormKeyUp(Qt::Key_F4, Qt::AltModifier);
@@ -296,7 +299,7 @@ TEST_F(ShellWindows, StartWindowHandsOverToTheMainWindow)
     ASSERT_TRUE(waitFor([] { return MainForm->isVisible(); }));
     EXPECT_FALSE(StartForm->isVisible());
     EXPECT_FALSE(StartForm->Timer1->isActive());
-    EXPECT_TRUE(MainForm->KeysEnabled);
+    EXPECT_TRUE(ShortcutKeys::KeysEnabled);
     EXPECT_TRUE(MainForm->Timer4->isActive());
     EXPECT_TRUE(waitFor([] { return !MainForm->Timer4->isActive(); }));
     EXPECT_TRUE(ProForm->isVisible());
@@ -429,7 +432,7 @@ TEST_F(ShellWindows, LinkShellAnswersForTheMainWindow)
     MainForm->LoadProject(file);
     LinkShell &shell = MainLinkShell::instance();
     ASSERT_EQ(WriteAndSendForm->shell(), &shell);
-    EXPECT_EQ(shell.projectIni(), MainForm->ProjectIni.get());
+    EXPECT_EQ(shell.projectIni(), openProject().ProjectIni.get());
 
     QTreeWidgetItem *second = TreeVForm->TreeView1->topLevelItem(1);
     TreeVForm->TreeView1->setCurrentItem(second->child(1));
@@ -441,7 +444,7 @@ TEST_F(ShellWindows, LinkShellAnswersForTheMainWindow)
 
     shell.setStatusText(2, u"x"_s);
     EXPECT_EQ(MainForm->statusText(2), u"x"_s);
-    MainForm->Send_Fail = u"发送失败!"_s;
+    languageInUse().Texts.Send_Fail = u"发送失败!"_s;
     EXPECT_EQ(shell.languageText(u"Send_Fail"_s, u"?"_s), u"发送失败!"_s);
     EXPECT_EQ(shell.languageText(u"NoSuchKey"_s, u"?"_s), u"?"_s);
 }

@@ -2,7 +2,9 @@
 // commands of the main window: help file, upgrade program, the watchdog, clock setting of all
 // screens.
 
-#include "app/onlineupdate.h"
+#include "shell/onlineupdate.h"
+#include "shell/languageinuse.h"
+#include "shell/shortcutkeys.h"
 #include "app/startup.h"
 #include "app/tmainform.h"
 #include "fakecard.h"
@@ -302,10 +304,10 @@ TempDir *HelpCommands::dir = nullptr;
 TEST_F(HelpCommands, HelpFileUpgradeProgramAndWatchdog)
 {
     RecordingLauncher launcher;
-    MainForm->KeysEnabled = false;
+    ShortcutKeys::KeysEnabled = false;
     MainForm->FormKeyUp(Qt::Key_F1, Qt::NoModifier);
     EXPECT_TRUE(launcher.opened.isEmpty());
-    MainForm->KeysEnabled = true;
+    ShortcutKeys::KeysEnabled = true;
     MainForm->FormKeyUp(Qt::Key_F1, Qt::NoModifier);
     EXPECT_EQ(launcher.opened, QStringList{QDir(dir->path()).filePath(u"help.chm"_s)});
 
@@ -315,7 +317,7 @@ TEST_F(HelpCommands, HelpFileUpgradeProgramAndWatchdog)
     MainForm->Timer3->start();
     MainForm->Timer3Timer();
     EXPECT_FALSE(MainForm->Timer3->isActive());
-    EXPECT_EQ(MainForm->PathIni->readString(u"PID"_s, u"Succe"_s, {}), u"1"_s);
+    EXPECT_EQ(languageInUse().PathIni->readString(u"PID"_s, u"Succe"_s, {}), u"1"_s);
     EXPECT_TRUE(launcher.started.last().endsWith(u" /PID=0"_s));
 }
 

@@ -2,6 +2,7 @@
 // screen settings' add button on temporary folders.
 
 #include "app/tmainform.h"
+#include "model/openproject.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
@@ -100,8 +101,8 @@ TEST_F(ProjectWindows, FirstStartMakesTheDefaultProject)
     EXPECT_TRUE(QFileInfo(folder + u"/File"_s).isDir());
     EXPECT_EQ(MainForm->statusText(0), u"工程：Project"_s);
     EXPECT_EQ(treeLines(), (QStringList{u"屏幕1"_s, u"  节目1"_s}));
-    EXPECT_EQ(MainForm->ListBoxScr, QStringList{QString()});
-    EXPECT_TRUE(MainForm->ProjectLoaded);
+    EXPECT_EQ(openProject().ListBoxScr, QStringList{QString()});
+    EXPECT_TRUE(openProject().ProjectLoaded);
 
     // The next start opens the same project and writes nothing.
     const QByteArray pathBytes = readBytes(writable(u"path.ini"_s));
@@ -122,8 +123,8 @@ TEST_F(ProjectWindows, AnUncreatableDefaultFolderLeavesNothingToWriteInto)
     ScriptedPrompts prompts;
     prompts.expect(u"Cannot   create "_s);
     EXPECT_FALSE(MainForm->FirstShowProject());
-    EXPECT_FALSE(MainForm->ProjectLoaded);
-    EXPECT_EQ(MainForm->ProjectIni, nullptr);
+    EXPECT_FALSE(openProject().ProjectLoaded);
+    EXPECT_EQ(openProject().ProjectIni, nullptr);
 
     // No later command writes into the project that does not exist.
     ScrSettingForm->ButAddScrClick();
@@ -139,15 +140,15 @@ TEST_F(ProjectWindows, HandWrittenProjectLoadsIntoTheTreeAndTheScreen)
 {
     const QString file = dir.write(u"hand/Project.ini"_s, handWrittenProject());
     MainForm->LoadProject(file);
-    MainForm->ProjectLoaded = true;
+    openProject().ProjectLoaded = true;
 
     EXPECT_EQ(treeLines(), (QStringList{u"门口大屏"_s,  u"  欢迎"_s,    u"    图文1"_s, u"    字幕1"_s, u"    老图文"_s,
                                         u"    时间1"_s, u"  钟表"_s,    u"    表盘1"_s, u"    计时1"_s, u"    温度1"_s,
                                         u"    湿度1"_s, u"    动画1"_s, u"    噪声1"_s, u"    农历1"_s, u"    0"_s,
                                         u"0"_s,         u"  空节目"_s,  u"侧屏"_s,      u"  节目1"_s,   u"    左"_s,
                                         u"    右"_s}));
-    EXPECT_EQ(MainForm->ListBoxScr, (QStringList{u"4,3,2,1"_s, u"8,7,6,5,4,3,2,1"_s, QString(), u"2,1"_s}));
-    EXPECT_EQ(MainForm->ProjectName, u"hand"_s);
+    EXPECT_EQ(openProject().ListBoxScr, (QStringList{u"4,3,2,1"_s, u"8,7,6,5,4,3,2,1"_s, QString(), u"2,1"_s}));
+    EXPECT_EQ(openProject().ProjectName, u"hand"_s);
     EXPECT_EQ(ShowForm->size(), QSize(64, 256)); // the last screen's size
     // The last program's images, the front area on top; its last area is selected.
     EXPECT_EQ(imageOrder(), (QStringList{u"Scr3j1t1"_s, u"Scr3j1t2"_s}));
@@ -183,7 +184,7 @@ TEST_F(ProjectWindows, DamagedSizesStayWithinWhatAScreenCanBe)
                                    "[Scr1j1]\r\nDnum=1\r\n[Scr1j1t1]\r\ntype=11\r\nwith=99999\r\nheigth=2147483647\r\n"
                                    "[Scr2]\r\nScrWidth=2147483647\r\nScrHeigth=5000\r\nactnum=0\r\n");
     MainForm->LoadProject(file);
-    MainForm->ProjectLoaded = true;
+    openProject().ProjectLoaded = true;
     EXPECT_EQ(ShowForm->size(), QSize(4096, 4096)); // the last screen's
     TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0)->child(0));
     EXPECT_EQ(ShowForm->size(), QSize(4096, 8));
@@ -199,16 +200,16 @@ TEST_F(ProjectWindows, DamagedSizesStayWithinWhatAScreenCanBe)
 TEST_F(ProjectWindows, OpenNewAndSaveAs)
 {
     ASSERT_TRUE(MainForm->FirstShowProject());
-    IniFile *before = MainForm->ProjectIni.get();
+    IniFile *before = openProject().ProjectIni.get();
     const QStringList tree = treeLines();
 
     ScriptedPrompts prompts;
     // Open of a file that does not exist leaves the open project and its tree as they were.
     prompts.expectFile(dir.file(u"nowhere/Project.ini"_s)).expect(u"文件不存在！"_s);
     MainForm->NOpenFileClick();
-    EXPECT_EQ(MainForm->ProjectIni.get(), before);
+    EXPECT_EQ(openProject().ProjectIni.get(), before);
     EXPECT_EQ(treeLines(), tree);
-    EXPECT_TRUE(MainForm->ProjectLoaded);
+    EXPECT_TRUE(openProject().ProjectLoaded);
 
     // Open of a real file.
     const QString hand = dir.write(u"hand/Project.ini"_s, handWrittenProject());
@@ -239,7 +240,7 @@ TEST_F(ProjectWindows, OpenNewAndSaveAs)
     prompts.expectFile(dir.file(u"new/展厅"_s));
     MainForm->NNewFileClick();
     EXPECT_EQ(treeLines(), (QStringList{u"屏幕1"_s, u"  节目1"_s}));
-    EXPECT_EQ(MainForm->ListBoxScr, QStringList{QString()});
+    EXPECT_EQ(openProject().ListBoxScr, QStringList{QString()});
     EXPECT_EQ(MainForm->statusText(0), u"工程：展厅"_s);
     const IniFile created(dir.file(u"new/展厅/Project.ini"_s));
     EXPECT_EQ(created.readString(u"Scr1"_s, u"IP"_s, {}), u"192.168.1.100"_s);
@@ -255,7 +256,7 @@ TEST_F(ProjectWindows, OpenNewAndSaveAs)
     prompts.expectFile(dir.file(u"backup"_s));
     MainForm->N1Click();
     EXPECT_EQ(readBytes(dir.file(u"backup/展厅/Project.ini"_s)), readBytes(dir.file(u"new/展厅/Project.ini"_s)));
-    EXPECT_EQ(MainForm->ProjectIni->fileName(), QDir::toNativeSeparators(dir.file(u"new/展厅/Project.ini"_s)));
+    EXPECT_EQ(openProject().ProjectIni->fileName(), QDir::toNativeSeparators(dir.file(u"new/展厅/Project.ini"_s)));
 
     // Save As into the project itself fails and says so.
     prompts.expectFile(dir.file(u"new/展厅/File"_s)).expect(u"另存为失败！"_s);

@@ -1,7 +1,8 @@
-// The logic library must never use Qt Widgets, in any spelling of the include. The build alone
+// The layers of the program. The logic library must never use Qt Widgets, in any spelling of the include. The build alone
 // does not catch it (the shared include folder lets <QtWidgets/QWidget> compile), so every logic
 // source and the project headers it includes are read here.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -77,4 +78,46 @@ TEST(Layering, LogicSourcesNeverIncludeQtWidgets)
         }
     }
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u'\n').toStdString();
+}
+
+// The main window sits on top: no logic source and no window outside the shell's window folder
+// includes one of its headers or names the main window's instance, so a window's includes say
+// what it may touch.
+TEST(Layering, OnlyTheShellWindowsReachTheMainWindow)
+{
+    const QString srcDir = QString::fromLocal8Bit(QUOR_SOURCE_DIR);
+    // The folders below the main window; each may use the ones before it in this table.
+    const QStringList below = {u"platform"_s, u"model"_s,       u"link"_s,     u"senddata"_s, u"shell"_s,
+                               u"areas"_s,    u"screen"_s,      u"settings"_s, u"tools"_s,    u"wizard"_s,
+                               u"update"_s};
+    static const QRegularExpression mainInstance(u"\\bMainForm\\b"_s);
+    QStringList offenders;
+    for (const QString &folder : below) {
+        QDirIterator it(srcDir + u'/' + folder, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            for (const QString &inc : includesOf(file))
+                if (inc.startsWith(u"app/"_s))
+                    offenders.append(file + u": "_s + inc);
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly)) {
+                // Caption keys of the language file ("MainForm_MenFile") are texts, not the instance.
+                QString text = QString::fromUtf8(f.readAll());
+                text.remove(QRegularExpression(u"u\"[^\"]*\""_s));
+                text.remove(QRegularExpression(u"//[^\n]*"_s));
+                if (text.contains(mainInstance))
+                    offenders.append(file + u": names MainForm"_s);
+            }
+        }
+    }
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u'\n').toStdString();
+
+    // Every logic source, wherever it lives, stays clear of the shell's windows too.
+    QFile list(QString::fromLocal8Bit(QUOR_CORE_SOURCES_LIST));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    for (const QString &file : QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        EXPECT_FALSE(file.contains(u"/src/app/"_s)) << file.toStdString();
+        for (const QString &inc : includesOf(file))
+            EXPECT_FALSE(inc.startsWith(u"app/"_s)) << file.toStdString() << ": " << inc.toStdString();
+    }
 }

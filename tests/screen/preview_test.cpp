@@ -90,8 +90,8 @@ TEST_F(Preview, F5PlaysTheProgramAndF5AgainStopsIt)
     EXPECT_EQ(MainForm->findChild<QAction *>(u"ToolBPreview"_s)->text(), u"停止"_s);
     EXPECT_EQ(ShowForm->background(), QColor(Qt::black));
     EXPECT_FALSE(ShowForm->isEnabled());
-    EXPECT_EQ(MainForm->PreviewThreads.TextCount, 1);
-    EXPECT_EQ(MainForm->PreviewThreads.TitleCount, 1);
+    EXPECT_EQ(PreviewControl::players().TextCount, 1);
+    EXPECT_EQ(PreviewControl::players().TitleCount, 1);
     EXPECT_TRUE(MainForm->Timer1->isActive());
     EXPECT_EQ(MainForm->Timer1->interval(), LinkTiming::instance().scaled(1000));
     EXPECT_FALSE(ShowForm->Image1->isHidden()); // the running border stays
@@ -131,9 +131,9 @@ TEST_F(Preview, F5PlaysTheProgramAndF5AgainStopsIt)
     // F5 again: every player joined and freed, the interface back.
     MainForm->ToolBPreviewClick();
     EXPECT_FALSE(PreviewControl::running());
-    EXPECT_EQ(MainForm->PreviewThreads.TextCount, 0);
-    EXPECT_EQ(MainForm->PreviewThreads.TitleCount, 0);
-    for (QThread *slot : MainForm->PreviewThreads.Text)
+    EXPECT_EQ(PreviewControl::players().TextCount, 0);
+    EXPECT_EQ(PreviewControl::players().TitleCount, 0);
+    for (QThread *slot : PreviewControl::players().Text)
         EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(ShowForm->background(), QColor(0, 0, 128));
     EXPECT_TRUE(ShowForm->isEnabled());
@@ -151,9 +151,9 @@ TEST_F(Preview, StopsWithoutWaitingForLongHoldsAndOnClose)
     ini().writeInteger(u"Scr1j1t1n1"_s, u"SleepTime"_s, 100); // a 100 s hold
     MainForm->ToolBPreviewClick();
     at(0);
-    ASSERT_EQ(MainForm->PreviewThreads.TextCount, 1);
+    ASSERT_EQ(PreviewControl::players().TextCount, 1);
     MainForm->ToolBPreviewClick(); // no clock advance needed
-    EXPECT_EQ(MainForm->PreviewThreads.TextCount, 0);
+    EXPECT_EQ(PreviewControl::players().TextCount, 0);
 
     // A second preview starts from an emptied folder; closing the main window joins its players.
     QFile stray(QDir(PreviewControl::folder()).filePath(u"stray.bmp"_s));
@@ -163,7 +163,7 @@ TEST_F(Preview, StopsWithoutWaitingForLongHoldsAndOnClose)
     EXPECT_FALSE(stray.exists());
     at(0);
     MainForm->FormCloseQuery();
-    EXPECT_EQ(MainForm->PreviewThreads.TextCount + MainForm->PreviewThreads.TitleCount, 0);
+    EXPECT_EQ(PreviewControl::players().TextCount + PreviewControl::players().TitleCount, 0);
     EXPECT_FALSE(MainForm->Timer1->isActive());
 }
 
@@ -178,7 +178,7 @@ TEST_F(Preview, NewAndOpenStopARunningPreviewFirst)
         prompts.expect({}, PromptAnswer::Cancel); // the file dialog, cancelled
         (MainForm->*command)();
         EXPECT_FALSE(PreviewControl::running());
-        EXPECT_EQ(MainForm->PreviewThreads.TextCount + MainForm->PreviewThreads.TitleCount, 0);
+        EXPECT_EQ(PreviewControl::players().TextCount + PreviewControl::players().TitleCount, 0);
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(Preview, ScreenNodesRenderNothingAndBrokenLayoutsDoNotStart)
     MainForm->ToolBPreviewClick();
     EXPECT_TRUE(PreviewControl::running());
     EXPECT_TRUE(QDir(PreviewControl::folder()).isEmpty());
-    EXPECT_EQ(MainForm->PreviewThreads.TextCount + MainForm->PreviewThreads.TitleCount, 0);
+    EXPECT_EQ(PreviewControl::players().TextCount + PreviewControl::players().TitleCount, 0);
     EXPECT_EQ(ReadyPreviewForm->ProgressBar1->value(), 20);
     MainForm->ToolBPreviewClick();
     EXPECT_FALSE(PreviewControl::running());
@@ -239,5 +239,5 @@ TEST_F(Preview, ScreenNodesRenderNothingAndBrokenLayoutsDoNotStart)
     MainForm->ToolBPreviewClick();
     user.stop();
     EXPECT_TRUE(refused.allAnswered());
-    EXPECT_EQ(MainForm->PreviewThreads.TextCount + MainForm->PreviewThreads.TitleCount, 0);
+    EXPECT_EQ(PreviewControl::players().TextCount + PreviewControl::players().TitleCount, 0);
 }

@@ -4,6 +4,7 @@
 // table page, a title area and a time area.
 
 #include "app/tmainform.h"
+#include "model/openproject.h"
 #include "areas/text/tablefile.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
@@ -49,7 +50,7 @@ protected:
     {
         if (MainForm) {
             MainForm->FormCloseQuery();
-            PreviewControl::stop(*MainForm); // the flag outlives the window
+            PreviewControl::stop(MainForm->previewHost()); // the flag outlives the window
         }
         delete MainForm;
         delete ReadyPreviewForm;
@@ -89,7 +90,7 @@ protected:
             c.setFillColor(0x00FF00);
         dir.write(u"p/File/t.tab"_s, table.write());
         MainForm->LoadProject(projectFile);
-        MainForm->ProjectLoaded = true;
+        ::openProject().ProjectLoaded = true;
         TreeVForm->selectNode(program());
     }
     void richText(const QString &name, const QString &text) const
@@ -104,7 +105,7 @@ protected:
         RichText::save(doc, dir.file(u"p/File/"_s + name));
     }
 
-    IniFile &ini() const { return *MainForm->ProjectIni; }
+    IniFile &ini() const { return *::openProject().ProjectIni; }
     static QTreeWidgetItem *screenNode() { return TreeVForm->TreeView1->topLevelItem(0); }
     static QTreeWidgetItem *program() { return screenNode()->child(0); }
     static QTreeWidgetItem *area(int a) { return program()->child(a - 1); }

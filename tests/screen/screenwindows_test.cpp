@@ -1,6 +1,7 @@
 // The screen window, the area images' mouse work, alignment, the program and location frames.
 
 #include "screenfixture.h"
+#include "model/openproject.h"
 
 #include "model/layerlist.h"
 #include "screen/previewtable.h"
@@ -127,7 +128,7 @@ TEST_F(ScreenWindows, PressMoveReleaseOnAnAreaImage)
 
     mouse(title, QEvent::MouseButtonPress, {30, 14}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(TreeVForm->TreeView1->currentItem(), area(2));
-    EXPECT_EQ(MainForm->ListBoxScr.value(0), u"2,3,1"_s);
+    EXPECT_EQ(::openProject().ListBoxScr.value(0), u"2,3,1"_s);
     EXPECT_TRUE(TreeVForm->dragging());
 
     mouse(title, QEvent::MouseMove, {32, 17}, Qt::NoButton, Qt::LeftButton);

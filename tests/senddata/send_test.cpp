@@ -1,6 +1,11 @@
 // Sending through the main window against the fake card: the current screen end to end over UDP
 // and the serial line, the card's misbehaviours, group runs and the USB-disk recording.
 #include "app/startup.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
+#include "senddata/sendstate.h"
+#include "link/sendtoallstate.h"
+#include "shell/shortcutkeys.h"
 #include "app/tmainform.h"
 #include "areas/text/renderedframes.h"
 #include "areas/text/tablefile.h"
@@ -123,10 +128,10 @@ protected:
     }
     void SetUp() override
     {
-        MainForm->KeysEnabled = true;
-        MainForm->GroupSendList.clear();
-        MainForm->UsbExporting = false;
-        MainForm->PathIni->writeString(u"Language"_s, u"Setting"_s, u"Chinese"_s);
+        ShortcutKeys::KeysEnabled = true;
+        sendToAllState().GroupSendList.clear();
+        sendState().UsbExporting = false;
+        languageInUse().PathIni->writeString(u"Language"_s, u"Setting"_s, u"Chinese"_s);
     }
     void TearDown() override
     {
@@ -145,7 +150,7 @@ protected:
         const QString file = dir->write(folder + u"Project.ini"_s, Gbk::encode(text));
         TreeVForm->TreeView1->clear();
         MainForm->LoadProject(file);
-        MainForm->PathIni->writeString(u"Path"_s, u"path"_s, file);
+        languageInUse().PathIni->writeString(u"Path"_s, u"path"_s, file);
         QTreeWidgetItem *node = TreeVForm->TreeView1->topLevelItem(select.takeFirst());
         for (int row : select)
             node = node ? node->child(row) : nullptr;
@@ -333,9 +338,9 @@ TEST_P(SendEndToEnd, F6SendsEveryProgramAndTheBorder)
 
     EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
     EXPECT_TRUE(formsEnabled());
-    EXPECT_TRUE(MainForm->KeysEnabled);
+    EXPECT_TRUE(ShortcutKeys::KeysEnabled);
     EXPECT_FALSE(WriteAndSendForm->CommOpen());
-    EXPECT_FALSE(MainForm->MakingSendData);
+    EXPECT_FALSE(sendState().MakingSendData);
     EXPECT_TRUE(WriteAndSendForm->sender()->ToolbarSend);
 }
 
@@ -403,7 +408,7 @@ TEST_P(SendEndToEnd, F6SendsTheClockFamilyAreas)
     // The face stays in the project's Image/Clock folder.
     EXPECT_EQ(Canvas::loadBitmap(folder + u"Image/Clock/clock.bmp"_s).size(), QSize(64, 64));
 
-    const IniFile &ini = *MainForm->ProjectIni;
+    const IniFile &ini = *openProject().ProjectIni;
     const ClockData::PackParams pack{32, 1};
     int checked = 0;
     for (const FakeCardPrograms::Area &got : store.programs.value(0).areas) {
@@ -531,7 +536,7 @@ TEST_F(SendWindows, ClockAreaFailures)
         EXPECT_TRUE(prompts.allAnswered());
         EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送失败！"_s);
         EXPECT_TRUE(formsEnabled());
-        EXPECT_TRUE(MainForm->KeysEnabled);
+        EXPECT_TRUE(ShortcutKeys::KeysEnabled);
         c.check(card, store);
     }
 }
@@ -652,7 +657,7 @@ TEST_F(SendWindows, CardBehaviours)
             EXPECT_EQ(MainForm->statusText(2), QString::fromUtf16(c.panel));
         }
         EXPECT_TRUE(formsEnabled());
-        EXPECT_TRUE(MainForm->KeysEnabled);
+        EXPECT_TRUE(ShortcutKeys::KeysEnabled);
         c.check(card, store);
     }
 }
@@ -669,7 +674,7 @@ TEST_F(SendWindows, StorageFullInTheLanguageOfPathIni)
         store.fullFromPacket = 1;
         const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
         writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
-        MainForm->PathIni->writeString(u"Language"_s, u"Setting"_s, language);
+        languageInUse().PathIni->writeString(u"Language"_s, u"Setting"_s, language);
         prompts.expect(box);
         MainForm->NSendScrDataClick();
         EXPECT_TRUE(prompts.allAnswered()) << language.toStdString();
@@ -710,14 +715,14 @@ TEST_F(SendWindows, NothingIsSentWhenTheSendCannotStart)
     blocker.close();
     prompts.expect(u"Cannot   create Screen directory."_s);
     MainForm->NSendScrDataClick();
-    EXPECT_FALSE(MainForm->MakingSendData);
+    EXPECT_FALSE(sendState().MakingSendData);
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(card.received.isEmpty());
     EXPECT_TRUE(formsEnabled());
 
     // A play length that would add items: refused before the program text.
     folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
-    MainForm->ProjectIni->writeString(u"Scr1j1"_s, u"FixLength"_s, u"5,E1"_s);
+    openProject().ProjectIni->writeString(u"Scr1j1"_s, u"FixLength"_s, u"5,E1"_s);
     FakeCardPrograms store(card);
     MainForm->NSendScrDataClick();
     EXPECT_EQ(card.dataOf(24), QList<QByteArray>{"DCLEAN,"});
@@ -742,8 +747,8 @@ TEST_F(SendWindows, LayerLineDecidesTheAreaOrder)
         ASSERT_TRUE(card.listenUdp());
         const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1) +
                                     u"[Scr1j1t2]\ntype=5\nleft=64\ntop=0\nwith=64\nheigth=16\ndir=t.rtf\n"_s);
-        MainForm->ProjectIni->writeInteger(u"Scr1j1"_s, u"Dnum"_s, 2);
-        MainForm->ListBoxScr[0] = QString::fromUtf16(line);
+        openProject().ProjectIni->writeInteger(u"Scr1j1"_s, u"Dnum"_s, 2);
+        openProject().ListBoxScr[0] = QString::fromUtf16(line);
         writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
         MainForm->NSendScrDataClick();
         QList<QByteArray> areas;
@@ -794,10 +799,10 @@ TEST_F(GroupRun, SendsTheListedScreensInTurn)
 {
     ScriptedPrompts prompts;
     project();
-    MainForm->GroupSendList = u"1,"_s;
+    sendToAllState().GroupSendList = u"1,"_s;
     MainForm->NSendAllDataClick();
     EXPECT_EQ(screensSent(), QList<int>{2});
-    EXPECT_TRUE(MainForm->GroupSendList.isEmpty());
+    EXPECT_TRUE(sendToAllState().GroupSendList.isEmpty());
     EXPECT_TRUE(cards[1]->screenOn);
     EXPECT_TRUE(stores[1]->programs.value(0).saved);
     EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
@@ -806,26 +811,26 @@ TEST_F(GroupRun, SendsTheListedScreensInTurn)
     // An entry out of order is skipped when its turn has passed.
     for (auto &card : cards)
         card->received.clear();
-    MainForm->GroupSendList = u"2,0,"_s;
+    sendToAllState().GroupSendList = u"2,0,"_s;
     MainForm->NSendAllDataClick();
     EXPECT_EQ(screensSent(), QList<int>{3});
-    EXPECT_EQ(MainForm->GroupSendList, u"0,"_s);
+    EXPECT_EQ(sendToAllState().GroupSendList, u"0,"_s);
 }
 
 TEST_F(GroupRun, OverlapAnywhereSendsNothingTouchingAreasSend)
 {
     ScriptedPrompts prompts;
     const auto secondArea = [](int left) {
-        IniFile &ini = *MainForm->ProjectIni;
+        IniFile &ini = *openProject().ProjectIni;
         ini.writeInteger(u"Scr3j1"_s, u"Dnum"_s, 2);
         for (const auto &[key, value] :
              {std::pair{u"type"_s, 5}, {u"left"_s, left}, {u"with"_s, 10}, {u"heigth"_s, 10}})
             ini.writeInteger(u"Scr3j1t2"_s, key, value);
-        MainForm->ListBoxScr[2] = u"2,1"_s;
+        openProject().ListBoxScr[2] = u"2,1"_s;
     };
     project();
     secondArea(63);
-    MainForm->GroupSendList = u"0,"_s;
+    sendToAllState().GroupSendList = u"0,"_s;
     prompts.expect(u"重叠"_s);
     MainForm->NSendAllDataClick();
     EXPECT_TRUE(prompts.allAnswered());
@@ -833,7 +838,7 @@ TEST_F(GroupRun, OverlapAnywhereSendsNothingTouchingAreasSend)
 
     project();
     secondArea(64);
-    MainForm->GroupSendList = u"0,2,"_s;
+    sendToAllState().GroupSendList = u"0,2,"_s;
     MainForm->NSendAllDataClick();
     EXPECT_EQ(screensSent(), (QList<int>{1, 3}));
 }
@@ -845,7 +850,7 @@ TEST_F(GroupRun, PacketSizeOfTheScreenBeingSent)
     project({}, {u"64"_s, u"1024"_s, u"256"_s});
     stores[0]->frameLength = 64;
     stores[1]->frameLength = 1024;
-    MainForm->GroupSendList = u"0,1,"_s;
+    sendToAllState().GroupSendList = u"0,1,"_s;
     MainForm->NSendAllDataClick();
     EXPECT_TRUE(stores[0]->faults.isEmpty()) << stores[0]->faults.join(u'\n').toStdString();
     EXPECT_TRUE(stores[1]->faults.isEmpty());
@@ -868,7 +873,7 @@ TEST_F(GroupRun, FailedResendStopsTheRun)
         if (command == 25)
             cards[0]->setBehaviour(24, FakeCard::Behaviour::Refuse);
     });
-    MainForm->GroupSendList = u"0,1,"_s;
+    sendToAllState().GroupSendList = u"0,1,"_s;
     MainForm->NSendAllDataClick();
     EXPECT_EQ(cards[0]->dataOf(20).count("S1,"), 0);
     EXPECT_TRUE(cards[1]->received.isEmpty());
@@ -893,11 +898,11 @@ TEST_F(SendWindows, UsbExportRecordsTheSend)
                                      {u"lspath"_s, u"liushui\\bl"_s},
                                      {u"lswidth"_s, u"8"_s},
                                      {u"lsheigth"_s, u"4"_s}})
-        MainForm->ProjectIni->writeString(u"Scr1j2"_s, key, value);
+        openProject().ProjectIni->writeString(u"Scr1j2"_s, key, value);
     writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
     USB->UsbLines.clear();
     USB->show();
-    MainForm->UsbExporting = true;
+    sendState().UsbExporting = true;
     MainForm->NSendScrDataClick();
     USB->hide();
 
@@ -943,7 +948,7 @@ TEST_F(SendGuard, SecondSendIgnoredCloseWaits)
         MainForm->FormKeyUp(Qt::Key_F6, {});
         MainForm->ToolBSendScrDataClick();
         MainForm->NSendAllDataClick();
-        keysDuringSend = MainForm->KeysEnabled;
+        keysDuringSend = ShortcutKeys::KeysEnabled;
         closed = MainForm->close();
     });
     MainForm->ToolBSendScrDataClick();
@@ -951,7 +956,7 @@ TEST_F(SendGuard, SecondSendIgnoredCloseWaits)
     EXPECT_EQ(card.dataOf(20).count("S1,"), 1);
     EXPECT_FALSE(keysDuringSend);
     EXPECT_FALSE(closed);
-    EXPECT_TRUE(MainForm->KeysEnabled);
+    EXPECT_TRUE(ShortcutKeys::KeysEnabled);
     EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
     EXPECT_FALSE(MainForm->sending());
 }

@@ -3,6 +3,8 @@
 // scan-type detection, the network settings and the model displays.
 
 #include "app/startup.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
 #include "app/tmainform.h"
 #include "fakecard.h"
 #include "link/macaddress.h"
@@ -115,12 +117,12 @@ protected:
     {
         const QString file = dir->write(u"p/Project.ini"_s, Gbk::encode(text));
         TreeVForm->TreeView1->clear();
-        MainForm->PathIni->writeString(u"Path"_s, u"path"_s, file);
+        languageInUse().PathIni->writeString(u"Path"_s, u"path"_s, file);
         MainForm->LoadProject(file);
         return file;
     }
     void selectScreen(int s) { TreeVForm->TreeView1->setCurrentItem(TreeVForm->TreeView1->topLevelItem(s - 1)); }
-    IniFile &ini() { return *MainForm->ProjectIni; }
+    IniFile &ini() { return *openProject().ProjectIni; }
     QString key(int s, const QString &k) { return ini().readString(u"Scr"_s + QString::number(s), k, u"-"_s); }
 
     static TempDir *dir;
@@ -160,7 +162,7 @@ TEST_F(SettingsWindows, DialogLoadsTheSelectedScreenAndItsSummary)
     EXPECT_EQ(ScrSettingForm->CombComm->count(), 1);
     EXPECT_EQ(ScrSettingForm->CombComm->itemText(0), u"COM1"_s);
     QWidget *info = in<QWidget>(ProForm, u"GroupBScreenInfo");
-    EXPECT_EQ(in<QLabel>(info, u"Label9")->text(), MainForm->ScrSettingForm_LabPort + QString::number(card.udpPort()));
+    EXPECT_EQ(in<QLabel>(info, u"Label9")->text(), languageTexts().ScrSettingForm_LabPort + QString::number(card.udpPort()));
     EXPECT_EQ(in<QLabel>(info, u"Label1")->text(), u"乙"_s);
 
     // Screen 1: address 9999 and packet length 300 leave no selection; row adjust 7 is "0".
@@ -172,8 +174,8 @@ TEST_F(SettingsWindows, DialogLoadsTheSelectedScreenAndItsSummary)
     EXPECT_EQ(in<QComboBox>(ScrSettingForm, u"ScrSet_zhengLengthConbox")->currentIndex(), -1);
     EXPECT_EQ(in<QComboBox>(ScrSettingForm, u"CombRowadjust")->currentText(), u"0"_s);
     EXPECT_EQ(in<QLineEdit>(ScrSettingForm, u"EditScrWidth")->text(), u"128"_s);
-    EXPECT_EQ(in<QLabel>(info, u"Label9")->text(), MainForm->ScrSettingForm_LabBaudRate + u"19200"_s);
-    EXPECT_EQ(in<QLabel>(info, u"Label10")->text(), MainForm->ScrSettingForm_LabScrWidth + u"128"_s);
+    EXPECT_EQ(in<QLabel>(info, u"Label9")->text(), languageTexts().ScrSettingForm_LabBaudRate + u"19200"_s);
+    EXPECT_EQ(in<QLabel>(info, u"Label10")->text(), languageTexts().ScrSettingForm_LabScrWidth + u"128"_s);
 
     // The advanced settings toggle.
     auto *advanced = in<QPushButton>(ScrSettingForm, u"Button11");
@@ -199,9 +201,9 @@ TEST_F(SettingsWindows, LinkPageFromF2AndTheProgressTick)
                 QString::number(ScrSettingForm->EditIP->isEnabled()),
                 QString::number(ScrSettingForm->findChild<QPushButton *>(u"Button2"_s)->isEnabled())};
         ScrSettingForm->ProgressTicks = 98;
-        MainForm->Timer6Timer();
-        MainForm->Timer6Timer();
-        MainForm->Timer6Timer();
+        ScrSettingForm->Timer6Timer();
+        ScrSettingForm->Timer6Timer();
+        ScrSettingForm->Timer6Timer();
         seen.append(QString::number(ScrSettingForm->findChild<QProgressBar *>(u"ProgressBar1"_s)->value()));
         ScrSettingForm->reject();
     });
@@ -278,7 +280,7 @@ TEST_F(SettingsWindows, DeletingAScreenRenumbersTheLaterOnesAndReloads)
     // The reloaded tree.
     ASSERT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 2);
     EXPECT_EQ(TreeVForm->TreeView1->topLevelItem(1)->text(0), u"C"_s);
-    EXPECT_EQ(MainForm->ListBoxScr.size(), 2);
+    EXPECT_EQ(openProject().ListBoxScr.size(), 2);
 }
 
 TEST_F(SettingsWindows, ReadingParametersFillsTheDialogAndMatchesTheLibrary)

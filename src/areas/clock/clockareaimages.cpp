@@ -1,6 +1,8 @@
 #include "areas/clock/clockareaimages.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
+#include "areas/clock/lunarcalendar.h"
 #include "areas/clock/cartoonclip.h"
 #include "areas/clock/clockkeys.h"
 #include "model/ttreevform.h"
@@ -64,8 +66,7 @@ void drawLunar(const QString &section, const LunarAreaSettings &s)
         return;
     bool leap = false;
     show(image, renderLunarArea(sizeOf(image), s, QDateTime::currentDateTime(), &leap));
-    if (MainForm)
-        MainForm->IsLeapMonth = leap;
+    LunarState::IsLeapMonth = leap;
 }
 
 int drawCartoon(const QString &section, const QString &path, bool invert)
@@ -78,9 +79,9 @@ int drawCartoon(const QString &section, const QString &path, bool invert)
 
 bool drawFromKeys(int areaType, const QString &section)
 {
-    if (!MainForm || !MainForm->ProjectIni || !areaImage(section))
+    if (!openProject().ProjectIni || !areaImage(section))
         return false;
-    const IniFile &ini = *MainForm->ProjectIni;
+    const IniFile &ini = *openProject().ProjectIni;
     switch (areaType) {
     case 6:
         drawTime(section, ClockKeys::timeArea(ini, section, ClockKeys::Defaults::Loader));
@@ -95,7 +96,7 @@ bool drawFromKeys(int areaType, const QString &section)
     case 10:
     case 12: {
         const SensorKind kind = ClockKeys::sensorKind(areaType);
-        drawSensor(section, kind, ClockKeys::sensorArea(ini, section, kind, MainForm->MianForm_ToolBAddNoise));
+        drawSensor(section, kind, ClockKeys::sensorArea(ini, section, kind, languageTexts().MianForm_ToolBAddNoise));
         return true;
     }
     case 11:

@@ -1,6 +1,6 @@
 #include "areas/clock/clockhooks.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
 #include "areas/clock/cartoonclip.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/clockkeys.h"
@@ -69,9 +69,9 @@ bool mouseUpRedraw(int areaType, const QString &section)
 
 bool previewTick(int areaType, const QString &section)
 {
-    if (!MainForm || !MainForm->ProjectIni)
+    if (!openProject().ProjectIni)
         return false;
-    const IniFile &ini = *MainForm->ProjectIni;
+    const IniFile &ini = *openProject().ProjectIni;
     switch (areaType) {
     case 6:
         ClockAreaImages::drawTime(section, ClockKeys::timeArea(ini, section, ClockKeys::Defaults::Preview));

@@ -66,3 +66,8 @@ QString LunarHourText(int hour);
 QString LunarFestival(int year, int month, int day);
 
 } // namespace Lunar
+
+namespace LunarState {
+// Whether the day the lunar area last showed lies in a leap month (the main window's IsLeapMonth).
+inline bool IsLeapMonth = false;
+} // namespace LunarState

@@ -1,6 +1,7 @@
 #include "areas/clock/sensorframe.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/clockframeui.h"
 #include "platform/handlerguard.h"
@@ -90,10 +91,10 @@ ClockFrames::SensorFrame SensorFrame::values() const
 
 void SensorFrame::load(const QString &section)
 {
-    if (!MainForm || !MainForm->ProjectIni)
+    if (!openProject().ProjectIni)
         return;
     ClockFrames::SensorFrame f;
-    ClockFrames::loadSensorFrame(*MainForm->ProjectIni, section, m_kind, MainForm->MianForm_ToolBAddNoise, f);
+    ClockFrames::loadSensorFrame(*openProject().ProjectIni, section, m_kind, languageTexts().MianForm_ToolBAddNoise, f);
     m_loading = true;
     m_text->setText(f.fixedText);
     selectText(m_size, f.size);
@@ -120,11 +121,11 @@ void SensorFrame::draw(const QString &section)
 void SensorFrame::change()
 {
     const QString section = selectedAreaSection();
-    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+    if (section.isEmpty() || !openProject().ProjectIni)
         return;
     SensorAreaSettings s;
     ClockFrames::StoreResult r;
-    if (!guarded(m_frame, [&] { r = ClockFrames::storeSensorFrame(*MainForm->ProjectIni, section, values(), &s); }))
+    if (!guarded(m_frame, [&] { r = ClockFrames::storeSensorFrame(*openProject().ProjectIni, section, values(), &s); }))
         return;
     if (!r.ok) {
         showBadNumber(m_frame, r.badNumber);

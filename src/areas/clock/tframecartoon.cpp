@@ -1,8 +1,9 @@
 #include "areas/clock/tframecartoon.h"
 #include "ui_tframecartoon.h"
 
-#include "app/languagetexts.h"
-#include "app/tmainform.h"
+#include "shell/languagetexts.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
 #include "areas/clock/cartoonclip.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/clockframeui.h"
@@ -59,10 +60,10 @@ ClockFrames::CartoonFrame TFrameCartoon::values() const
 
 void TFrameCartoon::LoadCartoonArea(const QString &section)
 {
-    if (!MainForm || !MainForm->ProjectIni)
+    if (!openProject().ProjectIni)
         return;
     ClockFrames::CartoonFrame f;
-    ClockFrames::loadCartoonFrame(*MainForm->ProjectIni, section, f);
+    ClockFrames::loadCartoonFrame(*openProject().ProjectIni, section, f);
     m_loading = true;
     ui->EditCartPath->setText(f.path);
     selectIndex(ui->CombCartSpeed, f.speed);
@@ -74,7 +75,7 @@ void TFrameCartoon::LoadCartoonArea(const QString &section)
 void TFrameCartoon::DrawCartoonArea(const QString &section, const QString &path, bool invert)
 {
     const int count = ClockAreaImages::drawCartoon(section, path, invert);
-    const QString caption = readLanguageText(MainForm ? MainForm->LanguageIni.get() : nullptr,
+    const QString caption = readLanguageText(languageInUse().LanguageIni.get(),
                                              u"FrameCartoon_LabCartAllNum"_s, u"总帧数："_s);
     ui->LabCartAllNum->setText(caption + QString::number(count));
 }
@@ -82,7 +83,7 @@ void TFrameCartoon::DrawCartoonArea(const QString &section, const QString &path,
 void TFrameCartoon::BitOpenCartoonClick()
 {
     const QString section = selectedAreaSection();
-    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+    if (section.isEmpty() || !openProject().ProjectIni)
         return;
     const QString path = Prompts::openFile(this, QString(), QString(), u"All (*.avi;*.gif)"_s);
     if (path.isEmpty())
@@ -90,24 +91,24 @@ void TFrameCartoon::BitOpenCartoonClick()
     guarded(this, [&] {
         DrawCartoonArea(section, path, ui->CheckBInvert->isChecked());
         ui->EditCartPath->setText(path); // a new path stores the settings
-        ClockFrames::storeCartoonClip(*MainForm->ProjectIni, section, path);
+        ClockFrames::storeCartoonClip(*openProject().ProjectIni, section, path);
     });
 }
 
 void TFrameCartoon::CombCartSpeedChange()
 {
     const QString section = selectedAreaSection();
-    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+    if (section.isEmpty() || !openProject().ProjectIni)
         return;
-    guarded(this, [&] { ClockFrames::storeCartoonSettings(*MainForm->ProjectIni, section, values()); });
+    guarded(this, [&] { ClockFrames::storeCartoonSettings(*openProject().ProjectIni, section, values()); });
 }
 
 void TFrameCartoon::CheckBInvertClick()
 {
     const QString section = selectedAreaSection();
-    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+    if (section.isEmpty() || !openProject().ProjectIni)
         return;
-    if (!guarded(this, [&] { ClockFrames::storeCartoonSettings(*MainForm->ProjectIni, section, values()); }))
+    if (!guarded(this, [&] { ClockFrames::storeCartoonSettings(*openProject().ProjectIni, section, values()); }))
         return;
     if (QFileInfo::exists(ui->EditCartPath->text()))
         DrawCartoonArea(section, ui->EditCartPath->text(), ui->CheckBInvert->isChecked());
@@ -116,7 +117,7 @@ void TFrameCartoon::CheckBInvertClick()
 void TFrameCartoon::ButUserSizeClick()
 {
     const QString section = selectedAreaSection();
-    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+    if (section.isEmpty() || !openProject().ProjectIni)
         return;
     const QSize size = Cartoon::clipSize(ui->EditCartPath->text());
     if (!size.isValid())
@@ -131,9 +132,9 @@ void TFrameCartoon::ButUserSizeClick()
             }
     }
     guarded(this, [&] {
-        IniFile::Batch batch(*MainForm->ProjectIni);
-        MainForm->ProjectIni->writeInteger(section, u"with"_s, size.width());
-        MainForm->ProjectIni->writeInteger(section, u"heigth"_s, size.height());
+        IniFile::Batch batch(*openProject().ProjectIni);
+        openProject().ProjectIni->writeInteger(section, u"with"_s, size.width());
+        openProject().ProjectIni->writeInteger(section, u"heigth"_s, size.height());
         batch.end();
     });
 }

@@ -1,7 +1,7 @@
 #include "areas/clock/tframecountdown.h"
 #include "ui_tframecountdown.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/clockframeui.h"
 #include "platform/handlerguard.h"
@@ -91,10 +91,10 @@ void TFrameCountdown::apply(const ClockFrames::CountdownFrame &f)
 
 void TFrameCountdown::LoadCountdownArea(const QString &section)
 {
-    if (!MainForm || !MainForm->ProjectIni)
+    if (!openProject().ProjectIni)
         return;
     ClockFrames::CountdownFrame f = values();
-    ClockFrames::loadCountdownFrame(*MainForm->ProjectIni, section, QDateTime::currentDateTime(), f);
+    ClockFrames::loadCountdownFrame(*openProject().ProjectIni, section, QDateTime::currentDateTime(), f);
     apply(f);
 }
 
@@ -109,12 +109,12 @@ void TFrameCountdown::DrawCountdownArea(const QString &section)
 void TFrameCountdown::CombFontNameChange()
 {
     const QString section = selectedAreaSection();
-    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+    if (section.isEmpty() || !openProject().ProjectIni)
         return;
     ClockFrames::CountdownFrame f = values();
     CountdownAreaSettings draw;
     ClockFrames::StoreResult r;
-    if (!guarded(this, [&] { r = ClockFrames::storeCountdownFrame(*MainForm->ProjectIni, section, f, &draw); }))
+    if (!guarded(this, [&] { r = ClockFrames::storeCountdownFrame(*openProject().ProjectIni, section, f, &draw); }))
         return;
     // Both pickers now hold the same full date and time.
     m_loading = true;

@@ -1,7 +1,7 @@
 #include "areas/clock/tframelunarcalendar.h"
 #include "ui_tframelunarcalendar.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/clockframeui.h"
 #include "platform/handlerguard.h"
@@ -144,10 +144,10 @@ void TFrameLunarCalendar::apply(const ClockFrames::LunarFrame &f)
 
 void TFrameLunarCalendar::LoadLunarArea(const QString &section)
 {
-    if (!MainForm || !MainForm->ProjectIni)
+    if (!openProject().ProjectIni)
         return;
     ClockFrames::LunarFrame f = values();
-    ClockFrames::loadLunarFrame(*MainForm->ProjectIni, section, f);
+    ClockFrames::loadLunarFrame(*openProject().ProjectIni, section, f);
     apply(f);
 }
 
@@ -162,11 +162,11 @@ void TFrameLunarCalendar::DrawLunarArea(const QString &section)
 void TFrameLunarCalendar::CombTextFontNameChange()
 {
     const QString section = selectedAreaSection();
-    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+    if (section.isEmpty() || !openProject().ProjectIni)
         return;
     LunarAreaSettings draw;
     ClockFrames::StoreResult r;
-    if (!guarded(this, [&] { r = ClockFrames::storeLunarFrame(*MainForm->ProjectIni, section, values(), &draw); }))
+    if (!guarded(this, [&] { r = ClockFrames::storeLunarFrame(*openProject().ProjectIni, section, values(), &draw); }))
         return;
     if (!r.ok) {
         showBadNumber(this, r.badNumber);

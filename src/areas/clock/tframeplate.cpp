@@ -1,7 +1,7 @@
 #include "areas/clock/tframeplate.h"
 #include "ui_tframeplate.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/clockframeui.h"
 #include "platform/handlerguard.h"
@@ -95,10 +95,10 @@ void TFramePlate::apply(const ClockFrames::PlateFrame &f)
 
 void TFramePlate::LoadPlateArea(const QString &section)
 {
-    if (!MainForm || !MainForm->ProjectIni)
+    if (!openProject().ProjectIni)
         return;
     ClockFrames::PlateFrame f = values();
-    ClockFrames::loadPlateFrame(*MainForm->ProjectIni, section, f);
+    ClockFrames::loadPlateFrame(*openProject().ProjectIni, section, f);
     apply(f);
 }
 
@@ -113,12 +113,12 @@ void TFramePlate::DrawPlateArea(const QString &section)
 void TFramePlate::CombNumColorChange()
 {
     const QString section = selectedAreaSection();
-    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+    if (section.isEmpty() || !openProject().ProjectIni)
         return;
     ClockFrames::PlateFrame f = values();
     PlateAreaSettings draw;
     ClockFrames::StoreResult r;
-    if (!guarded(this, [&] { r = ClockFrames::storePlateFrame(*MainForm->ProjectIni, section, f, &draw); }))
+    if (!guarded(this, [&] { r = ClockFrames::storePlateFrame(*openProject().ProjectIni, section, f, &draw); }))
         return;
     // The clamped difference shows in the edits (the keys hold it already).
     m_loading = true;

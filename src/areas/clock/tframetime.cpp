@@ -1,7 +1,7 @@
 #include "areas/clock/tframetime.h"
 #include "ui_tframetime.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/clockframeui.h"
 #include "areas/clock/clockhooks.h"
@@ -154,10 +154,10 @@ void TFrameTime::apply(const ClockFrames::TimeFrame &f)
 
 void TFrameTime::LoadTimeArea(const QString &section)
 {
-    if (!MainForm || !MainForm->ProjectIni)
+    if (!openProject().ProjectIni)
         return;
     ClockFrames::TimeFrame f = values();
-    ClockFrames::loadTimeFrame(*MainForm->ProjectIni, section, f);
+    ClockFrames::loadTimeFrame(*openProject().ProjectIni, section, f);
     apply(f);
 }
 
@@ -169,7 +169,7 @@ void TFrameTime::DrawTimeArea(const QString &section)
 void TFrameTime::CombTextFontNameChange()
 {
     const QString section = selectedAreaSection();
-    if (section.isEmpty() || !MainForm || !MainForm->ProjectIni)
+    if (section.isEmpty() || !openProject().ProjectIni)
         return;
     ClockFrames::TimeFrame f = values();
     TimeAreaSettings draw;
@@ -177,7 +177,7 @@ void TFrameTime::CombTextFontNameChange()
     const FontMetricsProvider metrics;
     const int weekday = ClockTime::weekdayOf(QDate::currentDate());
     if (!guarded(this,
-                 [&] { r = ClockFrames::storeTimeFrame(*MainForm->ProjectIni, section, f, metrics, weekday, &draw); }))
+                 [&] { r = ClockFrames::storeTimeFrame(*openProject().ProjectIni, section, f, metrics, weekday, &draw); }))
         return;
     if (!r.ok) {
         showBadNumber(this, r.badNumber);

@@ -1,6 +1,6 @@
 #include "areas/text/textareacontext.h"
 
-#include "app/tmainform.h"
+#include "model/openproject.h"
 #include "areas/text/renderedframes.h"
 #include "areas/text/tframetext.h"
 #include "model/projectfile.h"
@@ -50,7 +50,7 @@ bool anyNodeSelected()
 
 IniFile *project()
 {
-    return MainForm ? MainForm->ProjectIni.get() : nullptr;
+    return openProject().ProjectIni.get();
 }
 
 QString projectFolder()

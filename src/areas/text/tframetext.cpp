@@ -1,8 +1,8 @@
 #include "areas/text/tframetext.h"
 #include "ui_tframetext.h"
 
-#include "app/languagetexts.h"
-#include "app/tmainform.h"
+#include "shell/languagetexts.h"
+#include "shell/languageinuse.h"
 #include "areas/text/pagelist.h"
 #include "areas/text/tablefile.h"
 #include "areas/text/textareacontext.h"
@@ -367,7 +367,7 @@ void TFrameText::CombScrWayChange()
 
 void TFrameText::DrawPage(const QString &areaSection, const QString &pageFile, int k)
 {
-    const QString placeholder = MainForm ? MainForm->MianForm_ToolBAddText : u"图文"_s;
+    const QString placeholder = languageTexts().MianForm_ToolBAddText;
     drawIntoAreaImage(areaSection, [&](const RenderContext &ctx, QImage *image) {
         PageList::DrawPage(ctx, areaSection, pageFile, k, image, placeholder);
     });

@@ -1,7 +1,7 @@
 #include "areas/text/tframetitle.h"
 #include "ui_tframetitle.h"
 
-#include "app/languagetexts.h"
+#include "shell/languagetexts.h"
 #include "areas/text/renderedframes.h"
 #include "areas/text/textareacontext.h"
 #include "areas/text/titlerenderer.h"

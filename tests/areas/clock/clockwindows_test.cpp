@@ -2,6 +2,7 @@
 // it, leaving the project file byte for byte; one edit writes all of the frame's keys.
 
 #include "app/tmainform.h"
+#include "model/openproject.h"
 #include "areas/clock/clockhooks.h"
 #include "areas/clock/tframelunarcalendar.h"
 #include "areas/clock/tframeplate.h"
@@ -58,7 +59,7 @@ protected:
         }
         project = dir.write(u"p/Project.ini"_s, Gbk::encode(text));
         MainForm->LoadProject(project);
-        MainForm->ProjectLoaded = true;
+        openProject().ProjectLoaded = true;
     }
     void TearDown() override
     {
@@ -208,7 +209,7 @@ TEST_F(ClockWindows, HooksOfTheScreenAndThePreview)
         EXPECT_TRUE(PreviewTable::entry(type).clockDraw) << type;
     EXPECT_TRUE(PreviewTable::entry(11).render);
     QImage picture = Canvas::makeBitmap(64, 32, 0);
-    PreviewTable::entry(7).clockDraw(*MainForm->ProjectIni, u"Scr1j1t2"_s, &picture);
+    PreviewTable::entry(7).clockDraw(*openProject().ProjectIni, u"Scr1j1t2"_s, &picture);
     EXPECT_EQ(picture.size(), QSize(64, 32));
     EXPECT_GT(colours(picture).size(), 1u);
     EXPECT_GT(colours(TreeVForm->findAreaImage(u"Scr1j1t1"_s)->picture()).size(), 1u);

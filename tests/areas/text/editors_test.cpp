@@ -2,6 +2,8 @@
 // driven through their windows on a temporary project.
 
 #include "app/tmainform.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
 #include "areas/text/breakerlayout.h"
 #include "areas/text/pagelist.h"
 #include "areas/text/tablefile.h"
@@ -65,13 +67,13 @@ protected:
         TextPaperForm = new TTextPaperForm;
         TableForm = new TTableForm;
         TableTitleForm = new TTableTitleForm;
-        MainForm->loadAll(nullptr);
+        languageInUse().Texts.loadAll(nullptr);
         projectFile = dir.write(u"p/Project.ini"_s, "[scrnum]\r\nscrnum=1\r\n"
                                                     "[Scr1]\r\nname=S1\r\nScrWidth=256\r\nScrHeigth=64\r\nactnum=1\r\n"
                                                     "[Scr1j1]\r\nname=P1\r\n");
         QDir().mkpath(dir.file(u"p/File"_s));
         MainForm->LoadProject(projectFile);
-        MainForm->ProjectLoaded = true;
+        openProject().ProjectLoaded = true;
         TreeVForm->selectNode(program());
         TextAreaContext::setModalRunner([this](QDialog *d) {
             d->show();
@@ -107,7 +109,7 @@ protected:
         return c;
     }
     static void click(QWidget *w, const QString &name) { in<QToolButton>(w, name)->click(); }
-    IniFile &ini() { return *MainForm->ProjectIni; }
+    IniFile &ini() { return *openProject().ProjectIni; }
     QString key(const QString &section, const QString &k) { return ini().readString(section, k, u"(none)"_s); }
     QStringList captions()
     {

@@ -2,6 +2,8 @@
 // selection display and the layout check.
 
 #include "app/tmainform.h"
+#include "model/openproject.h"
+#include "shell/languageinuse.h"
 #include "areas/clock/tframecartoon.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
@@ -37,7 +39,7 @@ protected:
         ProForm = new TProForm;
         TreeVForm = new TTreeVForm;
         MainForm = new TMainForm;
-        MainForm->loadAll(nullptr); // the built-in texts
+        languageInUse().Texts.loadAll(nullptr); // the built-in texts
         MainForm->ConnectTreeKeys();
         const QString file =
             dir.write(u"p/Project.ini"_s, "[scrnum]\r\nscrnum=2\r\n"
@@ -46,7 +48,7 @@ protected:
                                           "[Scr2]\r\nname=S2\r\nCommunicate=1\r\nIP=10.0.0.9\r\nactnum=1\r\n"
                                           "[Scr2j1]\r\nname=Q1\r\n");
         MainForm->LoadProject(file);
-        MainForm->ProjectLoaded = true;
+        openProject().ProjectLoaded = true;
         TreeVForm->selectNode(program());
     }
     void TearDown() override
@@ -93,9 +95,9 @@ TEST_F(EditWindows, AddersAppendSelectAndStackTheNewAreas)
     EXPECT_EQ(prog->child(1)->text(0), u"字幕1"_s);
     EXPECT_EQ(prog->child(2)->text(0), u"动画1"_s);
     EXPECT_EQ(TreeVForm->TreeView1->currentItem(), prog->child(2));
-    EXPECT_EQ(MainForm->ListBoxScr.first(), u"3,2,1"_s);
+    EXPECT_EQ(openProject().ListBoxScr.first(), u"3,2,1"_s);
     EXPECT_EQ(images(), QStringList({u"Scr1j1t1"_s, u"Scr1j1t2"_s, u"Scr1j1t3"_s}));
-    EXPECT_EQ(MainForm->ProjectIni->readString(u"Scr1j1t2"_s, u"dir"_s, {}), u"字幕112.rtf"_s);
+    EXPECT_EQ(openProject().ProjectIni->readString(u"Scr1j1t2"_s, u"dir"_s, {}), u"字幕112.rtf"_s);
 
     // The property window shows the location frame and the area's own frame.
     EXPECT_TRUE(shown(ProForm->FrameLocat1));
@@ -120,7 +122,7 @@ TEST_F(EditWindows, AddersAppendSelectAndStackTheNewAreas)
     TreeVForm->selectNode(program());
     ctrl1();
     EXPECT_EQ(TreeVForm->TreeView1->topLevelItem(0)->childCount(), 2);
-    EXPECT_EQ(MainForm->ListBoxScr, QStringList({u"3,2,1"_s, u""_s, u""_s}));
+    EXPECT_EQ(openProject().ListBoxScr, QStringList({u"3,2,1"_s, u""_s, u""_s}));
     EXPECT_TRUE(shown(ProForm->FrameAct1));
     EXPECT_EQ(edit(ProForm->FrameAct1, u"EdtName"_s), u"节目1"_s);
 }
@@ -156,8 +158,8 @@ TEST_F(EditWindows, DeletingAnAreaRenamesTheLaterImagesAndAnswerNoChangesNothing
     MainForm->ToolButton4Click();
     ASSERT_EQ(program()->childCount(), 2);
     EXPECT_EQ(program()->child(0)->text(0), u"时间1"_s);
-    EXPECT_EQ(MainForm->ProjectIni->readString(u"Scr1j1t1"_s, u"name"_s, {}), u"时间1"_s);
-    EXPECT_EQ(MainForm->ListBoxScr.first(), u"2,1"_s);
+    EXPECT_EQ(openProject().ProjectIni->readString(u"Scr1j1t1"_s, u"name"_s, {}), u"时间1"_s);
+    EXPECT_EQ(openProject().ListBoxScr.first(), u"2,1"_s);
     QStringList names = images();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, QStringList({u"Scr1j1t1"_s, u"Scr1j1t2"_s}));
@@ -172,17 +174,17 @@ TEST_F(EditWindows, LayerCommandsRestackTheImages)
     EXPECT_EQ(images(), QStringList({u"Scr1j1t1"_s, u"Scr1j1t2"_s, u"Scr1j1t3"_s}));
     TreeVForm->selectNode(program()->child(0));
     TreeVForm->NTop->trigger();
-    EXPECT_EQ(MainForm->ListBoxScr.first(), u"1,3,2"_s);
+    EXPECT_EQ(openProject().ListBoxScr.first(), u"1,3,2"_s);
     EXPECT_EQ(images().last(), u"Scr1j1t1"_s);
     TreeVForm->NBottom->trigger();
-    EXPECT_EQ(MainForm->ListBoxScr.first(), u"3,2,1"_s);
+    EXPECT_EQ(openProject().ListBoxScr.first(), u"3,2,1"_s);
     EXPECT_EQ(images().first(), u"Scr1j1t1"_s);
 }
 
 TEST_F(EditWindows, ScreenNodesShowTheSummary)
 {
-    MainForm->ProjectIni->writeInteger(u"Scr1"_s, u"CardAddress"_s, 3);
-    MainForm->ProjectIni->writeInteger(u"Scr2"_s, u"CardAddress"_s, 12);
+    openProject().ProjectIni->writeInteger(u"Scr1"_s, u"CardAddress"_s, 3);
+    openProject().ProjectIni->writeInteger(u"Scr2"_s, u"CardAddress"_s, 12);
     const QList<QWidget *> edges = {ShowForm->Image1, ShowForm->Image3, ShowForm->Image4, ShowForm->Image5};
     for (QWidget *edge : edges)
         edge->show(); // as a program with its running border leaves them

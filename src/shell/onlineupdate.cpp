@@ -1,4 +1,4 @@
-#include "app/onlineupdate.h"
+#include "shell/onlineupdate.h"
 
 #include "platform/appdirs.h"
 #include "platform/inidates.h"

@@ -10,7 +10,7 @@ class IniFile;
 
 struct LanguageTexts {
 #define QUOR_LANGUAGE_TEXT(step, member, key, builtin) QString member;
-#include "app/languagetextlist.h"
+#include "shell/languagetextlist.h"
 #undef QUOR_LANGUAGE_TEXT
 
     // Reads the texts that the language pass takes in the given step (2, 4, 10 or 11) from

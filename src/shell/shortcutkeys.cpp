@@ -1,4 +1,4 @@
-#include "app/shortcutkeys.h"
+#include "shell/shortcutkeys.h"
 
 namespace {
 

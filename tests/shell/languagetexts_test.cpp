@@ -1,7 +1,7 @@
 // Language texts and the caption table as data, and the language file that ships with the program.
-#include "app/captiontable.h"
-#include "app/languagelists.h"
-#include "app/languagetexts.h"
+#include "shell/captiontable.h"
+#include "shell/languagelists.h"
+#include "shell/languagetexts.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "tempdir.h"

@@ -1,4 +1,4 @@
-#include "app/shellsettings.h"
+#include "shell/shellsettings.h"
 
 #include "platform/inifile.h"
 #include "platform/paths.h"

@@ -1,9 +1,9 @@
 // What the shell reads from "About.ini" and "path.ini", where it places its windows, and the
 // screen summary of the property window.
-#include "app/languagetexts.h"
-#include "app/screensummary.h"
-#include "app/shellplacement.h"
-#include "app/shellsettings.h"
+#include "shell/languagetexts.h"
+#include "shell/screensummary.h"
+#include "shell/shellplacement.h"
+#include "shell/shellsettings.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "tempdir.h"

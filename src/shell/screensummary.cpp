@@ -1,6 +1,6 @@
-#include "app/screensummary.h"
+#include "shell/screensummary.h"
 
-#include "app/languagetexts.h"
+#include "shell/languagetexts.h"
 #include "model/selectiondisplay.h"
 #include "platform/inifile.h"
 

@@ -1,5 +1,5 @@
 // The key table of the main window.
-#include "app/shortcutkeys.h"
+#include "shell/shortcutkeys.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "app/shellplacement.h"
+#include "shell/shellplacement.h"
 
 namespace ShellPlacement {
 

@@ -1,4 +1,4 @@
-#include "app/captiontable.h"
+#include "shell/captiontable.h"
 
 #include <QStringList>
 

@@ -33,3 +33,8 @@ enum class ShortcutWindow { Main = 1, Tree = 2 };
 // held; others held as well do not matter. Keypad digits count as digits.
 QList<ShortcutCommand> shortcutCommands(int key, Qt::KeyboardModifiers modifiers, bool keysEnabled,
                                         ShortcutWindow window = ShortcutWindow::Main);
+
+namespace ShortcutKeys {
+// Whether the key table acts: off while a send runs (the main window's KeysEnabled).
+inline bool KeysEnabled = false;
+} // namespace ShortcutKeys

@@ -1,6 +1,6 @@
-#include "app/languagelists.h"
+#include "shell/languagelists.h"
 
-#include "app/languagetexts.h"
+#include "shell/languagetexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

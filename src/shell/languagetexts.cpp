@@ -1,4 +1,4 @@
-#include "app/languagetexts.h"
+#include "shell/languagetexts.h"
 
 #include "platform/inifile.h"
 
@@ -15,7 +15,7 @@ const QList<LanguageTexts::Entry> &LanguageTexts::entries()
 {
     static const QList<Entry> list = {
 #define QUOR_LANGUAGE_TEXT(step, member, key, builtin) {step, &LanguageTexts::member, key, builtin},
-#include "app/languagetextlist.h"
+#include "shell/languagetextlist.h"
 #undef QUOR_LANGUAGE_TEXT
     };
     return list;

@@ -1,6 +1,6 @@
 // One copy per user session: the lock, a stale lock after a crash, and a real second copy of the
 // program, which answers its prompt through the prompt log and ends with exit code 0.
-#include "app/singleinstance.h"
+#include "shell/singleinstance.h"
 #include "tempdir.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,7 @@
+#include "link/sendtoallstate.h"
+
+SendToAllState &sendToAllState()
+{
+    static SendToAllState state;
+    return state;
+}

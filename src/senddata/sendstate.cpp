@@ -1,0 +1,7 @@
+#include "senddata/sendstate.h"
+
+SendState &sendState()
+{
+    static SendState state;
+    return state;
+}

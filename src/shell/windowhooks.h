@@ -1,0 +1,17 @@
+#pragma once
+// What the windows below the main window ask of it besides sending and the link: the View menu's
+// ticks and unlocking the editing windows. The main window fills these when it is made; without
+// one they are empty and the callers do without.
+
+#include <QString>
+#include <functional>
+
+namespace WindowHooks {
+
+// Ticks or unticks an item of the View menu ("NActForm": the tree, "NProForm": the property
+// window) as its window shows or closes.
+inline std::function<void(const QString &item, bool checked)> SetViewItemChecked;
+// Unlocks the main, property, tree and screen windows and switches the UDP link off.
+inline std::function<void()> EnableForms;
+
+} // namespace WindowHooks
