@@ -3,6 +3,7 @@
 #include "link/sendtoallstate.h"
 #include "screen/previewcontrol.h"
 #include "shell/windowhooks.h"
+#include "model/projectcommands.h"
 #include "ui_tmainform.h"
 
 #include "app/captionapplier.h"
@@ -130,6 +131,7 @@ TMainForm::TMainForm(QWidget *parent)
             action->setChecked(checked);
     };
     WindowHooks::EnableForms = [this] { EnableForms(); };
+    installProjectCommands();
     ui->setupUi(this);
     setObjectName(u"MainForm"_s);
     const AppDirs &dirs = AppDirs::current();
@@ -293,6 +295,7 @@ TMainForm::~TMainForm()
     PreviewControl::setHost(nullptr);
     WindowHooks::SetViewItemChecked = nullptr;
     WindowHooks::EnableForms = nullptr;
+    ProjectCommands::install(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
-// The main window: the main menu, the toolbars, the status bar and the state that the whole
-// program shares (the open project file, the path, language and about files, the language texts
-// and the flags by which the windows coordinate).
+// The main window: the main menu, the toolbars and the status bar, and the owner of the program's
+// shared state (the open project and the language in use), which the windows below reach through
+// openProject() and languageInUse() without including this header.
 
 #include "model/openproject.h"
 #include "shell/languageinuse.h"
@@ -15,6 +15,7 @@
 #include <memory>
 
 class PreviewHost;
+class ProjectCommands;
 class QLabel;
 class ScreenSender;
 class SendHost;
@@ -106,9 +107,11 @@ public:
     void RunShortcut(ShortcutCommand command);
     // Connects the tree window's keys to this window (called once the windows exist).
     void ConnectTreeKeys();
+    // An area of the given type added to the selected program, as the toolbar's area commands do.
+    void addArea(int type);
 
 private:
-    void addArea(int type);
+    void installProjectCommands();
     // --- end editing ---
 
     // sending (defined in tmainform_send.cpp)
@@ -164,45 +167,46 @@ public slots:
     void FormCanResize() {}
     void Timer5Timer() {}
 
-    // Commands whose work comes with later parts of the program; each does nothing yet.
-    void ToolButton1Click();         // quick-start wizard
-    void ToolButton2Click();         // USB-disk export window
+    // The main menu's and toolbars' commands. Those marked "(not built)" are empty: their windows
+    // come with the controller tools and the quick-start wizard.
+    void ToolButton1Click();         // quick-start wizard (not built)
+    void ToolButton2Click();         // USB-disk export window (not built)
     void ToolButton4Click();         // delete the selected program or area
     void Button4Click();             // the hidden button: the title frame's text-change handler
-    void U1Click();                  // USB-disk export window
-    void NSetCardInfoClick();        // card configuration program
-    void UpdateMacClick();           // MAC address dialog
+    void U1Click();                  // USB-disk export window (not built)
+    void NSetCardInfoClick();        // card configuration program, when it is placed beside the program
+    void UpdateMacClick();           // MAC address dialog (not built)
     void NSettingScrClick();         // screen settings on their first page
     void NSetCardClick();            // screen settings on the link page
-    void NOpenCommClick();           // open the serial port
-    void NCloseCommClick();          // close the serial port
+    void NOpenCommClick();           // open the serial port of the selected screen
+    void NCloseCommClick();          // close the serial port of the selected screen
     void NAskTypeClick();            // card model query
     void NReadCardInfoClick();       // card information
-    void NOpenCloseScrClick();       // timed on/off dialog
-    void NLockScrClick();            // screen lock dialog
+    void NOpenCloseScrClick();       // timed on/off dialog (not built)
+    void NLockScrClick();            // screen lock dialog (not built)
     void NMakeDataClick();           // data-making window
     void NSendScrDataClick();        // send the current screen
     void NSendAllDataClick();        // send the listed screens
-    void NSenOneScrToAllClick();     // one screen to many controllers (network)
-    void NSenOneScrToAllCommClick(); // one screen to many card addresses (serial)
+    void NSenOneScrToAllClick();     // one screen to many controllers over the network (not built)
+    void NSenOneScrToAllCommClick(); // one screen to many card addresses over serial (not built)
     void N5Click();                  // clock setting of all screens
-    void NAdjustTimeClick();         // clock dialog
-    void NAdjustBrightClick();       // brightness dialog
+    void NAdjustTimeClick();         // clock dialog (not built)
+    void NAdjustBrightClick();       // brightness dialog (not built)
     void N9Click();                  // model query of the selected screen
-    void MAC1Click();                // MAC address dialog
-    void NOpenScrClick();            // screen on/off dialog
+    void MAC1Click();                // MAC address dialog (not built)
+    void NOpenScrClick();            // screen on/off dialog (not built)
     void NCloseScrClick();           // turn the selected screen off
-    void N19Click();                 // edit the screen groups
-    void NGroupSentClick();          // send to a group
-    void NHelpClick();               // help file
+    void N19Click();                 // edit the screen groups (not built)
+    void NGroupSentClick();          // send to a group (not built)
+    void NHelpClick();               // help file, when it is placed beside the program
     void N6Click();                  // product web page
     void N7Click();                  // firmware upgrade program
     void N8Click();                  // online update check
     void Button1Click();             // online update check
     void Timer1Timer();              // redraw clock areas during preview
-    void Timer2Timer();              // online update
+    void Timer2Timer();              // online update (empty: the check runs in Button1Click)
     void Timer3Timer();              // online update watchdog
-    void NMFTP1PacketRecvd();        // program-tree download (never started)
+    void NMFTP1PacketRecvd();        // program-tree download: never started, empty
     void NMFTP1Error();
     void NMFTP1Failure();
     void NMFTP1ListItem();
@@ -249,6 +253,7 @@ private:
     std::unique_ptr<OpenProject> m_project;
     std::unique_ptr<LanguageInUse> m_language;
     std::unique_ptr<PreviewHost> m_previewHost;
+    std::unique_ptr<ProjectCommands> m_projectCommands;
 };
 
 extern TMainForm *MainForm;

@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "app/tmainform.h"
+#include "model/projectcommands.h"
 #include "areas/text/tframetitle.h"
 #include "model/layoutcheck.h"
 #include "model/projectedit.h"
@@ -76,6 +77,28 @@ void TMainForm::ConnectTreeKeys()
 }
 
 // --- adding -----------------------------------------------------------------------------------
+
+namespace {
+
+// The main window's side of the project commands other windows use.
+class MainProjectCommands : public ProjectCommands {
+public:
+    explicit MainProjectCommands(TMainForm &form) : m_form(form) {}
+    void LoadProject(const QString &path) override { m_form.LoadProject(path); }
+    void ToolBAddActClick() override { m_form.ToolBAddActClick(); }
+    void addArea(int type) override { m_form.addArea(type); }
+
+private:
+    TMainForm &m_form;
+};
+
+} // namespace
+
+void TMainForm::installProjectCommands()
+{
+    m_projectCommands = std::make_unique<MainProjectCommands>(*this);
+    ProjectCommands::install(m_projectCommands.get());
+}
 
 void TMainForm::ToolBAddActClick()
 {
