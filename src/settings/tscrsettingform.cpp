@@ -17,7 +17,9 @@
 #include "platform/serialport.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
+#include "settings/carddetection.h"
 #include "settings/newscreen.h"
+#include "settings/paramread.h"
 #include "settings/paramreply.h"
 #include "settings/scanlibrary.h"
 #include "settings/screenwrite.h"
@@ -935,6 +937,20 @@ void TScrSettingForm::ParseParamReply(const QString &text)
         setIndex(ui->CombAbcdmode, *r.decoding);
 }
 
+ParamRead::ReadValues TScrSettingForm::readValues() const
+{
+    ParamRead::ReadValues v;
+    v.width = ui->EditScrWidth->text();
+    v.height = ui->EditScrHeigth->text();
+    v.name = ui->EditScrName->text();
+    v.colorIndex = CombScrColor->currentIndex();
+    v.address = CombAddress->currentIndex() + 1;
+    v.netPort = Edit3->text();
+    v.decodingIndex = ui->CombAbcdmode->currentIndex();
+    v.split = CurScanSplit;
+    return v;
+}
+
 void TScrSettingForm::Button6Click()
 {
     IniFile *ini = projectIni();
@@ -948,20 +964,17 @@ void TScrSettingForm::Button6Click()
     ui->Label13->clear();
     const int s = selectedScreen();
     const QString scr = ScrSection(s);
-    if (const auto port = ScreenWrite::portNumber(CombComm->count() > 0 ? CombComm->currentText() : QString()))
-        ini->writeInteger(scr, u"Comm"_s, *port - 1);
-    ini->writeInteger(scr, u"Baud"_s, CombBaud->currentIndex());
+    ParamRead::LinkChoice link;
+    link.port = ScreenWrite::portNumber(CombComm->count() > 0 ? CombComm->currentText() : QString());
+    link.baudIndex = CombBaud->currentIndex();
+    link.address = CombAddress->currentIndex() + 1;
+    link.serial = ui->RadioButton1->isChecked();
+    link.ip = EditIP->text();
+    link.netPort = Edit3->text();
+    ParamRead::storeLink(*ini, s, link);
     SyncBaudCombo = true;
-    ini->writeInteger(scr, u"CardAddress"_s, CombAddress->currentIndex() + 1);
     ui->ScrSet_zhengLengthConbox->setCurrentIndex(
         ui->ScrSet_zhengLengthConbox->findText(ini->readString(scr, u"Framelength"_s, u"256"_s), Qt::MatchExactly));
-    if (ui->RadioButton1->isChecked()) {
-        ini->writeInteger(scr, u"Communicate"_s, 0);
-    } else {
-        ini->writeInteger(scr, u"Communicate"_s, 1);
-        ini->writeString(scr, u"IP"_s, EditIP->text());
-        ini->writeString(scr, u"Port"_s, Edit3->text());
-    }
     WriteAndSendForm->ParamReplyHandler = [this](const QString &reply) { ParseParamReply(reply); };
     if (!WriteAndSendForm->ReadCardParams()) {
         UnlockParamControls();
@@ -990,7 +1003,6 @@ void TScrSettingForm::Button6Click()
     const int match = ScanIni ? ScanLibrary::match(*ScanIni, CurScanLines, CurScanPlay, CurScanSnap, CurScanMove) : 0;
     if (match > 0) {
         ui->ComboBox1->setCurrentIndex(match - 1);
-        ini->writeInteger(scr, u"scantype"_s, match - 1);
         closePort();
         ComboBox4Change();
         stopProgress();
@@ -998,16 +1010,7 @@ void TScrSettingForm::Button6Click()
         ui->Label11->setText(u"读取参数成功！"_s);
         ui->Button5->setEnabled(true);
         ui->ProgressBar1->setValue(0);
-        IniFile::Batch batch(*ini);
-        ini->writeInteger(ProjectFile::ScrScanSection(s), u"Split"_s, CurScanSplit);
-        // The stored packet length stays: the card does not report it.
-        ini->writeInteger(scr, u"ScrColor"_s, CombScrColor->currentIndex());
-        ini->writeString(scr, u"ScrWidth"_s, ui->EditScrWidth->text());
-        ini->writeString(scr, u"ScrHeigth"_s, ui->EditScrHeigth->text());
-        ini->writeString(scr, u"name"_s, ui->EditScrName->text());
-        ini->writeInteger(scr, u"CardAddress"_s, CombAddress->currentIndex() + 1);
-        ini->writeInteger(scr, u"Port"_s, Edit3->text().toInt());
-        batch.end();
+        ParamRead::storeMatched(*ini, s, match - 1, readValues());
         applyNameAndSize();
         UnlockParamControls();
         ui->Button5->setEnabled(true);
@@ -1018,15 +1021,7 @@ void TScrSettingForm::Button6Click()
     stopProgress();
     ui->Label11->setText(u"读取参数成功！"_s);
     ui->ProgressBar1->setValue(0);
-    {
-        IniFile::Batch batch(*ini);
-        ini->writeInteger(scr, u"Abcdmode"_s, ui->CombAbcdmode->currentIndex());
-        ini->writeInteger(scr, u"ScrColor"_s, CombScrColor->currentIndex());
-        ini->writeString(scr, u"ScrWidth"_s, ui->EditScrWidth->text());
-        ini->writeString(scr, u"ScrHeigth"_s, ui->EditScrHeigth->text());
-        ini->writeString(scr, u"name"_s, ui->EditScrName->text());
-        batch.end();
-    }
+    ParamRead::storeUnmatched(*ini, s, readValues());
     UnlockParamControls();
     ui->Button5->setEnabled(true);
     if (ScanIni && Prompts::message(this, u"未知的扫描方式，是否保存在常用扫描方式列表中!"_s, u"提示"_s,
@@ -1051,6 +1046,48 @@ void TScrSettingForm::Button6Click()
 
 // ---- Card detection
 
+namespace {
+
+// The dialog's side of the card detection: its link, its stop button, its progress and lists.
+class DialogDetectionHost : public CardDetection::Host {
+public:
+    DialogDetectionHost(TScrSettingForm &form, Ui::TScrSettingForm &ui) : m_form(form), m_ui(ui) {}
+    bool commOpen() const override { return WriteAndSendForm->CommOpen(); }
+    void openPort(int s) override { WriteAndSendForm->OpenCommPort(s); }
+    void closePort(int s) override { WriteAndSendForm->CloseCommPort(s); }
+    bool readModel(int s, bool anyAddress) override
+    {
+        m_form.QueryAnyAddress = anyAddress;
+        WriteAndSendForm->ReadCardModel(s);
+        m_form.QueryAnyAddress = false;
+        return WriteAndSendForm->link().ModelValid;
+    }
+    bool readAddress(int s) override { return WriteAndSendForm->ReadCardAddress(s); }
+    bool running() const override { return m_form.DetectRunning; }
+    void pause(unsigned ms) override
+    {
+        m_ui.Button1->setEnabled(true);
+        m_form.pause(ms);
+    }
+    void status(const QString &text) override { m_ui.Label8->setText(text); }
+    void progress(int steps) override { m_form.progress(steps); }
+    void progressFull() override { m_ui.ProgressBar1->setValue(m_ui.ProgressBar1->maximum()); }
+    void progressReset() override { m_ui.ProgressBar1->setValue(0); }
+    void select(int portRow, int baudIndex) override
+    {
+        m_form.CombComm->setCurrentIndex(portRow);
+        if (baudIndex != -1)
+            setIndex(m_form.CombBaud, baudIndex);
+    }
+    void scanChanged() override { m_form.ComboBox4Change(); }
+
+private:
+    TScrSettingForm &m_form;
+    Ui::TScrSettingForm &m_ui;
+};
+
+} // namespace
+
 void TScrSettingForm::Button1Click()
 {
     IniFile *ini = projectIni();
@@ -1059,171 +1096,70 @@ void TScrSettingForm::Button1Click()
     const int s = currentScreen();
     if (s <= 0)
         return;
-    const QString scr = ScrSection(s);
     ProgressTicks = 0;
     Timer6->start();
     showDetectControls(false);
     ui->ProgressBar1->show();
     ui->Label8->show();
     QueryAnyAddress = false;
-    const auto end = [&] {
-        stopProgress();
+    const auto idle = [&] {
         QueryAnyAddress = false;
-        ComboBox4Change();
-        UnlockParamControls();
         ui->Button1->setText(u"自动检测"_s);
+        UnlockParamControls();
         ui->ProgressBar1->setValue(0);
     };
     ListSerialPorts();
     if (CombComm->count() == 0) {
         Prompts::information(this, u"没有查找到串口"_s, caption());
-        end();
+        stopProgress();
+        ComboBox4Change();
+        idle();
         return;
     }
     if (ui->Button1->text() != u"自动检测"_s) {
         DetectRunning = false;
-        ui->Button1->setText(u"自动检测"_s);
-        UnlockParamControls();
-        QueryAnyAddress = false;
         stopProgress();
-        ui->ProgressBar1->setValue(0);
+        idle();
         return;
     }
-    // What the search may overwrite, put back when it finds no card's address.
-    const int storedComm = ini->readInteger(scr, u"Comm"_s, 0);
-    const int storedBaud = ini->readInteger(scr, u"Baud"_s, 4);
-    const int storedAddress = ini->readInteger(scr, u"CardAddress"_s, 1);
-    const auto restore = [&](bool linkToo) {
-        ini->writeInteger(scr, u"CardAddress"_s, storedAddress);
-        if (linkToo) {
-            ini->writeInteger(scr, u"Comm"_s, storedComm);
-            ini->writeInteger(scr, u"Baud"_s, storedBaud);
-        }
-    };
-    const auto found = [&] {
-        WriteAndSendForm->CloseCommPort(s);
-        UnlockParamControls();
-        ui->Button1->setText(u"自动检测"_s);
-        ui->ProgressBar1->setValue(0);
-        Button6Click();
-        Prompts::information(this, u"检测成功！"_s, caption());
-    };
     DetectRunning = true;
     ui->Button1->setText(u"取消"_s);
     LockParamControls();
     ui->Button1->setEnabled(true);
     ui->Button10->setEnabled(false);
-    const int c = storedComm + 1;
-    setIndex(CombBaud, storedBaud);
+    setIndex(CombBaud, ini->readInteger(ScrSection(s), u"Baud"_s, 4));
 
-    // The stored port at the stored rate.
-    for (int i = 0; i < CombComm->count(); ++i) {
-        if (CombComm->itemText(i) != u"COM"_s + QString::number(c))
-            continue;
-        CombComm->setCurrentIndex(i);
-        ui->Label8->setText(u"正在扫描  串口COM"_s + QString::number(c) + u"波特率"_s + CombBaud->currentText());
-        if (WriteAndSendForm->CommOpen())
-            WriteAndSendForm->CloseCommPort(s);
-        WriteAndSendForm->OpenCommPort(s);
-        progress(1);
-        if (!WriteAndSendForm->CommOpen())
-            continue;
-        QueryAnyAddress = true;
-        progress(10);
-        WriteAndSendForm->ReadCardModel(s);
-        progress(10);
-        if (!WriteAndSendForm->link().ModelValid) {
-            ui->ProgressBar1->setValue(ui->ProgressBar1->maximum());
-            continue;
-        }
-        QueryAnyAddress = false;
-        if (!WriteAndSendForm->ReadCardAddress(s)) {
-            WriteAndSendForm->CloseCommPort(s);
-            restore(false);
-            end();
-            Prompts::information(this, u"请求卡地址失败!"_s, caption());
-            return;
-        }
-        WriteAndSendForm->CloseCommPort(s);
-        ui->ProgressBar1->setValue(ui->ProgressBar1->maximum());
-        ComboBox4Change();
-        ui->Label8->setText(u"当前串口COM"_s + QString::number(c) + u"波特率"_s + CombBaud->currentText());
-        UnlockParamControls();
-        ui->Button1->setText(u"自动检测"_s);
-        ui->ProgressBar1->setValue(0);
+    QStringList ports;
+    for (int i = 0; i < CombComm->count(); ++i)
+        ports.append(CombComm->itemText(i));
+    DialogDetectionHost host(*this, *ui);
+    switch (CardDetection::run(*ini, s, ports, host)) {
+    case CardDetection::Outcome::Found:
+        idle();
         Button6Click();
         Prompts::information(this, u"检测成功！"_s, caption());
-        return;
+        break;
+    case CardDetection::Outcome::AddressFailed:
+        stopProgress();
+        ComboBox4Change();
+        idle();
+        Prompts::information(this, u"请求卡地址失败!"_s, caption());
+        break;
+    case CardDetection::Outcome::PortBusy:
+        stopProgress();
+        idle();
+        Prompts::information(this, u"串口被占用或串口不可用!"_s, caption());
+        break;
+    case CardDetection::Outcome::Stopped:
+        stopProgress();
+        idle();
+        break;
+    case CardDetection::Outcome::NotFound:
+        stopProgress();
+        Prompts::information(this, u"检测失败！"_s, caption());
+        idle();
+        break;
     }
-
-    // Every port at every rate, fast to slow.
-    static constexpr int rates[] = {115200, 57600, 38400, 19200, 9600};
-    for (int j = 0; j < CombComm->count(); ++j) {
-        ui->ProgressBar1->setValue(0);
-        CombComm->setCurrentIndex(j);
-        WriteAndSendForm->CloseCommPort(s);
-        const int p = ScreenWrite::portNumber(CombComm->itemText(j)).value_or(0);
-        ini->writeInteger(scr, u"Comm"_s, p - 1);
-        ini->writeInteger(scr, u"CardAddress"_s, 9999);
-        for (int k = 0; k < 5; ++k) {
-            if (!DetectRunning) {
-                ui->Label8->setText(u"已停止自动检测！"_s);
-                QueryAnyAddress = false;
-                ui->Button1->setText(u"自动检测"_s);
-                WriteAndSendForm->CloseCommPort(s);
-                stopProgress();
-                ui->ProgressBar1->setValue(0);
-                restore(true);
-                UnlockParamControls();
-                return;
-            }
-            ini->writeInteger(scr, u"Baud"_s, 4 - k);
-            ui->Button1->setEnabled(true);
-            pause(500);
-            WriteAndSendForm->OpenCommPort(s);
-            if (!WriteAndSendForm->CommOpen()) {
-                stopProgress();
-                ui->Button1->setText(u"自动检测"_s);
-                WriteAndSendForm->CloseCommPort(s);
-                QueryAnyAddress = false;
-                restore(true);
-                UnlockParamControls();
-                ui->ProgressBar1->setValue(0);
-                Prompts::information(this, u"串口被占用或串口不可用!"_s, caption());
-                return;
-            }
-            ui->Label8->setText(u"正在扫描  串口"_s + QString::number(p) + u"波特率"_s + QString::number(rates[k]));
-            QueryAnyAddress = true;
-            WriteAndSendForm->ReadCardModel(s);
-            progress(1);
-            if (!WriteAndSendForm->link().ModelValid) {
-                WriteAndSendForm->CloseCommPort(s);
-                continue;
-            }
-            QueryAnyAddress = false;
-            ComboBox4Change();
-            ui->Label8->setText(u"当前串口COM"_s + QString::number(p) + u"波特率"_s + QString::number(rates[k]));
-            CombComm->setCurrentIndex(j);
-            CombBaud->setCurrentIndex(4 - k);
-            if (!WriteAndSendForm->ReadCardAddress(s)) {
-                WriteAndSendForm->CloseCommPort(s);
-                restore(false);
-                end();
-                Prompts::information(this, u"请求卡地址失败!"_s, caption());
-                return;
-            }
-            found();
-            return;
-        }
-    }
-    stopProgress();
-    restore(true);
-    Prompts::information(this, u"检测失败！"_s, caption());
-    WriteAndSendForm->CloseCommPort(s);
-    QueryAnyAddress = false;
-    ui->ProgressBar1->setValue(0);
-    ui->Button1->setText(u"自动检测"_s);
-    UnlockParamControls();
 }
 
 // ---- Scan-type library

@@ -5,6 +5,7 @@
 // and keeps the scan-type library.
 
 #include "settings/controllerlimits.h"
+#include "settings/paramread.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -126,17 +127,22 @@ protected:
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+public:
+    // The progress bar moved on by `steps`; a pause that keeps the window messages flowing.
+    void progress(int steps);
+    void pause(unsigned ms);
+
 private:
+    // The values a read put into the controls, as the project stores them.
+    ParamRead::ReadValues readValues() const;
     void readScanEntry(int s);
     void applyLinkMode(bool network, bool store);
     void applySerialMode(bool store);
     void loadScreen(int s, bool withRowAndClock);
     void openScanLibrary();
     void releaseLink();
-    void progress(int steps);
     void stopProgress();
     void showDetectControls(bool shown);
-    void pause(unsigned ms);
 
     std::unique_ptr<Ui::TScrSettingForm> ui;
     bool m_releasing = false;
