@@ -229,9 +229,10 @@ TEST(ScreenWrite, AreasAreFittedToTheScreen)
     EXPECT_EQ(ini.readInteger(u"Scr1j1t2"_s, u"left"_s, -1), 50);
     EXPECT_EQ(ini.readInteger(u"Scr1j1t2"_s, u"top"_s, -1), 16);
     // Missing keys read as 110 x 60 at 0, 0.
+    ini.writeInteger(u"Scr1j2t1"_s, u"type"_s, 5);
     ScreenWrite::FitAreasToScreen(ini, 1, 64, 32);
     EXPECT_EQ(ini.readSectionValues(u"Scr1j2t1"_s),
-              (QStringList{u"with=64"_s, u"heigth=32"_s, u"left=0"_s, u"top=0"_s}));
+              (QStringList{u"type=5"_s, u"with=64"_s, u"heigth=32"_s, u"left=0"_s, u"top=0"_s}));
 }
 
 TEST(CardTypeTable, LinesAndLookup)
