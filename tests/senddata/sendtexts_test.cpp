@@ -1,6 +1,7 @@
 // What a program sends, byte for byte: the program, area and border texts, the play headers,
 // the data packets and the cutting of units; and the data-making pass over a project.
 #include "model/projectfile.h"
+#include "platform/canvas.h"
 #include "platform/errors.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
@@ -242,4 +243,22 @@ TEST(MakeDataPass, FoldersFramesAndFailures)
         EXPECT_EQ(e.message(), u"Cannot   create Area directory."_s);
     }
     EXPECT_TRUE(calls.isEmpty());
+}
+
+// A damaged area of 100000 x 100000 pixels makes frames no larger than a screen can be (as read,
+// a picture page alone would have asked for 40 GB).
+TEST(MakeDataPass, DamagedAreaSizesMakeFramesNoLargerThanAScreen)
+{
+    Project p(u"[scrnum]\nscrnum=1\n[Scr1]\nactnum=1\n[Scr1j1]\nDnum=1\n"
+              u"[Scr1j1t1]\ntype=2\nleft=-2147483648\ntop=2147483647\nwith=100000\nheigth=100000\nNnum=1\n"
+              u"[Scr1j1t1n1]\ntype=3\ndir=p.bmp\n"_s);
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(QDir().mkpath(p.dir.file(u"File"_s)));
+    ASSERT_TRUE(Canvas::saveBitmap(picture, p.dir.file(u"File/p.bmp"_s)));
+    MakeDataPass pass;
+    pass.renderers = MakeDataPass::standardRenderers(*p.ini, p.folder());
+    pass.run(*p.ini, p.folder(), 0, 20);
+    const QImage frame = Canvas::loadBitmap(p.dir.file(u"Image/Screen1/Act1/Area1/Scr1j1t1n1b1.bmp"_s));
+    EXPECT_EQ(frame.size(), QSize(ProjectFile::MaxPixels, ProjectFile::MaxPixels));
 }
