@@ -227,6 +227,9 @@ void TMainForm::ToolButton4Click()
     const int level = node ? TTreeVForm::levelOf(node) : -1;
     if (level == 1 || level == 2)
         DeleteSelectedNode();
+    // After a program, the parent of the node the tree selected in its place is selected.
+    if (QTreeWidgetItem *after = level == 1 ? selectedNode() : nullptr; after && after->parent() && TreeVForm)
+        TreeVForm->selectNode(after->parent());
 }
 
 void TMainForm::DeleteSelectedNode()

@@ -204,12 +204,20 @@ void TMainForm::ToolBNewFileClick()
 
 void TMainForm::openChosenProject(bool clearSucce)
 {
-    const QString path = Prompts::openFile(this, u"打开"_s, QString(), u"All (*.ini)"_s);
+    // The dialog starts in the open project's folder.
+    const QString folder = openProject().ProjectIni ? QFileInfo(openProject().ProjectIni->fileName()).absolutePath() : QString();
+    const QString path = Prompts::openFile(this, u"打开"_s, folder, u"All (*.ini)"_s);
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile()) {
         // The open project and its tree stay as they are.
         Prompts::information(this, u"文件不存在！"_s);
+        return;
+    }
+    // A settings file of the program, or another INI file, is no project: the next edit would
+    // write project sections into it.
+    if (const QString refusal = ProjectStore::openRefusal(path, AppDirs::current()); !refusal.isEmpty()) {
+        Prompts::warning(this, refusal);
         return;
     }
     if (!Gbk::canEncode(path)) {

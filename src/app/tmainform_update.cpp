@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/tmainform.h"
 #include "link/twriteandsendform.h"
+#include "model/projectfile.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/launcher.h"
@@ -171,7 +172,7 @@ void TMainForm::N5Click()
     setStatusText(2, QString());
     if (!openProject().ProjectIni || !WriteAndSendForm)
         return;
-    const int n = openProject().ProjectIni->readInteger(u"scrnum"_s, u"scrnum"_s, 0);
+    const int n = ProjectFile::screenCount(*openProject().ProjectIni);
     enableMainWindows(false);
     QString failed;
     for (int s = 1; s <= n; ++s) {

@@ -12,10 +12,10 @@ Rect areaRect(const IniFile &ini, int s, int p, int a)
 {
     const QString section = ProjectFile::AreaSection(s, p, a);
     Rect r;
-    r.l = ini.readInteger(section, ProjectKeys::Left, 0);
-    r.t = ini.readInteger(section, ProjectKeys::Top, 0);
-    r.r = r.l + ini.readInteger(section, ProjectKeys::With, 0);
-    r.b = r.t + ini.readInteger(section, ProjectKeys::Heigth, 0);
+    r.l = ProjectFile::areaPosition(ini, section, ProjectKeys::Left, 0);
+    r.t = ProjectFile::areaPosition(ini, section, ProjectKeys::Top, 0);
+    r.r = r.l + ProjectFile::areaExtent(ini, section, ProjectKeys::With, 0);
+    r.b = r.t + ProjectFile::areaExtent(ini, section, ProjectKeys::Heigth, 0);
     return r;
 }
 

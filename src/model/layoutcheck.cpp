@@ -141,7 +141,7 @@ void fitAreasToBorder(IniFile &ini, int b, const QString &act, const QString &sc
     // The factors are read back from their text: long double, as the class library computes.
     const long double fx = extendedOf(factorText(w, b, 6));
     const long double fy = extendedOf(factorText(h, b, 5));
-    const int areas = std::clamp(ini.readInteger(act, ProjectKeys::DNum, 0), 0, MaxAreas);
+    const int areas = areaCount(ini, act);
     IniFile::Batch batch(ini);
     for (int a = 1; a <= areas; ++a) {
         const QString area = act + u't' + QString::number(a);

@@ -55,14 +55,23 @@ bool parseAreaSection(const QString &name, int *s, int *p, int *a)
     return true;
 }
 
-static int bounded(int value, int limit)
+namespace {
+
+// A counter cut to the records present: `exists(n)` tells whether record n has its section.
+template <typename Exists> int presentCount(int stored, int limit, Exists exists)
 {
-    return std::clamp(value, 0, limit);
+    int n = stored >= 0 && stored <= limit ? stored : limit;
+    while (n > 0 && !exists(n))
+        --n;
+    return n;
 }
+
+} // namespace
 
 int screenCount(const IniFile &ini)
 {
-    return bounded(ini.readInteger(ProjectSections::ScrNum, ProjectKeys::ScrNum, 0), MaxScreensRead);
+    return presentCount(ini.readInteger(ProjectSections::ScrNum, ProjectKeys::ScrNum, 0), MaxScreensRead,
+                        [&](int s) { return ini.sectionExists(ScrSection(s)); });
 }
 
 QSize screenWindowSize(const IniFile &ini, int s)
@@ -73,17 +82,48 @@ QSize screenWindowSize(const IniFile &ini, int s)
 
 int programCount(const IniFile &ini, int s)
 {
-    return bounded(ini.readInteger(ScrSection(s), ProjectKeys::ActNum, 0), MaxPrograms);
+    return presentCount(ini.readInteger(ScrSection(s), ProjectKeys::ActNum, 0), MaxPrograms,
+                        [&](int p) { return ini.sectionExists(ActSection(s, p)); });
 }
 
 int areaCount(const IniFile &ini, int s, int p)
 {
-    return bounded(ini.readInteger(ActSection(s, p), ProjectKeys::DNum, 0), MaxAreas);
+    return areaCount(ini, ActSection(s, p));
+}
+
+int areaCount(const IniFile &ini, const QString &actSection)
+{
+    return presentCount(ini.readInteger(actSection, ProjectKeys::DNum, 0), MaxAreas,
+                        [&](int a) { return ini.sectionExists(actSection + u't' + QString::number(a)); });
 }
 
 int pageCount(const IniFile &ini, int s, int p, int a)
 {
-    return bounded(ini.readInteger(AreaSection(s, p, a), ProjectKeys::NNum, 0), MaxPagesRead);
+    return pageCount(ini, AreaSection(s, p, a));
+}
+
+int pageCount(const IniFile &ini, const QString &areaSection)
+{
+    return presentCount(ini.readInteger(areaSection, ProjectKeys::NNum, 0), MaxPagesRead,
+                        [&](int k) { return ini.sectionExists(areaSection + u'n' + QString::number(k)); });
+}
+
+int areaPosition(const IniFile &ini, const QString &areaSection, const QString &key, int def)
+{
+    return std::clamp(ini.readInteger(areaSection, key, def), -MaxPixels, MaxPixels);
+}
+
+int areaExtent(const IniFile &ini, const QString &areaSection, const QString &key, int def)
+{
+    return std::clamp(ini.readInteger(areaSection, key, def), 0, MaxPixels);
+}
+
+QRect areaRect(const IniFile &ini, const QString &areaSection, int defaultWidth, int defaultHeight)
+{
+    return QRect(areaPosition(ini, areaSection, ProjectKeys::Left, 0),
+                 areaPosition(ini, areaSection, ProjectKeys::Top, 0),
+                 areaExtent(ini, areaSection, ProjectKeys::With, defaultWidth),
+                 areaExtent(ini, areaSection, ProjectKeys::Heigth, defaultHeight));
 }
 
 } // namespace ProjectFile

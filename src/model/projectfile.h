@@ -3,6 +3,7 @@
 // as every reader takes them. There are no records in memory; every window reads and writes the
 // keys through the one IniFile of the open project.
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -51,11 +52,27 @@ constexpr int baudRateOfIndex(int index)
 // Splits an area section name "Scr<s>j<p>t<a>" (case-insensitive) into its numbers.
 bool parseAreaSection(const QString &name, int *s, int *p, int *a);
 
-// The counters, read with 0 and held within [0, limit].
+// The counters as every reader takes them (missing: 0). A count within [0, limit] whose last
+// record has its section is taken as stored. Any other (negative, beyond the limit, or naming
+// records that are not there) is a damaged counter: it is cut to the highest record present up
+// to the limit, so that no reader shows, sends or makes folders for records made of defaults.
 int screenCount(const IniFile &ini);
 int programCount(const IniFile &ini, int s);
 int areaCount(const IniFile &ini, int s, int p);
+// The same for the program of that section ("Scr<s>j<p>").
+int areaCount(const IniFile &ini, const QString &actSection);
 int pageCount(const IniFile &ini, int s, int p, int a);
+// The same for the area of that section ("Scr<s>j<p>t<a>").
+int pageCount(const IniFile &ini, const QString &areaSection);
+
+// An area's rectangle keys as every reader takes them: "left" and "top" held within
+// [-MaxPixels, MaxPixels], "with" and "heigth" within [0, MaxPixels], so that a damaged
+// 2147483647 can neither overflow an edge's sum nor make a picture larger than a screen can be.
+// Sizes of 1 .. 7 stay as stored: the location frame lets a user make such areas.
+int areaPosition(const IniFile &ini, const QString &areaSection, const QString &key, int def);
+int areaExtent(const IniFile &ini, const QString &areaSection, const QString &key, int def);
+// left, top, "with", "heigth" with the reader's defaults for the size (the position's is 0).
+QRect areaRect(const IniFile &ini, const QString &areaSection, int defaultWidth, int defaultHeight);
 
 // The size of screen s's window ("ScrWidth", "ScrHeigth", defaults 512 and 256), bounded as above.
 QSize screenWindowSize(const IniFile &ini, int s);

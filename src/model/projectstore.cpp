@@ -1,6 +1,7 @@
 #include "model/projectstore.h"
 
 #include "model/projectfile.h"
+#include "platform/appdirs.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 
@@ -34,6 +35,27 @@ void pointPathFileAt(IniFile &pathIni, const QString &projectFile)
     pathIni.writeString(u"Path"_s, u"path"_s, projectFile);
     pathIni.writeString(u"PID"_s, u"Succe"_s, QString());
     batch.end();
+}
+
+QString openRefusal(const QString &path, const AppDirs &dirs)
+{
+    const QFileInfo file(path);
+    const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+    // The folders that hold the program's settings: the program's own and its writable folder,
+    // with their language, configuration and update folders.
+    const QString folder = file.canonicalPath();
+    for (const QString &base : {dirs.program(), dirs.writable()}) {
+        for (const QString &sub :
+             {QString(), u"Configuration Files"_s, u"Language"_s, u"OnlineUpdate"_s, u"Update"_s}) {
+            const QString settings = QFileInfo(sub.isEmpty() ? base : base + u'/' + sub).canonicalFilePath();
+            if (!settings.isEmpty() && settings == folder)
+                return u"“%1”是本程序的设置文件，不是工程文件！"_s.arg(shown);
+        }
+    }
+    const IniFile ini(path);
+    if (!ini.readSections().isEmpty() && !ini.valueExists(ProjectSections::ScrNum, ProjectKeys::ScrNum))
+        return u"“%1”不是工程文件！"_s.arg(shown);
+    return {};
 }
 
 std::unique_ptr<IniFile> createProjectFolder(const QString &folder, IniFile &pathIni)

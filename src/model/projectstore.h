@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class AppDirs;
 class IniFile;
 
 namespace ProjectStore {
@@ -17,6 +18,13 @@ QString projectFileOf(const QString &folder);
 
 // Writes "path" of section "Path" and "Succe" = "" of section "PID" into the path file.
 void pointPathFileAt(IniFile &pathIni, const QString &projectFile);
+
+// Why Open refuses the existing file `path`, in the message to show; empty when it may be opened
+// as a project. Refused are the program's own settings files (path.ini, Scan.ini, the language,
+// configuration and update files beside the program or in its writable folder), which the next
+// edit would fill with project sections, and a file that holds sections but no project counter
+// "scrnum". A file without any section opens as an empty project.
+QString openRefusal(const QString &path, const AppDirs &dirs);
 
 // Creates folder (with missing parents) and its "Image", "Image/Clock" and "File", points the
 // path file at its "Project.ini" and returns that file opened, holding "scrnum" = 0.

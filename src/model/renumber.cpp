@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ProjectFile;
@@ -51,20 +53,20 @@ public:
         m_ini.eraseSection(ActSection(s, p));
     }
 
-    // Moves area (s, p, from) with its pages to (s2, p2, to); the section is read at its new
-    // place for the page count.
+    // Moves area (s, p, from) with its pages to (s2, p2, to). Counts are read before anything
+    // moves: a count holds only records whose sections are where it looks.
     void moveArea(int s, int p, int from, int s2, int p2, int to)
     {
+        const int pages = pageCount(m_ini, s, p, from);
         m_ini.renameSection(AreaSection(s, p, from), AreaSection(s2, p2, to));
-        const int pages = pageCount(m_ini, s2, p2, to);
         for (int k = 1; k <= pages; ++k)
             m_ini.renameSection(PageSection(s, p, from, k), PageSection(s2, p2, to, k));
     }
 
     void moveProgram(int s, int p, int s2, int p2)
     {
+        const int areas = areaCount(m_ini, s, p);
         m_ini.renameSection(ActSection(s, p), ActSection(s2, p2));
-        const int areas = areaCount(m_ini, s2, p2);
         for (int b = 1; b <= areas; ++b)
             moveArea(s, p, b, s2, p2, b);
     }
@@ -136,6 +138,58 @@ private:
     QList<Rename> m_renames;
 };
 
+// The screen groups follow a deleted screen s: members behind it take their new numbers, the
+// deleted screen leaves its group and the later members move up, so that a group keeps its other
+// screens. A group that changes is written again with its keys in their order.
+void renumberGroupMembers(IniFile &ini, int s)
+{
+    const int groups =
+        std::clamp(ini.readInteger(ProjectSections::GroupNum, ProjectKeys::GroupNum, 0), 0, MaxScreensRead);
+    for (int g = 1; g <= groups; ++g) {
+        const QString section = GroupSection(g);
+        const int members = std::clamp(ini.readInteger(section, ProjectKeys::GNum, 0), 0, MaxScreensRead);
+        const QString memberPrefix = u'g' + QString::number(g) + u's';
+        QStringList kept;
+        bool changed = false;
+        for (int k = 1; k <= members; ++k) {
+            const QString text = ini.readString(section, memberPrefix + QString::number(k), u"0"_s);
+            const std::optional<int> screen = IniFile::toInteger(text);
+            if (screen && *screen == s) {
+                changed = true;
+            } else if (screen && *screen > s) {
+                kept.append(QString::number(*screen - 1));
+                changed = true;
+            } else {
+                kept.append(text); // a member that names no screen stays as it is
+            }
+        }
+        if (!changed)
+            continue;
+        // Member k keeps its place in the section for k up to the new count; the rest go.
+        QList<QPair<QString, QString>> values;
+        const QStringList keys = ini.readSection(section);
+        for (const QString &key : keys) {
+            bool isMember = false;
+            int k = 0;
+            if (key.startsWith(memberPrefix, Qt::CaseInsensitive)) {
+                k = key.mid(memberPrefix.size()).toInt(&isMember);
+                isMember = isMember && k >= 1 && k <= members;
+            }
+            if (isMember) {
+                if (k <= kept.size())
+                    values.append({key, kept[k - 1]});
+            } else if (key.compare(ProjectKeys::GNum, Qt::CaseInsensitive) == 0) {
+                values.append({key, QString::number(kept.size())});
+            } else {
+                values.append({key, ini.readString(section, key, QString())});
+            }
+        }
+        ini.eraseSection(section);
+        for (const auto &[key, value] : std::as_const(values))
+            ini.writeString(section, key, value);
+    }
+}
+
 void removeLines(QStringList &lines, int first, int count)
 {
     for (int i = 0; i < count && first >= 0 && first < lines.size(); ++i)
@@ -177,12 +231,13 @@ Result deleteScreen(IniFile &ini, QStringList &layerLines, const QString &projec
     ini.eraseSection(ScrScanSection(s));
     ini.writeInteger(ProjectSections::ScrNum, ProjectKeys::ScrNum, n - 1);
     for (int t = s; t <= n - 1; ++t) {
+        const int moved = programCount(ini, t + 1);
         ini.renameSection(ScrSection(t + 1), ScrSection(t));
         ini.renameSection(ScrScanSection(t + 1), ScrScanSection(t));
-        const int moved = programCount(ini, t);
         for (int q = 1; q <= moved; ++q)
             del.moveProgram(t + 1, q, t, q);
     }
+    renumberGroupMembers(ini, s);
     for (int t = s; t <= n - 1; ++t) {
         const int count = programCount(ini, t);
         for (int q = 1; q <= count; ++q)

@@ -1,7 +1,8 @@
 #pragma once
 // Deleting a screen, a program or an area with everything below it, and renumbering everything
 // behind it: sections move down by one number, the parent's counter drops by one, title files
-// take the names of their new numbers, layer lines and area images follow.
+// take the names of their new numbers, layer lines and area images follow. A deleted screen
+// leaves its screen group, and the groups' later members take their new numbers with the screens.
 //
 // The project file is changed first, in one write: when the file refuses it (a read-only
 // project), IniWriteError is thrown and nothing has changed, no file removed and no line edited.

@@ -97,10 +97,10 @@ AreaLocation areaLocation(const IniFile &ini, int s, int p, int a)
     const QString area = AreaSection(s, p, a);
     AreaLocation loc;
     loc.name = ini.readString(area, ProjectKeys::Name, u"0"_s);
-    loc.top = ini.readInteger(area, ProjectKeys::Top, 0);
-    loc.left = ini.readInteger(area, ProjectKeys::Left, 0);
-    loc.with = ini.readInteger(area, ProjectKeys::With, 0);
-    loc.heigth = ini.readInteger(area, ProjectKeys::Heigth, 0);
+    loc.top = areaPosition(ini, area, ProjectKeys::Top, 0);
+    loc.left = areaPosition(ini, area, ProjectKeys::Left, 0);
+    loc.with = areaExtent(ini, area, ProjectKeys::With, 0);
+    loc.heigth = areaExtent(ini, area, ProjectKeys::Heigth, 0);
     loc.type = ini.readInteger(area, ProjectKeys::Type, 0);
     return loc;
 }

@@ -16,11 +16,7 @@ Record readRecord(const IniFile &ini, int s, int p, int a)
     Record r;
     r.name = AreaSection(s, p, a);
     r.type = ini.readInteger(r.name, ProjectKeys::Type, 0);
-    const int top = ini.readInteger(r.name, ProjectKeys::Top, 0);
-    const int left = ini.readInteger(r.name, ProjectKeys::Left, 0);
-    const int width = ini.readInteger(r.name, ProjectKeys::With, 32);
-    const int height = ini.readInteger(r.name, ProjectKeys::Heigth, 32);
-    r.rect = QRect(left, top, width, height);
+    r.rect = areaRect(ini, r.name, 32, 32);
     return r;
 }
 

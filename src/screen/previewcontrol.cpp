@@ -243,7 +243,7 @@ void prepare(TReadyPreviewForm &form)
     int s = 0, p = 0, level = -1;
     if (main && openProject().ProjectIni && selectedProgram(&s, &p, &level) && level > 0) {
         IniFile &ini = *openProject().ProjectIni;
-        const int count = std::clamp(ini.readInteger(ActSection(s, p), ProjectKeys::DNum, 0), 0, MaxAreas * 125);
+        const int count = areaCount(ini, s, p);
         stopPlayers(*main);
         form.ProgressBar1->setMaximum(form.ProgressBar1->maximum() + count * 10);
         const QString prefix = path + u'/';
@@ -259,7 +259,7 @@ void prepare(TReadyPreviewForm &form)
         for (int a = 1; a <= count; ++a) {
             const QString section = AreaSection(s, p, a);
             AreaImage *image = TreeVForm ? TreeVForm->findAreaImage(section) : nullptr;
-            const int pages = ini.readInteger(section, ProjectKeys::NNum, 0);
+            const int pages = pageCount(ini, section);
             const PreviewTable::Entry &entry = PreviewTable::entry(ini.readInteger(section, ProjectKeys::Type, 0));
             if (image) {
                 QImage &picture = image->picture();
@@ -303,7 +303,7 @@ void clockTick(PreviewHost &main)
     if (!openProject().ProjectIni || !selectedProgram(&s, &p, &level))
         return;
     IniFile &ini = *openProject().ProjectIni;
-    const int count = std::clamp(ini.readInteger(ActSection(s, p), ProjectKeys::DNum, 0), 0, MaxAreas * 125);
+    const int count = areaCount(ini, s, p);
     for (int a = 1; a <= count; ++a) {
         const QString section = AreaSection(s, p, a);
         const PreviewTable::Entry &entry = PreviewTable::entry(ini.readInteger(section, ProjectKeys::Type, 0));

@@ -295,15 +295,12 @@ void TShowForm::align(int command)
     IniFile &ini = *openProject().ProjectIni;
     int s = 0, p = 0, a = 0;
     TTreeVForm::numbersOf(node, &s, &p, &a);
-    const auto rectOf = [&ini](const QString &section) {
-        return QRect(ini.readInteger(section, ProjectKeys::Left, 0), ini.readInteger(section, ProjectKeys::Top, 0),
-                     ini.readInteger(section, ProjectKeys::With, 0), ini.readInteger(section, ProjectKeys::Heigth, 0));
-    };
+    const auto rectOf = [&ini](const QString &section) { return areaRect(ini, section, 0, 0); };
     const QString section = AreaSection(s, p, a);
     const QRect area = rectOf(section);
     QList<QRect> others;
-    const int count = ini.readInteger(ActSection(s, p), ProjectKeys::DNum, 0);
-    for (int j = 1; j <= count && j <= 1000; ++j)
+    const int count = areaCount(ini, s, p);
+    for (int j = 1; j <= count; ++j)
         if (j != a)
             others.append(rectOf(AreaSection(s, p, j)));
     const auto direction = AreaRules::Direction(command);

@@ -121,8 +121,8 @@ bool SendPageArea(ProgramSender &sender, int s, int p, int a, int c)
     const IniFile &ini = *sender.ini();
     const QString dir = SendTexts::SendImageDir(sender.host().projectFolder(), s, p, a);
     const QString area = AreaSection(s, p, a);
-    const int width = ini.readInteger(area, ProjectKeys::With, 0);
-    const int height = ini.readInteger(area, ProjectKeys::Heigth, 0);
+    const int width = areaExtent(ini, area, ProjectKeys::With, 0);
+    const int height = areaExtent(ini, area, ProjectKeys::Heigth, 0);
     const int pages = pageCount(ini, s, p, a);
     ProgramSender::PacketRun run{p - 1, c, 0};
     for (int k = 1; k <= pages; ++k) {
@@ -152,8 +152,8 @@ bool SendTitleArea(ProgramSender &sender, int s, int p, int a, int c)
                                   ini.readInteger(area, u"CycleNum"_s, 0));
     ProgramSender::PacketRun run{p - 1, c, 0};
     const auto frame = [&](int m) { return RenderedFrames::stripFrame(dir, area, m); };
-    if (!sendFrames(sender, s, run, header, frame, ini.readInteger(area, ProjectKeys::With, 0),
-                    ini.readInteger(area, ProjectKeys::Heigth, 0), false, t))
+    if (!sendFrames(sender, s, run, header, frame, areaExtent(ini, area, ProjectKeys::With, 0),
+                    areaExtent(ini, area, ProjectKeys::Heigth, 0), false, t))
         return false;
     sender.status(sender.text(t.okKey, t.okDefault));
     return true;
@@ -172,8 +172,8 @@ bool SendAnimationArea(ProgramSender &sender, int s, int p, int a, int c)
         ini.readInteger(area, u"CycleNum"_s, 1));
     ProgramSender::PacketRun run{p - 1, c, 0};
     const auto frame = [&](int m) { return RenderedFrames::stripFrame(dir, area, m); };
-    if (!sendFrames(sender, s, run, header, frame, ini.readInteger(area, ProjectKeys::With, 0),
-                    ini.readInteger(area, ProjectKeys::Heigth, 0), true, t))
+    if (!sendFrames(sender, s, run, header, frame, areaExtent(ini, area, ProjectKeys::With, 0),
+                    areaExtent(ini, area, ProjectKeys::Heigth, 0), true, t))
         return false;
     sender.status(sender.text(t.okKey, t.okDefault));
     return true;

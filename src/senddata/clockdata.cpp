@@ -2,6 +2,7 @@
 
 #include "areas/clock/dialgeometry.h"
 #include "areas/clock/lunarcalendar.h"
+#include "model/projectfile.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "senddata/bitplanes.h"
@@ -297,8 +298,8 @@ QStringList timeTimeCells()
 TimeSettings readTimeSettings(const IniFile &ini, const QString &sec)
 {
     TimeSettings s;
-    s.width = ini.readInteger(sec, u"with"_s, 0);
-    s.height = ini.readInteger(sec, u"heigth"_s, 0);
+    s.width = ProjectFile::areaExtent(ini, sec, ProjectKeys::With, 0);
+    s.height = ProjectFile::areaExtent(ini, sec, ProjectKeys::Heigth, 0);
     s.diff = readTimeDifference(section(ini, sec, u"timedifference"_s, u"0/0/0/0"_s));
     s.fixedText = ini.readString(sec, u"dir"_s, {});
     const QString textDef = u"宋体/11/1/0/0/0/0/0"_s;
@@ -428,8 +429,8 @@ GlyphArea makeTimeArea(const TimeSettings &s)
 CountdownSettings readCountdownSettings(const IniFile &ini, const QString &sec, const QDateTime &now)
 {
     CountdownSettings s;
-    s.width = ini.readInteger(sec, u"with"_s, 0);
-    s.height = ini.readInteger(sec, u"heigth"_s, 0);
+    s.width = ProjectFile::areaExtent(ini, sec, ProjectKeys::With, 0);
+    s.height = ProjectFile::areaExtent(ini, sec, ProjectKeys::Heigth, 0);
     s.fixedText = ini.readString(sec, u"dir"_s, {});
     const QString def = u"宋体/11/0/0/0/0/0/0"_s;
     const Record fr = record(ini, sec, u"font"_s, def, 5);
@@ -543,8 +544,8 @@ SensorSettings readSensorSettings(const IniFile &ini, const QString &sec, Sensor
 {
     SensorSettings s;
     s.kind = kind;
-    s.width = ini.readInteger(sec, u"with"_s, 0);
-    s.height = ini.readInteger(sec, u"heigth"_s, 0);
+    s.width = ProjectFile::areaExtent(ini, sec, ProjectKeys::With, 0);
+    s.height = ProjectFile::areaExtent(ini, sec, ProjectKeys::Heigth, 0);
     const QString captionDef = kind == SensorKind::Temperature ? u"温度："_s
                                : kind == SensorKind::Humidity  ? u"湿度："_s
                                                                : noiseCaption;
@@ -627,8 +628,8 @@ LunarPart lunarPart(const IniFile &ini, const QString &sec, LunarRecord kind, co
 LunarSettings readLunarSettings(const IniFile &ini, const QString &sec)
 {
     LunarSettings s;
-    s.width = ini.readInteger(sec, u"with"_s, 0);
-    s.height = ini.readInteger(sec, u"heigth"_s, 0);
+    s.width = ProjectFile::areaExtent(ini, sec, ProjectKeys::With, 0);
+    s.height = ProjectFile::areaExtent(ini, sec, ProjectKeys::Heigth, 0);
     s.diff = readTimeDifference(section(ini, sec, u"timedifference"_s, u"0/0/0/0"_s));
     s.caption = ini.readString(sec, u"dir"_s, {});
     const auto font = [](const LunarPart &p) {
@@ -726,8 +727,8 @@ GlyphArea makeLunarArea(const LunarSettings &s)
 DialSettings readDialSettings(const IniFile &ini, const QString &sec)
 {
     DialSettings s;
-    s.width = ini.readInteger(sec, u"with"_s, 0);
-    s.height = ini.readInteger(sec, u"heigth"_s, 0);
+    s.width = ProjectFile::areaExtent(ini, sec, ProjectKeys::With, 0);
+    s.height = ProjectFile::areaExtent(ini, sec, ProjectKeys::Heigth, 0);
     s.text = ini.readString(sec, u"dir"_s, {});
     const QString fontDef = u"11/宋体/0/0/0/0/10/10"_s;
     const DialFont f = readDialFont(section(ini, sec, u"font"_s, fontDef), fontDef);

@@ -1,5 +1,6 @@
 #include "settings/scanlibrary.h"
 
+#include "model/projectfile.h"
 #include "platform/inifile.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -130,6 +131,23 @@ QString remove(IniFile &ini, int j)
     ini.writeInteger(IndexSection, CountKey, n - 1);
     batch.end();
     return {};
+}
+
+void followRemoval(IniFile &project, int j)
+{
+    const int screens = ProjectFile::screenCount(project);
+    IniFile::Batch batch(project);
+    for (int s = 1; s <= screens; ++s) {
+        const QString scr = ProjectFile::ScrSection(s);
+        if (!project.valueExists(scr, ProjectKeys::ScanType))
+            continue;
+        const int index = project.readInteger(scr, ProjectKeys::ScanType, 0);
+        if (index == j)
+            project.writeInteger(scr, ProjectKeys::ScanType, -1);
+        else if (index > j)
+            project.writeInteger(scr, ProjectKeys::ScanType, index - 1);
+    }
+    batch.end();
 }
 
 QString candidateSection(int family, int i)

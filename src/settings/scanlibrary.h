@@ -46,6 +46,10 @@ void saveEdit(IniFile &ini, int k, const Entry &e);
 // Deletes the entry at list index j; the message to show when refused (protected entry), empty
 // when it went ahead or there was nothing to delete (the custom item).
 QString remove(IniFile &ini, int j);
+// The project's screens follow the deletion of the entry at list index j: a later entry's index
+// drops by one with it, and a screen of the deleted entry chooses none (-1, the index of no
+// selection) and keeps its own scan keys, so that nothing sends another entry's scan in its place.
+void followRemoval(IniFile &project, int j);
 
 // Detection families in stepping order: 1/16, 1/8, 1/4, 1/2, static; their section numbers
 // (16, 8, 4, 2, 1) and candidate counts.

@@ -34,10 +34,10 @@ void FitAreasToScreen(IniFile &ini, int s, int width, int height)
         const int areas = ProjectFile::areaCount(ini, s, p);
         for (int a = 1; a <= areas; ++a) {
             const QString area = AreaSection(s, p, a);
-            const int top = ini.readInteger(area, u"top"_s, 0);
-            const int left = ini.readInteger(area, u"left"_s, 0);
-            const int w = ini.readInteger(area, u"with"_s, 110);
-            const int h = ini.readInteger(area, u"heigth"_s, 60);
+            const int top = ProjectFile::areaPosition(ini, area, ProjectKeys::Top, 0);
+            const int left = ProjectFile::areaPosition(ini, area, ProjectKeys::Left, 0);
+            const int w = ProjectFile::areaExtent(ini, area, ProjectKeys::With, 110);
+            const int h = ProjectFile::areaExtent(ini, area, ProjectKeys::Heigth, 60);
             if (w > width)
                 ini.writeInteger(area, u"with"_s, width);
             if (h > height)

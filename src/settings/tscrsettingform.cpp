@@ -258,14 +258,7 @@ void TScrSettingForm::ButDelScrClick()
     if (ProjectFile::screenCount(*ini) <= 1)
         return;
     const QString folder = QFileInfo(ini->fileName()).absolutePath();
-    {
-        IniFile::Batch batch(*ini);
-        const int groups = std::clamp(ini->readInteger(u"groupnum"_s, u"groupnum"_s, 0), 0, 1000);
-        for (int g = 1; g <= groups; ++g)
-            ini->eraseSection(ProjectFile::GroupSection(g));
-        ini->writeInteger(u"groupnum"_s, u"groupnum"_s, 0);
-        batch.end();
-    }
+    // The screen groups keep their other screens: the deletion renumbers their members.
     if (!Renumber::deleteScreen(*ini, openProject().ListBoxScr, folder, s).done)
         return;
     ReloadProject = true;
@@ -1224,6 +1217,8 @@ void TScrSettingForm::Button7Click()
     }
     if (j >= n || j < 0)
         return;
+    if (IniFile *project = projectIni())
+        ScanLibrary::followRemoval(*project, j);
     rebuildScanList(0);
 }
 

@@ -18,6 +18,10 @@ const QString SaveFail = u"保存失败！/Save Fail!"_s;
 const QString UpdateDone = u"更新完成！/Update successful!"_s;
 const QString FileMissing = u"要下载的文件不存在!"_s;
 const QString Notice = u"提示"_s;
+// Code files that cannot be sent, named with the file.
+const QString CodeFileShort =
+    u"代码文件不完整，不足16字节的版本头：%1/The code file is shorter than its 16-byte header: %1"_s;
+const QString CodeFileNoVersion = u"代码文件的版本头不以V开头：%1/The code file's header does not begin with V: %1"_s;
 } // namespace
 
 MainCodeUpgrade::MainCodeUpgrade(UpdateLink &link, Host &host, const QString &folder)
@@ -73,9 +77,12 @@ void MainCodeUpgrade::ButUpdateClick(int port, int baudIndex, int address)
     const QString settingPath = QDir(m_folder).filePath(u"Setting.ini"_s);
     if (QFileInfo::exists(settingPath))
         m_settingLines = CardTypeTable::readLines(settingPath).value_or(QStringList());
+    // The versions agreed, but without the card's type no code file can be chosen: said as such.
+    if (CardType.isEmpty())
+        return fail(ReadTypeFail);
     const std::optional<QString> stem = CardTypeTable::lookup(m_settingLines, CardType);
     if (!stem) {
-        // No line names this card (or its type was not read): no file could be the right one.
+        // No line names this card: no file could be the right one.
         m_host.message(FileMissing, Notice);
         return fail(UpdateFail);
     }
@@ -84,8 +91,11 @@ void MainCodeUpgrade::ButUpdateClick(int port, int baudIndex, int address)
     QFile file(codeFilePath(*stem));
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray header = file.read(HeaderSize);
-        if (header.size() < HeaderSize || !header.startsWith('V'))
+        const QString name = QFileInfo(file.fileName()).fileName();
+        if (header.size() < HeaderSize || !header.startsWith('V')) {
+            m_host.message((header.size() < HeaderSize ? CodeFileShort : CodeFileNoVersion).arg(name), Notice);
             return fail(UpdateFail);
+        }
         file.close();
     }
 

@@ -41,20 +41,23 @@ TEST(ProjectFile, AreaSectionNamesParseBack)
     }
 }
 
+// A damaged counter is read no further than the records the file holds, and never beyond the limit.
 TEST(ProjectFile, CountersStayWithinTheirLimits)
 {
     TempDir dir;
-    const QString path = dir.write(u"Project.ini"_s, "[scrnum]\r\nscrnum=2147483647\r\n"
-                                                     "[Scr1]\r\nactnum=-5\r\n[Scr2]\r\nactnum=99\r\n"
-                                                     "[Scr2j1]\r\nDnum=0x7fffffff\r\n[Scr2j2]\r\nDnum=junk\r\n"
-                                                     "[Scr2j1t1]\r\nNnum=100000000\r\n");
-    const IniFile ini(path);
-    EXPECT_EQ(screenCount(ini), MaxScreensRead);
+    QByteArray text = "[scrnum]\r\nscrnum=2147483647\r\n"
+                      "[Scr1]\r\nactnum=-5\r\n[Scr2]\r\nactnum=99\r\n"
+                      "[Scr2j1]\r\nDnum=0x7fffffff\r\n[Scr2j2]\r\nDnum=junk\r\n"
+                      "[Scr2j1t1]\r\nNnum=100000000\r\n[Scr2j1t1n1]\r\n[Scr2j1t1n2]\r\n";
+    for (int p = 3; p <= MaxPrograms + 1; ++p)
+        text += "[Scr2j" + QByteArray::number(p) + "]\r\n";
+    const IniFile ini(dir.write(u"Project.ini"_s, text));
+    EXPECT_EQ(screenCount(ini), 2);
     EXPECT_EQ(programCount(ini, 1), 0);
-    EXPECT_EQ(programCount(ini, 2), MaxPrograms);
-    EXPECT_EQ(areaCount(ini, 2, 1), MaxAreas);
+    EXPECT_EQ(programCount(ini, 2), MaxPrograms); // nine present, eight at most
+    EXPECT_EQ(areaCount(ini, 2, 1), 1);
     EXPECT_EQ(areaCount(ini, 2, 2), 0);
-    EXPECT_EQ(pageCount(ini, 2, 1, 1), MaxPagesRead);
+    EXPECT_EQ(pageCount(ini, 2, 1, 1), 2);
     EXPECT_EQ(programCount(ini, 7), 0);
 }
 
@@ -62,7 +65,8 @@ TEST(LayerList, GlobalActIndexCountsTheProgramsOfEarlierScreens)
 {
     TempDir dir;
     const QString path =
-        dir.write(u"Project.ini"_s, "[scrnum]\r\nscrnum=3\r\n[Scr1]\r\nactnum=2\r\n[Scr3]\r\nactnum=3\r\n");
+        dir.write(u"Project.ini"_s, "[scrnum]\r\nscrnum=3\r\n[Scr1]\r\nactnum=2\r\n[Scr1j1]\r\n[Scr1j2]\r\n"
+                                    "[Scr3]\r\nactnum=3\r\n[Scr3j1]\r\n[Scr3j2]\r\n[Scr3j3]\r\n");
     const IniFile ini(path);
     EXPECT_EQ(LayerList::GlobalActIndex(ini, 1, 1), 1);
     EXPECT_EQ(LayerList::GlobalActIndex(ini, 1, 2), 2);

@@ -30,13 +30,12 @@ TEST(ProjectTree, HandWrittenProjectReadsIntoTheRightTree)
     }
     EXPECT_TRUE(isTextArea(s1.programs[0].areas[2].type));
 
-    // "Dnum" 8 with a missing eighth section: a node made of defaults.
+    // "Dnum" 8 with a missing eighth section: the count names an area the file does not hold, so
+    // it is cut to the seven that are there (no node made of defaults).
     EXPECT_EQ(s1.programs[1].name, u"钟表"_s);
-    ASSERT_EQ(s1.programs[1].areas.size(), 8);
+    ASSERT_EQ(s1.programs[1].areas.size(), 7);
     for (int a = 0; a < 7; ++a)
         EXPECT_EQ(s1.programs[1].areas[a].type, 7 + a);
-    EXPECT_EQ(s1.programs[1].areas[7].name, u"0"_s);
-    EXPECT_EQ(s1.programs[1].areas[7].type, 0);
 
     // A screen without "name", size or areas.
     const auto &s2 = tree.screens[1];
@@ -51,7 +50,7 @@ TEST(ProjectTree, HandWrittenProjectReadsIntoTheRightTree)
     EXPECT_EQ(s3.height, 256); // "abc" gives the default
     ASSERT_EQ(s3.programs[0].areas.size(), 2);
 
-    EXPECT_EQ(tree.layerLines(), (QStringList{u"4,3,2,1"_s, u"8,7,6,5,4,3,2,1"_s, QString(), u"2,1"_s}));
+    EXPECT_EQ(tree.layerLines(), (QStringList{u"4,3,2,1"_s, u"7,6,5,4,3,2,1"_s, QString(), u"2,1"_s}));
 
     // The play period in another locale's form reads as dates.
     EXPECT_EQ(ini.readDate(u"Scr1j1"_s, u"FixDate1"_s, {}), QDate(2009, 2, 3));
@@ -72,9 +71,8 @@ TEST(ProjectTree, DamagedFilesLoadAsDefaults)
     // No file at all, an empty one, a counter far beyond its sections.
     EXPECT_TRUE(ProjectTree::read(IniFile(dir.file(u"none.ini"_s))).screens.isEmpty());
     EXPECT_TRUE(ProjectTree::read(IniFile(dir.write(u"empty.ini"_s, {}))).screens.isEmpty());
-    const ProjectTree huge = ProjectTree::read(IniFile(dir.write(u"huge.ini"_s, "[scrnum]\nscrnum=999999999\n")));
-    EXPECT_EQ(huge.screens.size(), ProjectFile::MaxScreensRead);
-    EXPECT_EQ(huge.screens.last().name, u"0"_s);
+    // A counter far beyond its sections: only the screens the file holds.
+    EXPECT_TRUE(ProjectTree::read(IniFile(dir.write(u"huge.ini"_s, "[scrnum]\nscrnum=999999999\n"))).screens.isEmpty());
 
     // Garbage bytes never crash the reader.
     QRandomGenerator random(4);
@@ -89,5 +87,78 @@ TEST(ProjectTree, DamagedFilesLoadAsDefaults)
             for (const auto &p : s.programs)
                 EXPECT_LE(p.areas.size(), ProjectFile::MaxAreas);
         }
+    }
+}
+
+namespace {
+
+// Screens | programs as "(page counts of their areas)".
+QString shapeOf(const IniFile &ini)
+{
+    QStringList screens;
+    for (int s = 1; s <= ProjectFile::screenCount(ini); ++s) {
+        QStringList programs;
+        for (int p = 1; p <= ProjectFile::programCount(ini, s); ++p) {
+            QStringList areas;
+            for (int a = 1; a <= ProjectFile::areaCount(ini, s, p); ++a)
+                areas.append(QString::number(ProjectFile::pageCount(ini, s, p, a)));
+            programs.append(u'(' + areas.join(u' ') + u')');
+        }
+        screens.append(programs.join(u' '));
+    }
+    return screens.join(u" | "_s);
+}
+
+} // namespace
+
+// Counters and rectangles of a damaged project: a count is read no further than the records the
+// file holds, and a rectangle within what a screen can be, so that nothing shows, sends or makes
+// folders for records made of defaults and no edge's sum overflows.
+TEST(ProjectTree, DamagedCountersAndRectanglesReadAsTheFileHoldsThem)
+{
+    const QByteArray twoScreens = "[Scr1]\nactnum=1\n[Scr1j1]\nDnum=1\n[Scr1j1t1]\n[Scr2]\nactnum=1\n[Scr2j1]\n";
+    const struct {
+        const char *name;
+        QByteArray text;
+        QString shape;
+    } counters[] = {
+        {"as stored", "[scrnum]\nscrnum=2\n" + twoScreens, u"(0) | ()"_s},
+        {"scrnum at the integer limit", "[scrnum]\nscrnum=2147483647\n" + twoScreens, u"(0) | ()"_s},
+        {"scrnum below zero", "[scrnum]\nscrnum=-3\n" + twoScreens, u"(0) | ()"_s},
+        {"scrnum naming missing screens", "[scrnum]\nscrnum=5\n" + twoScreens, u"(0) | ()"_s},
+        {"scrnum 0 beside stale screens", "[scrnum]\nscrnum=0\n" + twoScreens, QString()},
+        {"actnum far beyond 8", "[scrnum]\nscrnum=1\n[Scr1]\nactnum=999999999\n[Scr1j1]\n[Scr1j2]\n", u"() ()"_s},
+        {"actnum below zero", "[scrnum]\nscrnum=1\n[Scr1]\nactnum=-7\n[Scr1j1]\n", u"()"_s},
+        {"actnum below its stale programs", "[scrnum]\nscrnum=1\n[Scr1]\nactnum=1\n[Scr1j1]\n[Scr1j2]\n", u"()"_s},
+        {"Dnum 9 with three areas",
+         "[scrnum]\nscrnum=1\n[Scr1]\nactnum=1\n[Scr1j1]\nDnum=9\n[Scr1j1t1]\n[Scr1j1t2]\n[Scr1j1t3]\n", u"(0 0 0)"_s},
+        {"Nnum at the integer limit",
+         "[scrnum]\nscrnum=1\n[Scr1]\nactnum=1\n[Scr1j1]\nDnum=1\n[Scr1j1t1]\nNnum=2147483647\n"
+         "[Scr1j1t1n1]\n[Scr1j1t1n2]\n",
+         u"(2)"_s},
+        {"Nnum far below zero",
+         "[scrnum]\nscrnum=1\n[Scr1]\nactnum=1\n[Scr1j1]\nDnum=1\n[Scr1j1t1]\nNnum=-2147483648\n[Scr1j1t1n1]\n",
+         u"(1)"_s},
+    };
+    TempDir dir;
+    for (const auto &c : counters) {
+        const IniFile ini(dir.write(u"c.ini"_s, c.text));
+        EXPECT_EQ(shapeOf(ini), c.shape) << c.name;
+        // The tree the window shows is read through the same counts.
+        EXPECT_EQ(ProjectTree::read(ini).screens.size(), ProjectFile::screenCount(ini)) << c.name;
+    }
+
+    const struct {
+        const char *keys;
+        QRect rect; // with the defaults 32 x 32
+    } rectangles[] = {
+        {"left=3\ntop=4\nwith=5\nheigth=7\n", QRect(3, 4, 5, 7)}, // small areas stay as a user made them
+        {"top=2147483647\nheigth=999999\n", QRect(0, 4096, 32, 4096)},
+        {"left=-2147483648\ntop=-1\nwith=100000\nheigth=100000\n", QRect(-4096, -1, 4096, 4096)},
+        {"with=-5\nheigth=abc\n", QRect(0, 0, 0, 32)},
+    };
+    for (const auto &r : rectangles) {
+        const IniFile ini(dir.write(u"r.ini"_s, QByteArray("[Scr1j1t1]\n") + r.keys));
+        EXPECT_EQ(ProjectFile::areaRect(ini, u"Scr1j1t1"_s, 32, 32), r.rect) << r.keys;
     }
 }

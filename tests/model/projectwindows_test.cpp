@@ -144,10 +144,9 @@ TEST_F(ProjectWindows, HandWrittenProjectLoadsIntoTheTreeAndTheScreen)
 
     EXPECT_EQ(treeLines(), (QStringList{u"门口大屏"_s,  u"  欢迎"_s,    u"    图文1"_s, u"    字幕1"_s, u"    老图文"_s,
                                         u"    时间1"_s, u"  钟表"_s,    u"    表盘1"_s, u"    计时1"_s, u"    温度1"_s,
-                                        u"    湿度1"_s, u"    动画1"_s, u"    噪声1"_s, u"    农历1"_s, u"    0"_s,
-                                        u"0"_s,         u"  空节目"_s,  u"侧屏"_s,      u"  节目1"_s,   u"    左"_s,
-                                        u"    右"_s}));
-    EXPECT_EQ(openProject().ListBoxScr, (QStringList{u"4,3,2,1"_s, u"8,7,6,5,4,3,2,1"_s, QString(), u"2,1"_s}));
+                                        u"    湿度1"_s, u"    动画1"_s, u"    噪声1"_s, u"    农历1"_s, u"0"_s,
+                                        u"  空节目"_s,  u"侧屏"_s,      u"  节目1"_s,   u"    左"_s,    u"    右"_s}));
+    EXPECT_EQ(openProject().ListBoxScr, (QStringList{u"4,3,2,1"_s, u"7,6,5,4,3,2,1"_s, QString(), u"2,1"_s}));
     EXPECT_EQ(openProject().ProjectName, u"hand"_s);
     EXPECT_EQ(ShowForm->size(), QSize(64, 256)); // the last screen's size
     // The last program's images, the front area on top; its last area is selected.
@@ -163,10 +162,12 @@ TEST_F(ProjectWindows, HandWrittenProjectLoadsIntoTheTreeAndTheScreen)
     EXPECT_EQ(TreeVForm->findAreaImage(u"Scr1j1t2"_s)->geometry(), QRect(64, 0, 64, 16));
     EXPECT_EQ(TreeVForm->TreeView1->currentItem(), program);
 
-    // A program whose eighth area has no section: a 32 x 32 image at (0, 0).
+    // A program whose "Dnum" 8 names an eighth area without a section: the seven it holds, and
+    // an area without its rectangle keys is a 32 x 32 image at (0, 0).
     TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0)->child(1));
-    EXPECT_EQ(imageOrder().size(), 8);
-    EXPECT_EQ(TreeVForm->findAreaImage(u"Scr1j2t8"_s)->geometry(), QRect(0, 0, 32, 32));
+    EXPECT_EQ(imageOrder().size(), 7);
+    EXPECT_EQ(TreeVForm->findAreaImage(u"Scr1j2t8"_s), nullptr);
+    EXPECT_EQ(TreeVForm->findAreaImage(u"Scr1j2t7"_s)->geometry(), QRect(0, 0, 32, 32));
 
     // A screen node shows no images.
     TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(1));
@@ -175,16 +176,24 @@ TEST_F(ProjectWindows, HandWrittenProjectLoadsIntoTheTreeAndTheScreen)
 }
 
 // Sizes from a damaged file are held within 8 .. 4096 pixels wherever they size the screen window
-// or an area's picture, however the window comes to that size.
+// or an area's picture, however the window comes to that size; positions and sizes at the integer
+// limits make the area images at open without an overflow, and counts far beyond the records
+// show only what the file holds.
 TEST_F(ProjectWindows, DamagedSizesStayWithinWhatAScreenCanBe)
 {
-    const QString file = dir.write(u"bad/Project.ini"_s,
-                                   "[scrnum]\r\nscrnum=2\r\n"
-                                   "[Scr1]\r\nScrWidth=30000\r\nScrHeigth=-3\r\nactnum=1\r\n"
-                                   "[Scr1j1]\r\nDnum=1\r\n[Scr1j1t1]\r\ntype=11\r\nwith=99999\r\nheigth=2147483647\r\n"
-                                   "[Scr2]\r\nScrWidth=2147483647\r\nScrHeigth=5000\r\nactnum=0\r\n");
+    const QString file = dir.write(
+        u"bad/Project.ini"_s, "[scrnum]\r\nscrnum=2147483647\r\n"
+                              "[Scr1]\r\nScrWidth=30000\r\nScrHeigth=-3\r\nactnum=1\r\n"
+                              "[Scr1j1]\r\nDnum=1\r\n[Scr1j1t1]\r\ntype=11\r\nwith=99999\r\nheigth=2147483647\r\n"
+                              "[Scr2]\r\nScrWidth=2147483647\r\nScrHeigth=5000\r\nactnum=999999999\r\n"
+                              "[Scr2j1]\r\nDnum=-7\r\n[Scr2j1t1]\r\ntype=5\r\nleft=-2147483648\r\ntop=2147483647\r\n"
+                              "with=100000\r\nheigth=999999\r\n");
     MainForm->LoadProject(file);
     openProject().ProjectLoaded = true;
+    EXPECT_EQ(treeLines(), (QStringList{u"0"_s, u"  0"_s, u"    0"_s, u"0"_s, u"  0"_s, u"    0"_s}));
+    const AreaImage *last = TreeVForm->findAreaImage(u"Scr2j1t1"_s);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->geometry(), QRect(-4096, 4096, 4096, 4096));
     EXPECT_EQ(ShowForm->size(), QSize(4096, 4096)); // the last screen's
     TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0)->child(0));
     EXPECT_EQ(ShowForm->size(), QSize(4096, 8));
@@ -195,6 +204,57 @@ TEST_F(ProjectWindows, DamagedSizesStayWithinWhatAScreenCanBe)
     EXPECT_EQ(ShowForm->size(), QSize(4096, 4096));
     TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0));
     EXPECT_EQ(ShowForm->size(), QSize(4096, 8));
+}
+
+// Open starts in the open project's folder and refuses, naming the file, the program's own
+// settings files and an INI file that holds no project: the next edit would write project
+// sections into it. The open project, its tree, the path file and the refused file stay as they are.
+TEST_F(ProjectWindows, OpenRefusesSettingsFilesAndFilesThatAreNoProject)
+{
+    ASSERT_TRUE(MainForm->FirstShowProject());
+    const QString project = openProject().ProjectIni->fileName();
+    const QStringList tree = treeLines();
+    const QString settings = u"“%1”是本程序的设置文件，不是工程文件！"_s;
+    const QString noProject = u"“%1”不是工程文件！"_s;
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {dir.write(u"prog/Scan.ini"_s, "[Scan]\r\nScanNum=3\r\n[Scan1]\r\nname=P10\r\n"), settings},
+        {writable(u"path.ini"_s), settings},
+        {dir.write(u"prog/Language/English.ini"_s, "[Setting]\r\nscrnum=1\r\n"), settings},
+        {dir.write(u"prog/Configuration Files/Config.ini"_s, "[scrnum]\r\nscrnum=1\r\n"), settings},
+        {dir.write(u"other/List.ini"_s, "[Names]\r\nfirst=1\r\n"), noProject},
+        {dir.write(u"other/Scr.ini"_s, "[Scr1]\r\nname=A\r\nactnum=1\r\n"), noProject},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QByteArray bytes = readBytes(c.path);
+        ScriptedPrompts prompts;
+        prompts.expectFile(c.path).expect(c.message.arg(QDir::toNativeSeparators(c.path)));
+        MainForm->NOpenFileClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(prompts.seen().first().text, QFileInfo(project).absolutePath());
+        EXPECT_EQ(openProject().ProjectIni->fileName(), project);
+        EXPECT_EQ(treeLines(), tree);
+        EXPECT_TRUE(openProject().ProjectLoaded);
+        EXPECT_EQ(IniFile(writable(u"path.ini"_s)).readString(u"Path"_s, u"path"_s, {}), project);
+        EXPECT_EQ(readBytes(c.path), bytes);
+    }
+
+    // A file without any section is an empty project; a project file with its counter opens.
+    const QString empty = dir.write(u"empty/Project.ini"_s, {});
+    ScriptedPrompts prompts;
+    prompts.expectFile(empty);
+    MainForm->NOpenFileClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(openProject().ProjectIni->fileName(), empty);
+    EXPECT_TRUE(treeLines().isEmpty());
+    const QString hand = dir.write(u"hand/Project.ini"_s, handWrittenProject());
+    prompts.expectFile(hand);
+    MainForm->NOpenFileClick();
+    EXPECT_EQ(prompts.seen().last().text, QFileInfo(empty).absolutePath());
+    EXPECT_EQ(treeLines().first(), u"门口大屏"_s);
 }
 
 TEST_F(ProjectWindows, OpenNewAndSaveAs)

@@ -730,6 +730,41 @@ TEST_F(SendWindows, NothingIsSentWhenTheSendCannotStart)
     EXPECT_FALSE(card.screenOn);
 }
 
+// Counters of a damaged project are read as far as the file holds records: a screen of one
+// program sends that program and no phantom ones, and the pass makes folders for real screens only.
+TEST_F(SendWindows, DamagedCountersSendWhatTheProjectHolds)
+{
+    struct Case {
+        const char *name;
+        const char16_t *scrnum;
+        const char16_t *actnum;
+    };
+    const Case cases[] = {{"scrnum at the integer limit", u"2147483647", u"1"},
+                          {"actnum far beyond 8", u"1", u"999999999"},
+                          {"actnum below zero", u"1", u"-7"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts prompts;
+        FakeCard card;
+        FakeCardPrograms store(card);
+        ASSERT_TRUE(card.listenUdp());
+        const QString screenText =
+            screen(1, udpLink(card), 1).replace(u"actnum=1\n"_s, u"actnum="_s + QString::fromUtf16(c.actnum) + u'\n');
+        const QString folder =
+            open(u"[scrnum]\nscrnum="_s + QString::fromUtf16(c.scrnum) + u'\n' + screenText + titleProgram(1, 1));
+        writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
+        EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 1);
+        EXPECT_EQ(TreeVForm->TreeView1->topLevelItem(0)->childCount(), 1);
+        MainForm->NSendScrDataClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(store.programs.keys(), QList<int>{0});
+        EXPECT_TRUE(store.programs.value(0).saved);
+        EXPECT_TRUE(card.screenOn);
+        EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+        EXPECT_EQ(QDir(folder + u"Image"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"Screen1"_s});
+    }
+}
+
 // Areas go out from the back-most to the front-most of the program's layer line; a line that is
 // not the numbers 1 to "Dnum" once each is read as the order of a project load.
 TEST_F(SendWindows, LayerLineDecidesTheAreaOrder)

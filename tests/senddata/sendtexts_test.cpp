@@ -1,6 +1,7 @@
 // What a program sends, byte for byte: the program, area and border texts, the play headers,
 // the data packets and the cutting of units; and the data-making pass over a project.
 #include "model/projectfile.h"
+#include "platform/canvas.h"
 #include "platform/errors.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
@@ -40,9 +41,9 @@ TEST(ProgramText, Goldens)
     };
     const Case cases[] = {
         // The two examples: fixed length without border; fixed time with border.
-        {u"Dnum=3", u"P0-3-0-500-0-0-0,"},
+        {u"Dnum=3\n[Scr1j1t1]\n[Scr1j1t2]\n[Scr1j1t3]", u"P0-3-0-500-0-0-0,"},
         {u"Dnum=2\nactplaytype=1\nStrWeek=0-1-1-1-1-1-0-1\nFixDate1=2011-12-13\nFixDate2=2012-1-5\n"
-         u"FixTime1=8:00:00\nFixTime2=18:30:00\ndisplay=1\nplay=2\nspeed=1\nfangxiang=0",
+         u"FixTime1=8:00:00\nFixTime2=18:30:00\ndisplay=1\nplay=2\nspeed=1\nfangxiang=0\n[Scr1j1t1]\n[Scr1j1t2]",
          u"P0-2-1-1-1-2011-12-13-0-1-1-1-1-1-0-08-00-00-2012-1-5-18-30-00-1-2-1-0,"},
         // "StrWeek" ending in 0: no date range; a time before ten keeps two digits.
         {u"actplaytype=1\nStrWeek=1-1-1-1-1-1-1-0\nFixDate1=2012-1-5\nFixDate2=2012-1-5\nFixTime1=9:05:03\n"
@@ -51,7 +52,9 @@ TEST(ProgramText, Goldens)
         // Missing dates and times are the present moment; "display" 2 still announces the border.
         {u"actplaytype=1\ndisplay=2", u"P0-0-1-1-1-2020-6-15-1-1-1-1-1-1-1-10-20-30-2020-6-15-10-20-30-1-1--,"},
         {u"actplaytype=7\nFixLength=9", u"P0-0-7-0-0-0,"},
-        {u"FixLength=120\nDnum=99", u"P0-8-0-120-0-0-0,"},
+        // A count beyond what the program holds is cut to the areas present, and to 8 at most.
+        {u"FixLength=120\nDnum=99\n[Scr1j1t1]\n[Scr1j1t8]\n[Scr1j1t9]", u"P0-8-0-120-0-0-0,"},
+        {u"FixLength=120\nDnum=99\n[Scr1j1t1]\n[Scr1j1t2]", u"P0-2-0-120-0-0-0,"},
         // Values that would add items of their own are refused.
         {u"FixLength=5,E1", nullptr},
         {u"FixLength=", nullptr},
@@ -240,4 +243,22 @@ TEST(MakeDataPass, FoldersFramesAndFailures)
         EXPECT_EQ(e.message(), u"Cannot   create Area directory."_s);
     }
     EXPECT_TRUE(calls.isEmpty());
+}
+
+// A damaged area of 100000 x 100000 pixels makes frames no larger than a screen can be (as read,
+// a picture page alone would have asked for 40 GB).
+TEST(MakeDataPass, DamagedAreaSizesMakeFramesNoLargerThanAScreen)
+{
+    Project p(u"[scrnum]\nscrnum=1\n[Scr1]\nactnum=1\n[Scr1j1]\nDnum=1\n"
+              u"[Scr1j1t1]\ntype=2\nleft=-2147483648\ntop=2147483647\nwith=100000\nheigth=100000\nNnum=1\n"
+              u"[Scr1j1t1n1]\ntype=3\ndir=p.bmp\n"_s);
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(QDir().mkpath(p.dir.file(u"File"_s)));
+    ASSERT_TRUE(Canvas::saveBitmap(picture, p.dir.file(u"File/p.bmp"_s)));
+    MakeDataPass pass;
+    pass.renderers = MakeDataPass::standardRenderers(*p.ini, p.folder());
+    pass.run(*p.ini, p.folder(), 0, 20);
+    const QImage frame = Canvas::loadBitmap(p.dir.file(u"Image/Screen1/Act1/Area1/Scr1j1t1n1b1.bmp"_s));
+    EXPECT_EQ(frame.size(), QSize(ProjectFile::MaxPixels, ProjectFile::MaxPixels));
 }

@@ -228,10 +228,17 @@ TEST(ScreenWrite, AreasAreFittedToTheScreen)
     EXPECT_EQ(ini.readInteger(u"Scr1j1t1"_s, u"left"_s, -1), 0);
     EXPECT_EQ(ini.readInteger(u"Scr1j1t2"_s, u"left"_s, -1), 50);
     EXPECT_EQ(ini.readInteger(u"Scr1j1t2"_s, u"top"_s, -1), 16);
-    // Missing keys read as 110 x 60 at 0, 0.
+    // Missing keys read as 110 x 60 at 0, 0; a damaged area at the integer limits is fitted too.
+    ini.writeInteger(u"Scr1j2t1"_s, u"type"_s, 5);
+    ini.writeInteger(u"Scr1j2"_s, u"Dnum"_s, 2);
+    for (const auto &[key, value] :
+         {std::pair{u"left", 2147483647}, {u"top", 2147483647}, {u"with", 2147483647}, {u"heigth", 999999}})
+        ini.writeInteger(u"Scr1j2t2"_s, QString::fromUtf16(key), value);
     ScreenWrite::FitAreasToScreen(ini, 1, 64, 32);
     EXPECT_EQ(ini.readSectionValues(u"Scr1j2t1"_s),
-              (QStringList{u"with=64"_s, u"heigth=32"_s, u"left=0"_s, u"top=0"_s}));
+              (QStringList{u"type=5"_s, u"with=64"_s, u"heigth=32"_s, u"left=0"_s, u"top=0"_s}));
+    EXPECT_EQ(ini.readSectionValues(u"Scr1j2t2"_s),
+              (QStringList{u"left=0"_s, u"top=0"_s, u"with=64"_s, u"heigth=32"_s}));
 }
 
 TEST(CardTypeTable, LinesAndLookup)

@@ -241,11 +241,14 @@ TEST_F(SettingsWindows, TypedSizesAndKeyFilters)
 }
 
 // Deleting screen 2 of 3 through F3: the later screen moves down with its scan section, its title
-// file takes its new name, the groups go, the deleted screen's files go, and the project reloads.
+// file takes its new name, the screen groups keep their other screens under their new numbers,
+// the deleted screen's files go, and the project reloads.
 TEST_F(SettingsWindows, DeletingAScreenRenumbersTheLaterOnesAndReloads)
 {
     const QString file =
-        load(u"[scrnum]\r\nscrnum=3\r\n[groupnum]\r\ngroupnum=1\r\n[group1]\r\nlist=0,2\r\n"
+        load(u"[scrnum]\r\nscrnum=3\r\n[groupnum]\r\ngroupnum=2\r\n"
+             "[group1]\r\nname=前后\r\ng1s1=3\r\ngnum=3\r\ng1s2=2\r\ng1s3=1\r\n"
+             "[group2]\r\nname=中\r\ng2s1=2\r\ngnum=1\r\n"
              "[Scr1]\r\nname=A\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n[Scan1]\r\nSplit=0\r\n"
              "[Scr2]\r\nname=B\r\nactnum=1\r\n[Scr2j1]\r\nname=Q\r\nDnum=2\r\n"
              "[Scr2j1t1]\r\ntype=5\r\nname=T\r\ndir=字幕211.rtf\r\n"
@@ -268,10 +271,11 @@ TEST_F(SettingsWindows, DeletingAScreenRenumbersTheLaterOnesAndReloads)
     MainForm->NSettingScrClick();
     EXPECT_FALSE(ScrSettingForm->ReloadProject);
     EXPECT_EQ(Gbk::decode(fileBytes(file)),
-              u"[scrnum]\r\nscrnum=2\r\n[groupnum]\r\ngroupnum=0\r\n"
+              u"[scrnum]\r\nscrnum=2\r\n[groupnum]\r\ngroupnum=2\r\n"
               "[Scr1]\r\nname=A\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n[Scan1]\r\nSplit=0\r\n"
               "[Scr2]\r\nname=C\r\nactnum=1\r\n[Scan2]\r\nSplit=1\r\n[Scr2j1]\r\nname=R\r\nDnum=2\r\n"
-              "[Scr2j1t1]\r\ntype=6\r\nname=Time\r\n[Scr2j1t2]\r\ntype=5\r\nname=T2\r\ndir=字幕212.rtf\r\n"_s);
+              "[Scr2j1t1]\r\ntype=6\r\nname=Time\r\n[Scr2j1t2]\r\ntype=5\r\nname=T2\r\ndir=字幕212.rtf\r\n"
+              "[group1]\r\nname=前后\r\ng1s1=2\r\ngnum=2\r\ng1s2=1\r\n[group2]\r\nname=中\r\ngnum=0\r\n"_s);
     EXPECT_FALSE(QFile::exists(dir->file(u"p/File/字幕211.rtf"_s)));
     EXPECT_FALSE(QFile::exists(dir->file(u"p/File/b.bmp"_s)));
     EXPECT_FALSE(QFile::exists(dir->file(u"p/File/字幕312.rtf"_s)));
@@ -361,7 +365,10 @@ TEST_F(SettingsWindows, WritingParametersStoresTheKeysAndFitsTheAreas)
 
 TEST_F(SettingsWindows, ScanLibraryPickEditAndDelete)
 {
-    load(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\nScrColor=1\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s);
+    // Screen 2 uses the entry that is deleted below, screen 3 the list item behind it.
+    load(u"[scrnum]\r\nscrnum=3\r\n[Scr1]\r\nname=A\r\nScrColor=1\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n"
+         "[Scr2]\r\nname=B\r\nscantype=3\r\nactnum=1\r\n[Scr2j1]\r\nname=Q\r\n"
+         "[Scr3]\r\nname=C\r\nscantype=4\r\nactnum=1\r\n[Scr3j1]\r\nname=R\r\n"_s);
     selectScreen(1);
     ScrSettingForm->show();
     auto *list = in<QComboBox>(ScrSettingForm, u"ComboBox1");
@@ -392,6 +399,10 @@ TEST_F(SettingsWindows, ScanLibraryPickEditAndDelete)
     EXPECT_EQ(fileBytes(AppDirs::current().writableFile(u"Scan.ini"_s)), Gbk::encode(Library));
     EXPECT_EQ(list->count(), 4);
     EXPECT_EQ(list->currentIndex(), 0);
+    // The screens follow: the deleted entry's screen chooses none, the later index moves down.
+    EXPECT_EQ(key(1, u"scantype"_s), u"0"_s);
+    EXPECT_EQ(key(2, u"scantype"_s), u"-1"_s);
+    EXPECT_EQ(key(3, u"scantype"_s), u"3"_s);
 }
 
 TEST_F(SettingsWindows, ScanDetectionSendsTheTickedFamiliesCandidatesInOrder)

@@ -177,13 +177,34 @@ TEST_F(UpdateWindow, Failures)
          },
          {u"要下载的文件不存在!"_s, u"更新失败！/Update Fail!"_s},
          0},
+        {"type unread, versions agree",
+         [](UpdateWindow &t) {
+             t.card.setBehaviour(1, FakeCard::Behaviour::Silent);
+             t.firmware.codeVersion.clear();
+             t.writeCode("V2.00", codeOf(10));
+         },
+         {u"读取控制卡型号失败！/Read Card Type Fail!"_s},
+         0},
+        {"card reports an empty type",
+         [](UpdateWindow &t) {
+             t.card.setHandler(1, [](const FakeCard::Request &r) -> std::optional<QByteArray> {
+                 if (r.data == "p,")
+                     return QByteArray("NO THIS TYPE,");
+                 if (r.data == "P,")
+                     return QByteArray("P,");
+                 return std::nullopt;
+             });
+             t.writeCode("V2.00", codeOf(10));
+         },
+         {u"读取控制卡型号失败！/Read Card Type Fail!"_s},
+         0},
         {"short code file",
          [](UpdateWindow &t) { t.dir.write(u"T16_MAINCODE.dll"_s, "V2.00"); },
-         {u"更新失败！/Update Fail!"_s},
+         {u"代码文件不完整，不足16字节的版本头：T16_MAINCODE.dll"_s, u"更新失败！/Update Fail!"_s},
          0},
         {"header without version",
          [](UpdateWindow &t) { t.dir.write(u"T16_MAINCODE.dll"_s, QByteArray(40, 'x')); },
-         {u"更新失败！/Update Fail!"_s},
+         {u"代码文件的版本头不以V开头：T16_MAINCODE.dll"_s, u"更新失败！/Update Fail!"_s},
          0},
         {"missing code file",
          [](UpdateWindow &) {},
@@ -198,6 +219,9 @@ TEST_F(UpdateWindow, Failures)
         firmware.refuseBlock = -1;
         firmware.refuseEnd = false;
         card.setBehaviour(4903, FakeCard::Behaviour::Answer);
+        card.setBehaviour(1, FakeCard::Behaviour::Answer);
+        card.clearHandler(1);
+        firmware.codeVersion = u"1.00"_s;
         QFile::remove(dir.file(u"T16_MAINCODE.dll"_s));
         QFile::remove(dir.file(u"_MAINCODE.dll"_s));
         SetUp();

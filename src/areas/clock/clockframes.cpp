@@ -3,6 +3,7 @@
 #include "areas/clock/cartoonclip.h"
 #include "areas/clock/clockkeys.h"
 #include "areas/clock/clocktime.h"
+#include "model/projectfile.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/integertext.h"
@@ -131,8 +132,8 @@ StoreResult storeTimeFrame(IniFile &ini, const QString &section, TimeFrame &f, c
         return number.result();
 
     IniFile::Batch batch(ini);
-    const int W = ini.readInteger(section, u"with"_s, 64);
-    const int H = ini.readInteger(section, u"heigth"_s, 64);
+    const int W = ProjectFile::areaExtent(ini, section, ProjectKeys::With, 64);
+    const int H = ProjectFile::areaExtent(ini, section, ProjectKeys::Heigth, 64);
 
     TimeLayoutInput in;
     in.width = W;

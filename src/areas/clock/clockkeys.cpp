@@ -1,5 +1,6 @@
 #include "areas/clock/clockkeys.h"
 
+#include "model/projectfile.h"
 #include "platform/inifile.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -181,7 +182,8 @@ LunarAreaSettings lunarArea(const IniFile &ini, const QString &section)
 
 QSize areaSize(const IniFile &ini, const QString &section)
 {
-    return {ini.readInteger(section, u"with"_s, 100), ini.readInteger(section, u"heigth"_s, 80)};
+    return {ProjectFile::areaExtent(ini, section, ProjectKeys::With, 100),
+            ProjectFile::areaExtent(ini, section, ProjectKeys::Heigth, 80)};
 }
 
 } // namespace ClockKeys

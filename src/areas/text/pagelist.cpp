@@ -2,6 +2,7 @@
 
 #include "areas/text/tablerenderer.h"
 #include "areas/text/textpagerenderer.h"
+#include "model/projectfile.h"
 #include "platform/canvas.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -119,7 +120,7 @@ void writeValues(IniFile &project, const QString &section, const QList<KeyValue>
 
 bool swapPages(IniFile &project, const QString &areaSection, int k, int j)
 {
-    const int count = project.readInteger(areaSection, PageKeys::Nnum, 0);
+    const int count = ProjectFile::pageCount(project, areaSection);
     if (k < 1 || j < 1 || k > count || j > count || k == j)
         return false;
     const QString sk = pageSection(areaSection, k);
@@ -137,7 +138,7 @@ bool swapPages(IniFile &project, const QString &areaSection, int k, int j)
 
 bool deletePage(IniFile &project, const QString &projectFolder, const QString &areaSection, int k)
 {
-    const int count = project.readInteger(areaSection, PageKeys::Nnum, 0);
+    const int count = ProjectFile::pageCount(project, areaSection);
     if (k < 1 || k > count)
         return false;
     const QString file = pageFilePath(project, projectFolder, areaSection, k);

@@ -1,5 +1,6 @@
 #include "areas/text/renderedframes.h"
 
+#include "model/projectfile.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 
@@ -55,12 +56,12 @@ WinColor tableColor(int index)
 
 int areaWidth(const IniFile &project, const QString &section)
 {
-    return project.readInteger(section, u"with"_s, 100);
+    return ProjectFile::areaExtent(project, section, ProjectKeys::With, 100);
 }
 
 int areaHeight(const IniFile &project, const QString &section)
 {
-    return project.readInteger(section, u"heigth"_s, 80);
+    return ProjectFile::areaExtent(project, section, ProjectKeys::Heigth, 80);
 }
 
 QString projectFile(const QString &projectFolder, const QString &name)

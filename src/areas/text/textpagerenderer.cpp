@@ -135,8 +135,8 @@ bool RenderRichTextPage(const RenderContext &ctx, const QString &prefix, const Q
 
 bool RenderTextAreaPages(const RenderContext &ctx, const QString &prefix, const QString &section)
 {
-    // A damaged count is taken no higher than the pages a project can hold.
-    const int count = qBound(0, ctx.project.readInteger(section, u"Nnum"_s, 0), ProjectFile::MaxPagesRead);
+    // A damaged count is taken no higher than the pages the project holds.
+    const int count = ProjectFile::pageCount(ctx.project, section);
     const int w = RenderedFrames::areaWidth(ctx.project, section);
     const int h = RenderedFrames::areaHeight(ctx.project, section);
     bool ok = true;

@@ -166,6 +166,26 @@ TEST_F(EditWindows, DeletingAnAreaRenamesTheLaterImagesAndAnswerNoChangesNothing
     EXPECT_EQ(TreeVForm->findAreaImage(u"Scr1j1t1"_s)->type, 6);
 }
 
+// The toolbar's 删除 of a program selects the parent of the node the tree selected in its place:
+// the screen, with its summary in the property window.
+TEST_F(EditWindows, DeletingAProgramFromTheToolbarSelectsItsScreen)
+{
+    QTreeWidgetItem *screen = TreeVForm->TreeView1->topLevelItem(0);
+    MainForm->ToolBAddActClick();
+    MainForm->ToolBAddActClick();
+    ASSERT_EQ(screen->childCount(), 3);
+    for (int row : {1, 0}) {
+        TreeVForm->selectNode(screen->child(row));
+        prompts.expect(u"确定要删除吗？"_s, PromptAnswer::Yes);
+        MainForm->ToolButton4Click();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(TreeVForm->TreeView1->currentItem(), screen) << row;
+        EXPECT_TRUE(shown(ProForm->findChild<QGroupBox *>(u"GroupBScreenInfo"_s))) << row;
+    }
+    EXPECT_EQ(screen->childCount(), 1);
+    EXPECT_EQ(openProject().ProjectIni->readInteger(u"Scr1"_s, u"actnum"_s, 0), 1);
+}
+
 TEST_F(EditWindows, LayerCommandsRestackTheImages)
 {
     MainForm->ToolBAddTextClick(); // all three overlap in the middle of the screen

@@ -183,6 +183,35 @@ TEST(Renumber, DeletingAScreenMovesEverythingBehindItTheScanSectionsIncluded)
     EXPECT_FALSE(project.ini.sectionExists(u"Scan2"_s));
 }
 
+// The screen groups follow a deleted screen: it leaves its group, the later members take their new
+// numbers and move up; a group it was not in, or a member that names no screen, stays as it was.
+TEST(Renumber, DeletingAScreenRenumbersTheGroupMembersAndDropsOnlyItsOwn)
+{
+    Project project(4, 1, 1);
+    const QString groups = u"[groupnum]\r\ngroupnum=4\r\n"
+                           "[group1]\r\nname=A\r\ng1s1=4\r\ngnum=3\r\ng1s2=2\r\ng1s3=1\r\n"
+                           "[group2]\r\nname=B\r\ng2s1=2\r\ngnum=1\r\n"
+                           "[group3]\r\nname=C\r\ng3s1=1\r\ngnum=1\r\nextra=2\r\n"
+                           "[group4]\r\nname=D\r\ng4s1=abc\r\ng4s2=3\r\ngnum=2\r\ng4s3=4\r\n"_s;
+    {
+        QFile file(project.ini.fileName());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(Gbk::encode(groups));
+    }
+    ASSERT_TRUE(Renumber::deleteScreen(project.ini, project.lines, project.dir.path(), 2).done);
+    const auto values = [&](int g) { return project.ini.readSectionValues(GroupSection(g)); };
+    EXPECT_EQ(project.ini.readInteger(u"groupnum"_s, u"groupnum"_s, 0), 4);
+    EXPECT_EQ(values(1), QStringList({u"name=A"_s, u"g1s1=3"_s, u"gnum=2"_s, u"g1s2=1"_s}));
+    EXPECT_EQ(values(2), QStringList({u"name=B"_s, u"gnum=0"_s}));
+    EXPECT_EQ(values(3), QStringList({u"name=C"_s, u"g3s1=1"_s, u"gnum=1"_s, u"extra=2"_s}));
+    // "g4s3" lies beyond the group's count: not a member, kept as it stands.
+    EXPECT_EQ(values(4), QStringList({u"name=D"_s, u"g4s1=abc"_s, u"g4s2=2"_s, u"gnum=2"_s, u"g4s3=4"_s}));
+
+    // The last screen goes from its group too.
+    ASSERT_TRUE(Renumber::deleteScreen(project.ini, project.lines, project.dir.path(), 3).done);
+    EXPECT_EQ(values(1), QStringList({u"name=A"_s, u"g1s1=1"_s, u"gnum=1"_s}));
+}
+
 TEST(Renumber, TheOnlyScreenAndTheOnlyProgramAreNeverDeleted)
 {
     Project project(1, 1, 1);
