@@ -230,7 +230,7 @@ TEST_F(TextEditors, PageListAddsMovesAndDeletesPagesWithTheirFilesAndKeys)
     pages()->setCurrentItem(pages()->topLevelItem(0));
     in<QLineEdit>(frame(), u"EdtSleepTime"_s)->setText(u"7"_s);
     EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"SleepTime"_s), u"7"_s);
-    prompts.expect(u"is not a valid integer value"_s);
+    prompts.expect(u"不是有效的整数值"_s);
     in<QLineEdit>(frame(), u"EdtSleepTime"_s)->setText(u""_s);
     EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"SleepTime"_s), u"7"_s);
     EXPECT_TRUE(prompts.allAnswered());
