@@ -44,7 +44,7 @@ bool ScreenParams::isPort(const QString &text)
         return false;
     bool ok = false;
     const qulonglong n = t.toULongLong(&ok);
-    return ok && n <= qulonglong(UdpPort.max) && UdpPort.holds(qint64(n));
+    return ok && n <= qulonglong(FieldRanges::UdpPort.max) && FieldRanges::UdpPort.holds(qint64(n));
 }
 
 std::optional<QString> ScreenParams::buildBlock(const IniFile &ini, int screen, const ScreenParamInputs &in,

@@ -1,8 +1,9 @@
 #include "platform/paths.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,18 +12,23 @@ namespace Paths {
 namespace {
 
 // The entry of folder that matches name without regard to case, or empty. One pass over the
-// folder as the system lists it: no sorting, and no file information asked of any entry. Among
-// several matches the smallest name wins, so the choice does not depend on the listing's order.
+// folder's names as the system lists them: no sorting, and no file information asked of any entry
+// (a project's "File" folder holds hundreds of files). Among several matches the smallest name
+// wins, so the choice does not depend on the listing's order.
 QString entryMatching(const QString &folder, const QString &name)
 {
     QString found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QString entry = it.fileName();
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return found;
+    while (const dirent *e = readdir(dir)) {
+        const QString entry = QFile::decodeName(e->d_name);
+        if (entry == u"."_s || entry == u".."_s)
+            continue;
         if (entry.compare(name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || entry < found))
             found = entry;
     }
+    closedir(dir);
     return found;
 }
 

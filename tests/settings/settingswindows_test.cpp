@@ -102,9 +102,13 @@ protected:
             ScrSettingForm->reject();
         if (detection->isVisible())
             detection->reject();
+        // The windows live for the whole suite: the dialog goes back to the page it starts on
+        // (F2 leaves it on the link page), and the link timing back to the program's.
+        ScrSettingForm->findChild<QTabWidget *>(u"PageControl1"_s)->setCurrentIndex(0);
         SerialPortMap::setPortList(std::nullopt);
         LinkTiming::instance().setScale(1.0);
         LinkTiming::instance().useEventPasses(0);
+        LinkTiming::instance().clearWaits();
     }
     QString netKeys() const
     {
@@ -330,12 +334,9 @@ TEST_F(SettingsWindows, ReadSizesAreCutAndNoAreaFitsBelowEight)
              u"actnum=1\r\n[Scr1j1]\r\nname=P\r\nDnum=1\r\n[Scr1j1t1]\r\ntype=5\r\nname=T\r\nleft=16\r\n"
              "with=64\r\ntop=8\r\nheigth=32\r\n"_s);
         selectScreen(1);
-        card.params = {{u'W', QString::fromUtf16(c.width)},
-                       {u'H', QString::fromUtf16(c.height)},
-                       {u'L', u"16"_s},
-                       {u'l', u"4"_s},
-                       {u'Z', u"0"_s},
-                       {u'z', u"8"_s}};
+        card.params[u'W'] = QString::fromUtf16(c.width);
+        card.params[u'H'] = QString::fromUtf16(c.height);
+        card.params[u'l'] = u"4"_s; // the library's first scan
         ScrSettingForm->show();
         in<QPushButton>(ScrSettingForm, u"Button6")->setEnabled(true);
         ScrSettingForm->Button6Click();
