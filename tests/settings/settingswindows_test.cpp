@@ -26,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -58,14 +57,6 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool waitFor(const std::function<bool()> &done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
 }
 
 const QString Library = u"[Scan]\r\nScanNum=3\r\n"
@@ -531,10 +522,23 @@ TEST_F(SettingsWindows, ScanDetectionSendsTheTickedFamiliesCandidatesInOrder)
     in<QCheckBox>(detection, u"CheckBox2")->click();
     in<QCheckBox>(detection, u"CheckBox5")->click();
     EXPECT_EQ(in<QListWidget>(detection, u"ListBox2")->count(), 15);
+    // The step timers run at their real 5 s, and the test fires each step itself: the steps
+    // follow one another without waiting on the clock.
+    LinkTiming::instance().setScale(1.0);
+    const QList<QTimer *> steps = {detection->Timer16, detection->Timer8, detection->Timer4, detection->Timer2,
+                                   detection->Timer11};
+    const auto fireStep = [&] {
+        for (QTimer *t : steps)
+            if (t->isActive())
+                return QMetaObject::invokeMethod(t, "timeout");
+        return false;
+    };
     auto *start = in<QPushButton>(detection, u"Button6");
     start->click();
     EXPECT_EQ(start->text(), u"确定"_s);
-    ASSERT_TRUE(waitFor([&] { return start->text() == u"开始"_s; }));
+    for (int fired = 0; start->text() != u"开始"_s && fired < 100; ++fired)
+        ASSERT_TRUE(fireStep()) << fired;
+    EXPECT_EQ(start->text(), u"开始"_s);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(tests, 1);
     const QList<QByteArray> blocks = card.dataOf(10);
@@ -553,8 +557,7 @@ TEST_F(SettingsWindows, ScanDetectionSendsTheTickedFamiliesCandidatesInOrder)
     detection->close();
     EXPECT_FALSE(detection->running());
     EXPECT_FALSE(ScrSettingForm->DetectionOpen);
-    for (QTimer *step :
-         {detection->Timer16, detection->Timer8, detection->Timer4, detection->Timer2, detection->Timer11})
+    for (QTimer *step : steps)
         EXPECT_FALSE(step->isActive()) << step->objectName().toStdString();
     const qsizetype sent = card.dataOf(10).size();
     for (int pass = 0; pass < LinkTiming::DefaultPasses; ++pass)
