@@ -53,12 +53,22 @@ function(quor_test name)
   target_link_libraries(${name} PRIVATE quor_test_support ${Q_LIBS} GTest::gmock GTest::gtest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # A program of window tests (it links the windows or the shared controls) shares windows and
+  # program-wide state between its tests: it runs once more, whole and shuffled, so that no test
+  # depends on what another one left.
+  if(quorui IN_LIST Q_LIBS OR quor_platform_ui IN_LIST Q_LIBS)
+    quor_shuffled_test(${name})
+  endif()
 endfunction()
 
 # One more run of a test executable, whole, in an order shuffled anew each time (the seed is printed
-# on failure): quor_shuffled_test(<test executable>).
+# on failure): quor_shuffled_test(<test executable>). Every test program that links the windows
+# (quorui) gets it from quor_test; a second call for the same program adds nothing.
 function(quor_shuffled_test name)
   if(QUOR_FUZZ)
+    return()
+  endif()
+  if(TEST shuffled.${name})
     return()
   endif()
   add_test(NAME shuffled.${name} COMMAND ${name} --gtest_shuffle)

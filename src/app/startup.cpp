@@ -38,6 +38,7 @@
 #include "wizard/tform5.h"
 #include "wizard/tform6.h"
 
+#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -68,6 +69,9 @@ void createWindows()
 {
     Prompts::keepDialogsOnTop(); // boxes and dialogs above the windows that stay on top
     create(StartForm);
+    // The start window's 1 ms hand-over timer runs from creation, but a hidden start window has
+    // nothing to hand over: its show starts the timer again, so it waits stopped until then.
+    StartForm->Timer1->stop();
     create(MainForm);
     create(Form4);
     create(TableForm);

@@ -26,14 +26,23 @@ struct ScreenParamInputs {
 
 class ScreenParams {
 public:
-    // The 12-digit form of a dotted address: four numbers, each at least three digits with
-    // leading zeros. nullopt unless it has exactly four dot-separated decimal parts.
+    // What is said when the card's IP address or its port is no address or port.
+    static inline const QString IpOrPortError = QStringLiteral("IP或者端口错误");
+    // What is said when a screen name holds the item separator (the name follows it).
+    static inline const QString NameCommaError = QStringLiteral("屏幕名称不能含有“,”：");
+
+    // The 12-digit form of a dotted address: four numbers, each written with three digits.
+    // nullopt unless it has exactly four dot-separated decimal parts, each 0..255.
     static std::optional<QString> address12(const QString &dotted);
+    // True when text is a UDP port a card takes: decimal digits, 1..65535.
+    static bool isPort(const QString &text);
 
     // The block to send for `screen`: the network block while the network settings window is
-    // open, else the screen block. nullopt when an address does not convert, or a name or port
-    // would add items (it holds a comma).
-    static std::optional<QString> buildBlock(const IniFile &ini, int screen, const ScreenParamInputs &in);
+    // open, else the screen block, every number held to its field's range. nullopt, with what is
+    // wrong in `problem`, when an address or the port is none, or the name or baud text would add
+    // items (it holds a comma).
+    static std::optional<QString> buildBlock(const IniFile &ini, int screen, const ScreenParamInputs &in,
+                                             QString *problem = nullptr);
 
     // Sends the block and returns true when the card accepted it; after an accepted screen block
     // the baud position is written as "Baud".

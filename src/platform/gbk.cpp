@@ -5,12 +5,49 @@
 
 namespace {
 
+// One iconv converter of a thread, opened at its first use and closed when the thread ends:
+// opening one costs far more than most conversions, and a converter must not be shared between
+// threads.
+class Converter {
+public:
+    Converter(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (m_cd != iconv_t(-1))
+            iconv_close(m_cd);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+
+    // The converter in its initial state; iconv_t(-1) when the system has no such conversion.
+    iconv_t fresh()
+    {
+        if (m_cd != iconv_t(-1))
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return m_cd;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+iconv_t decoder()
+{
+    thread_local Converter converter("UTF-16LE", "CP936");
+    return converter.fresh();
+}
+
+iconv_t encoder()
+{
+    thread_local Converter converter("CP936", "UTF-16LE");
+    return converter.fresh();
+}
+
 // One conversion through iconv. Invalid input is replaced (one unit at a time) and reported.
 template <typename Out, typename Skip>
-bool convert(const char *to, const char *from, const char *in, size_t inLeft, Out &out, const char *replacement,
-             size_t replacementSize, Skip skipUnit)
+bool convert(iconv_t cd, const char *in, size_t inLeft, Out &out, const char *replacement, size_t replacementSize,
+             Skip skipUnit)
 {
-    iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1))
         return false;
     bool ok = true;
@@ -35,7 +72,6 @@ bool convert(const char *to, const char *from, const char *in, size_t inLeft, Ou
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return ok;
 }
 
@@ -58,9 +94,9 @@ QString decode(QByteArrayView bytes, bool *ok)
     QString out;
     out.reserve(bytes.size());
     const char16_t replacement = 0xFFFD;
-    const bool good = convert("UTF-16LE", "CP936", bytes.data(), size_t(bytes.size()), out,
-                              reinterpret_cast<const char *>(&replacement), sizeof replacement,
-                              [](const char *, size_t) { return size_t(1); });
+    const bool good =
+        convert(decoder(), bytes.data(), size_t(bytes.size()), out, reinterpret_cast<const char *>(&replacement),
+                sizeof replacement, [](const char *, size_t) { return size_t(1); });
     if (ok)
         *ok = good;
     return out;
@@ -71,8 +107,8 @@ QByteArray encode(QStringView text, bool *ok)
     QByteArray out;
     out.reserve(text.size() * 2);
     const char replacement = '?';
-    const bool good = convert("CP936", "UTF-16LE", reinterpret_cast<const char *>(text.utf16()),
-                              size_t(text.size()) * 2, out, &replacement, 1, utf16CharBytes);
+    const bool good = convert(encoder(), reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * 2, out,
+                              &replacement, 1, utf16CharBytes);
     if (ok)
         *ok = good;
     return out;

@@ -9,5 +9,5 @@ int strToInt(const QString &text)
 {
     if (const auto value = IniFile::toInteger(text))
         return *value;
-    throw UserError(u"'"_s + text + u"' is not a valid integer value"_s);
+    throw UserError(u"'"_s + text + u"' 不是有效的整数值"_s);
 }

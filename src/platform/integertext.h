@@ -6,5 +6,6 @@
 #include <QString>
 
 // Decimal, or hexadecimal after "0x" or "$"; blanks around the number are ignored. Throws UserError
-// "'<text>' is not a valid integer value" otherwise (an empty text included).
+// "'<text>' 不是有效的整数值" otherwise (an empty text and a number beyond the integer range
+// included), in the program's language.
 int strToInt(const QString &text);

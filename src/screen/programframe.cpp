@@ -1,8 +1,11 @@
 #include "screen/programframe.h"
 
+#include "link/fieldranges.h"
 #include "model/projectfile.h"
 #include "model/selectiondisplay.h"
 #include "platform/inifile.h"
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ProjectFile;
@@ -24,7 +27,11 @@ void store(IniFile &ini, const QString &act, const State &st)
     ini.writeString(act, ProjectKeys::Name, st.name);
     if (st.fixedLength) {
         ini.writeInteger(act, ProjectKeys::ActPlayType, 0);
-        ini.writeString(act, ProjectKeys::FixLength, st.fixLength);
+        // The play length as typed, held to what the card takes; other text is kept as typed.
+        const bool digits =
+            std::all_of(st.fixLength.begin(), st.fixLength.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        ini.writeString(act, ProjectKeys::FixLength,
+                        digits ? FieldRanges::PlayLength.holdDigits(st.fixLength) : st.fixLength);
     } else if (st.onSchedule) {
         ini.writeInteger(act, ProjectKeys::ActPlayType, 1);
         ini.writeDate(act, ProjectKeys::FixDate1, st.date1);

@@ -1,5 +1,6 @@
 #include "senddata/sendtexts.h"
 
+#include "link/fieldranges.h"
 #include "model/projectfile.h"
 #include "platform/inifile.h"
 
@@ -10,6 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ProjectFile;
+using namespace FieldRanges;
 
 namespace SendTexts {
 
@@ -18,6 +20,12 @@ namespace {
 QString num(qint64 v)
 {
     return QString::number(v);
+}
+
+// A number of a frame, held to what the card's field takes.
+QString num(qint64 v, const FieldRange &range)
+{
+    return QString::number(range.hold(v));
 }
 
 QByteArray padded4(qint64 v)
@@ -33,16 +41,18 @@ bool digitsOnly(const QString &text, bool emptyAllowed)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// A 16-bit value high byte first: value / 256 and value % 256, each cut to its low 8 bits.
+// A 16-bit value high byte first, held to 0..65535.
 void append16(QByteArray &out, qint64 value)
 {
-    out.append(char(quint8(value / 256)));
-    out.append(char(quint8(value % 256)));
+    const qint64 v = Word.hold(value);
+    out.append(char(quint8(v / 256)));
+    out.append(char(quint8(v % 256)));
 }
 
-qint64 clamp16(qint64 value)
+// One byte, held to 0..255.
+void append8(QByteArray &out, qint64 value)
 {
-    return std::clamp<qint64>(value, 0, 65535);
+    out.append(char(quint8(Byte.hold(value))));
 }
 
 // Year, month, day, hour, minute and second compared in this order.
@@ -71,14 +81,14 @@ int countBitmaps(const QString &folder)
 std::optional<QString> programParamText(const IniFile &ini, int s, int p, const QDateTime &now)
 {
     const QString act = ActSection(s, p);
-    QString text = u"P"_s + num(p - 1) + u'-' + num(areaCount(ini, s, p));
+    QString text = u"P"_s + num(qint64(p) - 1, ProgramIndex) + u'-' + num(areaCount(ini, s, p), AreaCount);
     const int mode = ini.readInteger(act, u"actplaytype"_s, 0);
     text += u'-' + num(mode);
     if (mode == 0) {
         const QString length = ini.readString(act, u"FixLength"_s, u"500"_s);
         if (!digitsOnly(length, false))
             return std::nullopt;
-        text += u'-' + length;
+        text += u'-' + PlayLength.holdDigits(length);
     } else if (mode == 1) {
         const QString week = ini.readString(act, u"StrWeek"_s, u"1-1-1-1-1-1-1-1"_s);
         static const QRegularExpression weekForm(u"^[01](-[01]){7}$"_s);
@@ -98,7 +108,8 @@ std::optional<QString> programParamText(const IniFile &ini, int s, int p, const 
         const QString direction = ini.readString(act, ProjectKeys::Fangxiang, QString());
         if (!digitsOnly(play, false) || !digitsOnly(speed, true) || !digitsOnly(direction, true))
             return std::nullopt;
-        text += u"-1-"_s + play + u'-' + speed + u'-' + direction;
+        text += u"-1-"_s + BorderPattern.holdDigits(play) + u'-' + BorderSpeed.holdDigits(speed) + u'-' +
+                BorderDirection.holdDigits(direction);
     } else {
         text += u"-0-0-0"_s;
     }
@@ -148,27 +159,31 @@ QString areaParamText(const IniFile &ini, int s, int p, int a, int counter, cons
 {
     const QString area = AreaSection(s, p, a);
     const int kind = areaKindCode(ini, area, now);
-    return u"E"_s + num(p - 1) + u'-' + num(counter) + u'-' + num(ini.readInteger(area, ProjectKeys::Left, 0)) + u'-' +
-           num(ini.readInteger(area, ProjectKeys::Top, 0)) + u'-' + num(ini.readInteger(area, ProjectKeys::With, 0)) +
-           u'-' + num(ini.readInteger(area, ProjectKeys::Heigth, 0)) + u'-' + num(kind) + u'-' +
-           num(pictureCount(kind, SendImageDir(projectFolder, s, p, a))) + u',';
+    return u"E"_s + num(qint64(p) - 1, ProgramIndex) + u'-' + num(counter, AreaCount) + u'-' +
+           num(ini.readInteger(area, ProjectKeys::Left, 0), AreaPlace) + u'-' +
+           num(ini.readInteger(area, ProjectKeys::Top, 0), AreaPlace) + u'-' +
+           num(ini.readInteger(area, ProjectKeys::With, 0), AreaPlace) + u'-' +
+           num(ini.readInteger(area, ProjectKeys::Heigth, 0), AreaPlace) + u'-' + num(kind) + u'-' +
+           num(pictureCount(kind, SendImageDir(projectFolder, s, p, a)), PictureCount) + u',';
 }
 
 QString borderParamText(const IniFile &ini, int s, int p, int lastArea, int counter)
 {
     const QString act = ActSection(s, p);
     const QString area = AreaSection(s, p, lastArea);
-    return u"E"_s + num(p - 1) + u'-' + num(counter) + u'-' + num(ini.readInteger(area, ProjectKeys::Left, 0)) + u'-' +
-           num(ini.readInteger(area, ProjectKeys::Top, 0)) + u'-' + num(ini.readInteger(act, ProjectKeys::LsWidth, 0)) +
-           u'-' + num(ini.readInteger(act, ProjectKeys::LsHeigth, 0)) + u"-0-1,"_s;
+    return u"E"_s + num(qint64(p) - 1, ProgramIndex) + u'-' + num(counter, AreaCount) + u'-' +
+           num(ini.readInteger(area, ProjectKeys::Left, 0), AreaPlace) + u'-' +
+           num(ini.readInteger(area, ProjectKeys::Top, 0), AreaPlace) + u'-' +
+           num(ini.readInteger(act, ProjectKeys::LsWidth, 0), AreaPlace) + u'-' +
+           num(ini.readInteger(act, ProjectKeys::LsHeigth, 0), AreaPlace) + u"-0-1,"_s;
 }
 
 QByteArray pagePlayHeader(int bolContinu, int scrWay, int cycleSpeed, int sleepTime, int cycleNum)
 {
     QByteArray h;
-    h.append(char(quint8(qint64(bolContinu) * 128 + scrWay)));
-    h.append(char(quint8(cycleSpeed)));
-    append16(h, clamp16(qint64(sleepTime) * 50));
+    append8(h, Continuous.hold(bolContinu) * 128 + PageEffect.hold(scrWay));
+    append8(h, cycleSpeed);
+    append16(h, qint64(sleepTime) * 50);
     append16(h, cycleNum);
     h.append(2, '\0');
     return h;
@@ -177,9 +192,9 @@ QByteArray pagePlayHeader(int bolContinu, int scrWay, int cycleSpeed, int sleepT
 QByteArray animationPlayHeader(int scrWay, int sleepTime, int delayTime, int cycleSpeed, int cycleNum)
 {
     QByteArray h;
-    h.append(char(quint8(scrWay)));
-    h.append(char(quint8(sleepTime)));
-    append16(h, clamp16(qint64(delayTime / 50) * (qint64(cycleSpeed) + 1)));
+    append8(h, scrWay);
+    append8(h, sleepTime);
+    append16(h, qint64(delayTime / 50) * (Byte.hold(cycleSpeed) + 1));
     append16(h, cycleNum);
     h.append(2, '\0');
     return h;
@@ -187,8 +202,8 @@ QByteArray animationPlayHeader(int scrWay, int sleepTime, int delayTime, int cyc
 
 QByteArray AreaDataPacket(int programIndex, int counter, int sequence, QByteArrayView chunk)
 {
-    QByteArray data =
-        QByteArray::number(programIndex) + QByteArray::number(counter) + padded4(sequence) + padded4(chunk.size());
+    QByteArray data = QByteArray::number(ProgramIndex.hold(programIndex)) +
+                      QByteArray::number(AreaCount.hold(counter)) + padded4(sequence) + padded4(chunk.size());
     data.append(chunk.data(), chunk.size());
     return data;
 }

@@ -4,6 +4,7 @@
 #include "link/cardtypetable.h"
 #include "link/codeupload.h"
 #include "link/controllerlink.h"
+#include "link/fieldranges.h"
 #include "link/linkhost.h"
 #include "link/singlecommands.h"
 #include "model/projectfile.h"
@@ -23,7 +24,12 @@ int cutSize(const QString &text, int fallback)
     const int v = text.trimmed().toInt(&ok);
     if (!ok)
         return fallback;
-    return std::clamp(v - v % 8, 8, 4096);
+    return int(FieldRanges::ScreenSize.hold(v - v % 8));
+}
+
+bool fitsAreas(int width, int height)
+{
+    return width >= FieldRanges::ScreenSize.min && height >= FieldRanges::ScreenSize.min;
 }
 
 void FitAreasToScreen(IniFile &ini, int s, int width, int height)
@@ -94,8 +100,20 @@ void storeLinkKeys(IniFile &ini, int s, const Keys &k)
     if (const std::optional<int> port = portNumber(k.portItem))
         ini.writeInteger(scr, u"Comm"_s, *port - 1);
     ini.writeInteger(scr, u"Baud"_s, k.baudIndex);
-    ini.writeString(scr, u"Port"_s, k.port);
+    ini.writeString(scr, u"Port"_s, ScreenParams::isPort(k.port) ? QString::number(k.port.trimmed().toInt()) : k.port);
+    // A network screen keeps the address it was given (a serial screen's address edit is off).
+    if (k.sendMode == 1)
+        ini.writeString(scr, u"IP"_s, k.ip);
     batch.end();
+}
+
+std::optional<QString> linkProblem(const Keys &k)
+{
+    if (k.sendMode != 1)
+        return std::nullopt;
+    if (!ScreenParams::address12(k.ip) || !ScreenParams::isPort(k.port))
+        return ScreenParams::IpOrPortError;
+    return std::nullopt;
 }
 
 bool SendScreenParams(ControllerLink &link, LinkTiming &timing, const Inputs &in, State &state, Host &host)
@@ -114,6 +132,15 @@ bool SendScreenParams(ControllerLink &link, LinkTiming &timing, const Inputs &in
         closePort();
         return false;
     };
+
+    // The block is built and checked before the card hears anything: a block that cannot be built
+    // must not leave the screen dark or its code flashed anew.
+    IniFile *ini = link.host().projectIni();
+    QString problem;
+    if (!ini || !ScreenParams::buildBlock(*ini, s, in.block, &problem)) {
+        host.showMessage(problem.isEmpty() ? u"修改参数失败！"_s : problem);
+        return false;
+    }
 
     host.advanceProgress(11);
     if (in.serial && !link.CommOpen) {
@@ -192,7 +219,6 @@ bool SendScreenParams(ControllerLink &link, LinkTiming &timing, const Inputs &in
 
     if (!ScreenParams::WriteScreenParams(link, s, in.block))
         return fail(u"修改参数失败！"_s);
-    IniFile *ini = link.host().projectIni();
     if (ini)
         ini->writeInteger(ScrSection(s), u"Baud"_s, in.baudIndex);
     if (ControllerLimits::turnsOnAfterWrite(state.cardModel) && !commands.ScreenOn(s)) {

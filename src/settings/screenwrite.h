@@ -16,9 +16,12 @@ class LinkTiming;
 
 namespace ScreenWrite {
 
-// A typed size: cut toward zero to a multiple of 8 and kept within 8..4096; a text that is no
-// number gives `fallback` (the up-down's value).
+// A typed or read size: cut toward zero to a multiple of 8 and kept within 8..4096; a text that is
+// no number gives `fallback` (the up-down's value).
 int cutSize(const QString &text, int fallback);
+// True when areas may be fitted to a width x height screen: no screen is smaller than 8 x 8, and
+// fitting to less would shrink every area to nothing.
+bool fitsAreas(int width, int height);
 
 // Every area of every program of screen s is kept inside a W x H screen (missing keys read as
 // 110 x 60 at 0, 0): too wide or high areas shrink, areas reaching over the edge move to 0.
@@ -42,11 +45,15 @@ struct Keys {
     QString portItem; // "COM3"; empty when the port list is empty ("Comm" then stays)
     int baudIndex = 3;
     QString port;
+    QString ip;
 };
 // 修改参数 before the send: scan choice, display keys and "Split".
 void storeDisplayKeys(IniFile &ini, int s, const Keys &k);
-// The link keys (after a successful write, and by 确定).
+// The link keys (after a successful write, and by 确定); a network screen's "IP" too.
 void storeLinkKeys(IniFile &ini, int s, const Keys &k);
+// What is wrong with a network screen's address or port ("IP或者端口错误"); nullopt when both are
+// sound or the screen is on a serial line.
+std::optional<QString> linkProblem(const Keys &k);
 // The port number of a port item ("COM12" gives 12); nullopt when it has none.
 std::optional<int> portNumber(const QString &item);
 

@@ -5,6 +5,7 @@
 #include "shell/languageinuse.h"
 #include "link/cardfactory.h"
 #include "link/macaddress.h"
+#include "link/screenparams.h"
 #include "link/twriteandsendform.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
@@ -122,6 +123,19 @@ void TForm2::Button1Click()
     const int s = TScrSettingForm::selectedScreen();
     if (!ini || s <= 0 || !WriteAndSendForm)
         return;
+    // The network block is checked before anything goes to the card: a port or address it cannot
+    // take is named, and nothing is written or stored.
+    ScreenParamInputs block;
+    block.ip = ScrSettingForm ? ScrSettingForm->EditIP->text() : QString();
+    block.port = portText();
+    block.gateway = gatewayText();
+    block.mask = maskText();
+    block.netSettingsOpen = true;
+    QString problem;
+    if (!ScreenParams::buildBlock(*ini, s, block, &problem)) {
+        Prompts::information(this, problem, caption);
+        return;
+    }
     enableEdits(false);
     const QString scr = u"Scr"_s + QString::number(s);
     QString ip = ini->readString(scr, u"IP"_s, QString());

@@ -31,6 +31,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -154,6 +155,8 @@ TScrSettingForm::TScrSettingForm(QWidget *parent) : QDialog(parent), ui(std::mak
                                                        ui->ScrSet_zhengLengthConbox, ui->EditDelayTime,
                                                        ui->CombRowadjust, ui->EditRowClear, EditColorAdjust})
         w->installEventFilter(this);
+    // A screen name goes to the card as one item of the parameter block, which "," would end.
+    ui->EditScrName->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[^,]*"_s), ui->EditScrName));
 
     const auto on = [this](QAbstractButton *button, void (TScrSettingForm::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
@@ -738,6 +741,7 @@ ScreenWrite::Keys keysOf(const TScrSettingForm &f, const Ui::TScrSettingForm &ui
     k.portItem = f.CombComm->count() > 0 ? f.CombComm->currentText() : QString();
     k.baudIndex = f.CombBaud->currentIndex();
     k.port = f.Edit3->text();
+    k.ip = f.EditIP->text();
     return k;
 }
 
@@ -751,10 +755,12 @@ void applyScreen(TScrSettingForm &f, const Ui::TScrSettingForm &ui, int s)
         if (QTreeWidgetItem *node = TreeVForm->TreeView1->topLevelItem(s - 1))
             node->setText(0, name);
     }
-    if (ShowForm && width > 0 && height > 0)
-        ShowForm->resize(width, height);
-    if (IniFile *ini = projectIni())
-        ScreenWrite::FitAreasToScreen(*ini, s, width, height);
+    if (ScreenWrite::fitsAreas(width, height)) {
+        if (ShowForm)
+            ShowForm->resize(width, height);
+        if (IniFile *ini = projectIni())
+            ScreenWrite::FitAreasToScreen(*ini, s, width, height);
+    }
     if (QTreeWidgetItem *node = f.TreeVScrSet->topLevelItem(s - 1))
         node->setText(0, name);
 }
@@ -767,6 +773,14 @@ void TScrSettingForm::Button5Click()
     const int s = selectedScreen();
     if (!ini || s <= 0)
         return;
+    if (const std::optional<QString> problem = ScreenWrite::linkProblem(keysOf(*this, *ui))) {
+        Prompts::information(this, *problem, caption());
+        ui->Label11->setText(u"修改参数失败！"_s);
+        return;
+    }
+    // A size still being typed is cut as leaving its edit would cut it.
+    EditScrWidthExit();
+    EditScrHeigthExit();
     ProgressTicks = 0;
     Timer6->start();
     ui->Label11->setText(u"正在修改参数"_s);
@@ -798,6 +812,13 @@ void TScrSettingForm::Button9Click()
     IniFile *ini = projectIni();
     const int s = selectedScreen();
     if (ini && s > 0) {
+        // A network screen whose address or port no card can take keeps the dialog open.
+        if (const std::optional<QString> problem = ScreenWrite::linkProblem(keysOf(*this, *ui))) {
+            Prompts::information(this, *problem, caption());
+            return;
+        }
+        EditScrWidthExit();
+        EditScrHeigthExit();
         readScanEntry(s);
         const ScreenWrite::Keys keys = keysOf(*this, *ui);
         ScreenWrite::storeDisplayKeys(*ini, s, keys);
@@ -872,10 +893,15 @@ void TScrSettingForm::ParseParamReply(const QString &text)
     const auto form2Edit = [](const char16_t *name) {
         return Form2 ? Form2->findChild<QLineEdit *>(QString::fromUtf16(name)) : nullptr;
     };
-    if (r.width)
+    // Sizes the card reports are cut as typed ones are.
+    if (r.width) {
         ui->EditScrWidth->setText(*r.width);
-    if (r.height)
+        EditScrWidthExit();
+    }
+    if (r.height) {
         ui->EditScrHeigth->setText(*r.height);
+        EditScrHeigthExit();
+    }
     if (r.name) {
         ui->EditScrName->setText(*r.name);
         if (QLabel *l = ProForm ? ProForm->findChild<QLabel *>(u"Label1"_s) : nullptr)

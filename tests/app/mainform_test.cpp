@@ -119,6 +119,11 @@ protected:
     }
     void TearDown() override
     {
+        // The link timing is shared by the whole program: put it back even when a test failed
+        // half-way.
+        LinkTiming::instance().useEventPasses(0);
+        LinkTiming::instance().setScale(1.0);
+        LinkTiming::instance().clearWaits();
         Startup::destroyWindows();
         delete dir;
         dir = nullptr;
@@ -288,6 +293,20 @@ TEST_F(ShellWindows, KeysActOnlyWhileEnabled)
     EXPECT_TRUE(form.isVisible());
     form.FormKeyUp(Qt::Key_F4, Qt::AltModifier);
     EXPECT_FALSE(form.isVisible());
+}
+
+// Building the windows leaves no timer waking the program every few milliseconds: the start
+// window's 1 ms hand-over timer waits stopped until the start window is shown.
+TEST_F(ShellWindows, BuiltWindowsLeaveNoFastTimerRunning)
+{
+    QStringList fast;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        for (QTimer *timer : window->findChildren<QTimer *>())
+            if (timer->isActive() && timer->interval() < 50)
+                fast.append(window->objectName() + u'.' + timer->objectName());
+    EXPECT_TRUE(fast.isEmpty()) << fast.join(u", "_s).toStdString();
+    EXPECT_FALSE(StartForm->Timer1->isActive());
+    EXPECT_EQ(StartForm->Timer1->interval(), 1);
 }
 
 // The hand-over shows the main window and its first show places the tree, property and screen
@@ -485,7 +504,6 @@ TEST_F(ShellWindows, MenuCommandsAskTheCardOfTheSelectedScreen)
     TreeVForm->TreeView1->setCurrentItem(nullptr);
     prompts.expect(u"请选择屏体！"_s);
     MainForm->NAskTypeClick();
-    LinkTiming::instance().useEventPasses(0);
 }
 
 // The network settings window holds the port, mask and gateway that every parameter write sends;
@@ -538,7 +556,6 @@ TEST_F(ShellWindows, CardInformationWindowShowsTheCardsParameters)
     closer.start();
     MainForm->NReadCardInfoClick();
     closer.stop();
-    LinkTiming::instance().useEventPasses(0);
     EXPECT_TRUE(shown);
     auto label = [](const QString &name) { return CardInfoForm->findChild<QLabel *>(name)->text(); };
     EXPECT_EQ(label(u"Label15"_s), u"宽度: 256  "_s);

@@ -8,6 +8,8 @@
 #include "linkfixture.h"
 #include "platform/gbk.h"
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 using B = FakeCard::Behaviour;
 
@@ -239,7 +241,10 @@ TEST_F(Commands, ModelQueryWhileDetectingGoesOnceToAnyCard)
 TEST(ScreenParams, AddressForm)
 {
     EXPECT_EQ(ScreenParams::address12(u"192.168.1.10"_s), u"192168001010"_s);
-    EXPECT_EQ(ScreenParams::address12(u"1000.0.0.1"_s), u"1000000000001"_s);
+    EXPECT_EQ(ScreenParams::address12(u"0.0.255.1"_s), u"000000255001"_s);
+    // A part no address can have is refused, not sent with more digits.
+    EXPECT_FALSE(ScreenParams::address12(u"1000.0.0.1"_s));
+    EXPECT_FALSE(ScreenParams::address12(u"256.0.0.1"_s));
     EXPECT_FALSE(ScreenParams::address12(u"1.2.3"_s));
     EXPECT_FALSE(ScreenParams::address12(u"1.2.3.x"_s));
     EXPECT_FALSE(ScreenParams::address12(u"1.2.3.4.5"_s));
@@ -292,31 +297,68 @@ TEST_F(Params, ExponentsAndFold)
     EXPECT_TRUE(ScreenParams::buildBlock(ini(), 1, in)->contains(u",L2,l4,Z1,z16,"_s));
 }
 
-TEST_F(Params, DamagedKeysAtTheIntegerLimitsDoNotOverflow)
+// Every number of the block is held to what the card's field takes, the integer limits included.
+TEST_F(Params, EveryNumberIsHeldToItsField)
 {
+    const std::pair<const char16_t *, const char16_t *> keys[] = {
+        {u"ScrWidth", u"99999"}, {u"ScrHeigth", u"-4"}, {u"ScanLines", u"9"},       {u"ScanPlay", u"-1"},
+        {u"snap", u"7"},         {u"move", u"-3"},      {u"CombRow", u"20"},        {u"STR", u"999"},
+        {u"ScrColor", u"5"},     {u"CombDate", u"2"},   {u"ScanHZ", u"2147483647"}, {u"RowClear", u"9"},
+        {u"Abcdmode", u"4"}};
+    for (const auto &[key, value] : keys)
+        setKey(1, QString::fromUtf16(key), QString::fromUtf16(value));
+    ini().writeString(u"Scan1"_s, u"Split"_s, u"5"_s);
+    ScreenParamInputs in = inputs();
+    in.addressIndex = 300;
+    EXPECT_EQ(ScreenParams::buildBlock(ini(), 1, in),
+              u"W4096,H8,Nname1,A255,L16,l1,Z1,z4,B115200,V14,S255,c2,m1,f2,s1,o3,I192168001100,M2"_s);
+
     setKey(1, u"move"_s, u"2147483647"_s);
     setKey(1, u"ScrColor"_s, u"2147483647"_s);
-    ScreenParamInputs in = inputs();
     in.addressIndex = INT_MAX;
     const auto block = ScreenParams::buildBlock(ini(), 1, in);
     ASSERT_TRUE(block);
-    EXPECT_TRUE(block->contains(u",A2147483648,"_s));
-    EXPECT_TRUE(block->contains(u",z1073741824,"_s));
-    EXPECT_TRUE(block->contains(u",c2147483648,"_s));
+    EXPECT_TRUE(block->contains(u",A255,"_s));
+    EXPECT_TRUE(block->contains(u",z16,"_s));
+    EXPECT_TRUE(block->contains(u",c2,"_s));
 }
 
+// A block that cannot be built says what is wrong.
 TEST_F(Params, NetworkBlockAndRefusals)
 {
     ScreenParamInputs in = inputs();
     in.netSettingsOpen = true;
     EXPECT_EQ(ScreenParams::buildBlock(ini(), 1, in), u",P5050,G192168001001,n255255255000"_s);
-    in.port = u"50,W1"_s;
-    EXPECT_FALSE(ScreenParams::buildBlock(ini(), 1, in));
-    in = inputs();
-    in.gateway = u"192.168.1"_s; // a bad gateway also stops the screen block
-    EXPECT_FALSE(ScreenParams::buildBlock(ini(), 1, in));
+    struct Case {
+        const char *what;
+        std::function<void(ScreenParamInputs &)> change;
+        QString problem;
+    };
+    const Case cases[] = {
+        {"port with an item", [](ScreenParamInputs &i) { i.port = u"50,W1"_s; }, u"IP或者端口错误"_s},
+        {"port 99999", [](ScreenParamInputs &i) { i.port = u"99999"_s; }, u"IP或者端口错误"_s},
+        {"port 0", [](ScreenParamInputs &i) { i.port = u"0"_s; }, u"IP或者端口错误"_s},
+        {"port empty", [](ScreenParamInputs &i) { i.port.clear(); }, u"IP或者端口错误"_s},
+        {"IP of three parts", [](ScreenParamInputs &i) { i.ip = u"300.1.2"_s; }, u"IP或者端口错误"_s},
+        {"IP part 300", [](ScreenParamInputs &i) { i.ip = u"300.1.2.3"_s; }, u"IP或者端口错误"_s},
+        {"gateway", [](ScreenParamInputs &i) { i.gateway = u"192.168.1"_s; }, u"网关错误（高级参数）：192.168.1"_s},
+        {"mask", [](ScreenParamInputs &i) { i.mask = u"255.x.0.0"_s; }, u"子网掩码错误（高级参数）：255.x.0.0"_s},
+    };
+    for (bool network : {true, false})
+        for (const Case &c : cases) {
+            if (!network && c.problem == u"IP或者端口错误"_s && QByteArray(c.what).startsWith("port"))
+                continue; // the screen block carries no port
+            ScreenParamInputs changed = inputs();
+            changed.netSettingsOpen = network;
+            c.change(changed);
+            QString problem;
+            EXPECT_FALSE(ScreenParams::buildBlock(ini(), 1, changed, &problem)) << c.what << network;
+            EXPECT_EQ(problem, c.problem) << c.what << network;
+        }
     setKey(1, u"name"_s, u"a,W9"_s);
-    EXPECT_FALSE(ScreenParams::buildBlock(ini(), 1, inputs()));
+    QString problem;
+    EXPECT_FALSE(ScreenParams::buildBlock(ini(), 1, inputs(), &problem));
+    EXPECT_EQ(problem, u"屏幕名称不能含有“,”：a,W9"_s);
 }
 
 TEST_F(Params, WriteStoresTheBaudOnlyWhenAccepted)

@@ -1,6 +1,8 @@
 #include "platform/gbk.h"
 
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +29,27 @@ TEST(Gbk, RoundTripsAndReportsWhatItCannotHold)
     EXPECT_FALSE(ok);
     EXPECT_EQ(Gbk::decode("ab\xcb", &ok), u"ab\uFFFD"_s); // cut in the middle of a character
     EXPECT_FALSE(ok);
+}
+
+// Each thread converts with its own converter: threads converting at once (the preview players
+// and the window) neither mix their texts nor carry a bad sequence's state into the next text.
+TEST(Gbk, ThreadsConvertAtOnceWithoutMixing)
+{
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &wrong] {
+            const QString text = u"屏幕"_s + QString::number(t) + u"字幕区域"_s.repeated(t + 1);
+            for (int i = 0; i < 2000; ++i) {
+                bool ok = true;
+                const QByteArray bytes = Gbk::encode(text, &ok);
+                if (!ok || Gbk::decode(bytes) != text || Gbk::decode("\xB1\xA3\xFF") != u"保\uFFFD"_s)
+                    ++wrong[size_t(t)];
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST(Gbk, TruncationNeverSplitsACharacter)

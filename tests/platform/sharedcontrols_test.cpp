@@ -45,7 +45,7 @@ TEST(StrToInt, ConvertsOrRaises)
             strToInt(bad);
             ADD_FAILURE() << bad.toStdString();
         } catch (const UserError &e) {
-            EXPECT_EQ(e.message(), u"'"_s + bad + u"' is not a valid integer value"_s);
+            EXPECT_EQ(e.message(), u"'"_s + bad + u"' 不是有效的整数值"_s);
         }
     }
 }

@@ -288,6 +288,11 @@ TEST(ProgramFrameKeys, WeekAndBorderOff)
     ProgramFrame::store(ini, act, on);
     EXPECT_EQ(ini.readInteger(act, u"play"_s, -9), 2);
     EXPECT_EQ(ini.readString(act, u"FixLength"_s, {}), u"30"_s);
+    // A play length no card can hold is stored held to the longest it takes.
+    ProgramFrame::State longer = on;
+    longer.fixLength = u"99999999999"_s;
+    ProgramFrame::store(ini, act, longer);
+    EXPECT_EQ(ini.readString(act, u"FixLength"_s, {}), u"65535"_s);
 
     ProgramFrame::State off = on;
     off.borderShown = false;

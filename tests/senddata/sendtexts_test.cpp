@@ -64,6 +64,11 @@ TEST(ProgramText, Goldens)
         {u"display=1\nspeed=x", nullptr},
         {u"display=1\nfangxiang=1-2", nullptr},
         {u"display=0\nplay=1,S1", u"P0-0-0-500-0-0-0,"},
+        // Numbers no card can hold are held to their fields.
+        {u"FixLength=99999999999", u"P0-0-0-65535-0-0-0,"},
+        {u"FixLength=123456789012345678901234567890", u"P0-0-0-65535-0-0-0,"},
+        {u"FixLength=0065535", u"P0-0-0-65535-0-0-0,"},
+        {u"display=1\nplay=99\nspeed=25\nfangxiang=3", u"P0-0-0-500-1-23-19-1,"},
     };
     for (const Case &c : cases) {
         Project p(u"[Scr1j1]\n"_s + QString::fromUtf16(c.keys) + u"\n"_s);
@@ -113,6 +118,16 @@ TEST(AreaText, EveryKindAndPictureCount)
     }
 }
 
+// Places and sizes no screen can have are held to the field's range.
+TEST(AreaText, NumbersAreHeldToTheirFields)
+{
+    Project p(u"[Scr1j9]\nlswidth=-3\nlsheigth=99999\n[Scr1j9t1]\ntype=6\nleft=-5\ntop=99999\n"
+              u"with=2147483647\nheigth=-2147483648\n"_s);
+    EXPECT_EQ(areaParamText(*p.ini, 1, 9, 1, 12, p.folder(), Now), u"E7-8-0-4096-4096-0-2-0,"_s);
+    EXPECT_EQ(borderParamText(*p.ini, 1, 9, 1, 12), u"E7-8-0-4096-0-4096-0-1,"_s);
+    EXPECT_EQ(AreaDataPacket(9, 12, 0, ""), QByteArray("7800000000"));
+}
+
 TEST(BorderText, FollowsTheLastArea)
 {
     Project p(u"[Scr1j1]\nlswidth=32\nlsheigth=8\n[Scr1j1t2]\nleft=10\ntop=12\nwith=5\n"_s);
@@ -140,6 +155,10 @@ TEST(PlayHeader, Layouts)
     EXPECT_EQ(animationPlayHeader(1, 0, 49, 0, 0).mid(2, 2), bytes({0, 0}));
     EXPECT_EQ(animationPlayHeader(1, 0, 25000, 1, 0).mid(2, 2), bytes({0x03, 0xE8}));
     EXPECT_EQ(animationPlayHeader(1, 0, 2000000, 3, 0).mid(2, 2), bytes({0xFF, 0xFF}));
+    // Bytes and words are held to 255 and 65535, not cut to their low bits.
+    EXPECT_EQ(pagePlayHeader(1, 200, 300, 0, 70000), bytes({0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0}));
+    EXPECT_EQ(pagePlayHeader(-1, -1, -1, 0, -1), bytes({0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(animationPlayHeader(300, 256, 100, 0, 65536), bytes({0xFF, 0xFF, 0x00, 0x02, 0xFF, 0xFF, 0, 0}));
 }
 
 TEST(DataPacket, FieldsAndCutting)

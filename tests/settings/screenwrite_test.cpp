@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -105,6 +106,30 @@ TEST_P(ScreenWriteTest, WithoutTableNoCodeGoesOutAndTheParametersAreWritten)
     EXPECT_FALSE(link->CommOpen);
     EXPECT_EQ(state.cardType, u"3857"_s);
     EXPECT_EQ(state.parts.scanPart, u"L16l16"_s);
+}
+
+// A block that cannot be built stops the sequence before the card hears anything, with what is
+// wrong: the screen is not switched off and no code goes out, even where the card would take it.
+TEST_P(ScreenWriteTest, ABlockThatCannotBeBuiltSendsNothing)
+{
+    writeTable("3857-V64_\r\n");
+    writeCodeFile(u"V64_MAINCODE.dll"_s, 700);
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[&] { in.block.gateway = u"192.168.1"_s; }, u"网关错误（高级参数）：192.168.1"_s},
+        {[&] { in.block.ip = u"10.0.0"_s; }, u"IP或者端口错误"_s},
+        {[&] { setKey(1, u"name"_s, u"屏,幕"_s); }, u"屏幕名称不能含有“,”：屏,幕"_s},
+    };
+    for (const auto &[spoil, message] : cases) {
+        in.block.gateway = u"192.168.1.1"_s;
+        in.block.ip = in.ip;
+        setKey(1, u"name"_s, u"屏幕1"_s);
+        spoil();
+        card.received.clear();
+        EXPECT_FALSE(run()) << message.toStdString();
+        EXPECT_EQ(host2.messages.value(0), message);
+        EXPECT_TRUE(card.received.isEmpty()) << message.toStdString();
+        host2.messages.clear();
+    }
 }
 
 TEST_P(ScreenWriteTest, AMainCodeFileGoesOutInThreeBlocksAndArrivesWhole)

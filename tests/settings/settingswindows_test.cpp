@@ -28,7 +28,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -60,14 +59,6 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool waitFor(const std::function<bool()> &done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
 }
 
 const QString Library = u"[Scan]\r\nScanNum=3\r\n"
@@ -104,9 +95,13 @@ protected:
             ScrSettingForm->reject();
         if (detection->isVisible())
             detection->reject();
+        // The windows live for the whole suite: the dialog goes back to the page it starts on
+        // (F2 leaves it on the link page), and the link timing back to the program's.
+        ScrSettingForm->findChild<QTabWidget *>(u"PageControl1"_s)->setCurrentIndex(0);
         SerialPortMap::setPortList(std::nullopt);
         LinkTiming::instance().setScale(1.0);
         LinkTiming::instance().useEventPasses(0);
+        LinkTiming::instance().clearWaits();
     }
     QString netKeys() const
     {
@@ -238,6 +233,119 @@ TEST_F(SettingsWindows, TypedSizesAndKeyFilters)
     ScrSettingForm->EditIP->clear();
     type(ScrSettingForm->EditIP, u"1n.x"_s);
     EXPECT_EQ(ScrSettingForm->EditIP->text(), u"1n."_s);
+    // The name goes to the card as one item: a typed "," is refused.
+    auto *name = in<QLineEdit>(ScrSettingForm, u"EditScrName");
+    name->clear();
+    type(name, u"东,门"_s);
+    EXPECT_EQ(name->text(), u"东门"_s);
+}
+
+// 修改参数 builds and checks the parameter block before the card hears anything: a bad gateway,
+// an address that is not dotted, a port no card takes or a "," in a stored name stop it with what
+// is wrong; the screen is not switched off, no code goes out, the port is not stored.
+TEST_F(SettingsWindows, WritingParametersChecksTheBlockBeforeSendingAnything)
+{
+    struct Case {
+        const char *what;
+        QString name;    // stored screen name
+        QString ip;      // typed into the dialog
+        QString port;    // typed into the dialog
+        QString gateway; // network settings
+        QString message;
+    };
+    const QString port = QString::number(card.udpPort());
+    const QString ip = card.udpAddress();
+    const QString gw = u"192.168.1.1"_s;
+    const Case cases[] = {
+        {"gateway", u"A"_s, ip, port, u"192.168.1"_s, u"网关错误（高级参数）：192.168.1"_s},
+        {"address not dotted", u"A"_s, u"300.1.2"_s, port, gw, u"IP或者端口错误"_s},
+        {"address part", u"A"_s, u"300.1.2.3"_s, port, gw, u"IP或者端口错误"_s},
+        {"port", u"A"_s, ip, u"99999"_s, gw, u"IP或者端口错误"_s},
+        {"comma in the name", u"甲,W9"_s, ip, port, gw, u"屏幕名称不能含有“,”：甲,W9"_s},
+    };
+    auto *gateway = in<QLineEdit>(Form2, u"Edit4");
+    for (const Case &c : cases) {
+        load(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname="_s + c.name + u"\r\n"_s + netKeys() +
+             u"actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s);
+        selectScreen(1);
+        ScrSettingForm->show();
+        ScrSettingForm->EditIP->setText(c.ip);
+        ScrSettingForm->Edit3->setText(c.port);
+        gateway->setText(c.gateway);
+        card.received.clear();
+        prompts.expect(c.message);
+        ScrSettingForm->Button5Click();
+        EXPECT_TRUE(prompts.allAnswered()) << c.what;
+        EXPECT_TRUE(card.received.isEmpty()) << c.what;
+        EXPECT_EQ(in<QLabel>(ScrSettingForm, u"Label11")->text(), u"修改参数失败！"_s) << c.what;
+        EXPECT_EQ(key(1, u"Port"_s), port) << c.what;
+        ScrSettingForm->reject();
+    }
+    gateway->setText(gw);
+}
+
+// 确定 on a network screen keeps a sound address and port and refuses, with the dialog open, an
+// address or port no card can take.
+TEST_F(SettingsWindows, ConfirmKeepsASoundAddressAndRefusesAnotherOne)
+{
+    load(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\n"_s + netKeys() + u"actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s);
+    selectScreen(1);
+    const std::pair<const char16_t *, const char16_t *> refused[] = {
+        {u"300.1.2", u"5050"}, {u"10.0.0.256", u"5050"}, {u"10.0.0.7", u"99999"}, {u"10.0.0.7", u"0"}, {u"", u"5050"}};
+    for (const auto &[ip, port] : refused) {
+        ScrSettingForm->show();
+        ScrSettingForm->EditIP->setText(QString::fromUtf16(ip));
+        ScrSettingForm->Edit3->setText(QString::fromUtf16(port));
+        prompts.expect(u"IP或者端口错误"_s);
+        ScrSettingForm->Button9Click();
+        EXPECT_TRUE(prompts.allAnswered()) << QString::fromUtf16(ip).toStdString();
+        EXPECT_TRUE(ScrSettingForm->isVisible());
+        EXPECT_EQ(key(1, u"IP"_s), card.udpAddress());
+        EXPECT_EQ(key(1, u"Port"_s), QString::number(card.udpPort()));
+    }
+    ScrSettingForm->EditIP->setText(u"10.0.0.7"_s);
+    ScrSettingForm->Edit3->setText(u"6060"_s);
+    ScrSettingForm->Button9Click();
+    EXPECT_FALSE(ScrSettingForm->isVisible());
+    EXPECT_EQ(key(1, u"IP"_s), u"10.0.0.7"_s);
+    EXPECT_EQ(key(1, u"Port"_s), u"6060"_s);
+}
+
+// Sizes a card reports are cut as typed ones are; no area is fitted below 8 x 8.
+TEST_F(SettingsWindows, ReadSizesAreCutAndNoAreaFitsBelowEight)
+{
+    struct Case {
+        const char16_t *width, *height; // reported
+        const char16_t *shownWidth, *shownHeight;
+    };
+    const Case cases[] = {{u"0", u"0", u"8", u"8"},
+                          {u"100", u"33", u"96", u"32"},
+                          {u"99999", u"-16", u"4096", u"8"},
+                          {u"-5", u"4100", u"8", u"4096"}};
+    for (const Case &c : cases) {
+        load(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\nScrWidth=256\r\nScrHeigth=64\r\n"_s + netKeys() +
+             u"actnum=1\r\n[Scr1j1]\r\nname=P\r\nDnum=1\r\n[Scr1j1t1]\r\ntype=5\r\nname=T\r\nleft=16\r\n"
+             "with=64\r\ntop=8\r\nheigth=32\r\n"_s);
+        selectScreen(1);
+        card.params[u'W'] = QString::fromUtf16(c.width);
+        card.params[u'H'] = QString::fromUtf16(c.height);
+        card.params[u'l'] = u"4"_s; // the library's first scan
+        ScrSettingForm->show();
+        in<QPushButton>(ScrSettingForm, u"Button6")->setEnabled(true);
+        ScrSettingForm->Button6Click();
+        const std::string what =
+            QString::fromUtf16(c.width).toStdString() + "x" + QString::fromUtf16(c.height).toStdString();
+        EXPECT_EQ(in<QLineEdit>(ScrSettingForm, u"EditScrWidth")->text(), QString::fromUtf16(c.shownWidth)) << what;
+        EXPECT_EQ(in<QLineEdit>(ScrSettingForm, u"EditScrHeigth")->text(), QString::fromUtf16(c.shownHeight)) << what;
+        EXPECT_EQ(key(1, u"ScrWidth"_s), QString::fromUtf16(c.shownWidth)) << what;
+        EXPECT_EQ(key(1, u"ScrHeigth"_s), QString::fromUtf16(c.shownHeight)) << what;
+        // A size typed below 8 and committed at once is cut too: the areas never shrink below 8.
+        in<QLineEdit>(ScrSettingForm, u"EditScrWidth")->setText(u"0"_s);
+        ScrSettingForm->Button9Click();
+        EXPECT_EQ(key(1, u"ScrWidth"_s), u"8"_s) << what;
+        EXPECT_GE(ini().readInteger(u"Scr1j1t1"_s, u"with"_s, 0), 8) << what;
+        EXPECT_GE(ini().readInteger(u"Scr1j1t1"_s, u"heigth"_s, 0), 8) << what;
+    }
 }
 
 // Deleting screen 2 of 3 through F3: the later screen moves down with its scan section, its title
@@ -427,10 +535,23 @@ TEST_F(SettingsWindows, ScanDetectionSendsTheTickedFamiliesCandidatesInOrder)
     in<QCheckBox>(detection, u"CheckBox2")->click();
     in<QCheckBox>(detection, u"CheckBox5")->click();
     EXPECT_EQ(in<QListWidget>(detection, u"ListBox2")->count(), 15);
+    // The step timers run at their real 5 s, and the test fires each step itself: the steps
+    // follow one another without waiting on the clock.
+    LinkTiming::instance().setScale(1.0);
+    const QList<QTimer *> steps = {detection->Timer16, detection->Timer8, detection->Timer4, detection->Timer2,
+                                   detection->Timer11};
+    const auto fireStep = [&] {
+        for (QTimer *t : steps)
+            if (t->isActive())
+                return QMetaObject::invokeMethod(t, "timeout");
+        return false;
+    };
     auto *start = in<QPushButton>(detection, u"Button6");
     start->click();
     EXPECT_EQ(start->text(), u"确定"_s);
-    ASSERT_TRUE(waitFor([&] { return start->text() == u"开始"_s; }));
+    for (int fired = 0; start->text() != u"开始"_s && fired < 100; ++fired)
+        ASSERT_TRUE(fireStep()) << fired;
+    EXPECT_EQ(start->text(), u"开始"_s);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(tests, 1);
     const QList<QByteArray> blocks = card.dataOf(10);
@@ -443,14 +564,17 @@ TEST_F(SettingsWindows, ScanDetectionSendsTheTickedFamiliesCandidatesInOrder)
             << blocks[5 + i].toStdString();
     EXPECT_EQ(in<QPlainTextEdit>(detection, u"Memo1")->toPlainText(), u"静10"_s);
 
-    // Closing the window stops a running detection.
+    // Closing the window stops a running detection: no step timer is left to send another block.
     start->click();
     EXPECT_TRUE(detection->running());
     detection->close();
     EXPECT_FALSE(detection->running());
     EXPECT_FALSE(ScrSettingForm->DetectionOpen);
+    for (QTimer *step : steps)
+        EXPECT_FALSE(step->isActive()) << step->objectName().toStdString();
     const qsizetype sent = card.dataOf(10).size();
-    waitFor([] { return false; }, LinkTiming::instance().scaled(12000));
+    for (int pass = 0; pass < LinkTiming::DefaultPasses; ++pass)
+        QCoreApplication::processEvents();
     EXPECT_EQ(card.dataOf(10).size(), sent);
 }
 

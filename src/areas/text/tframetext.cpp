@@ -8,6 +8,7 @@
 #include "areas/text/textareacontext.h"
 #include "areas/text/ttableform.h"
 #include "areas/text/ttextpaperform.h"
+#include "link/fieldranges.h"
 #include "model/projecttree.h"
 #include "platform/errors.h"
 #include "platform/handlerguard.h"
@@ -200,7 +201,7 @@ void TFrameText::addPage(int type)
         effects.cycleNum = ui->CombCycleNum->currentIndex();
         effects.cycleSpeed = ui->CombCycleSpeed->currentIndex();
         try {
-            effects.sleepTime = strToInt(ui->EdtSleepTime->text());
+            effects.sleepTime = int(FieldRanges::StayTime.hold(strToInt(ui->EdtSleepTime->text())));
         } catch (const UserError &) {
             QFile::remove(path);
             throw;
@@ -361,7 +362,8 @@ void TFrameText::CombScrWayChange()
         ini->writeInteger(page, PageKeys::BolContinu, ui->CheckBContinu->isChecked() ? 1 : 0);
         ini->writeInteger(page, PageKeys::CycleNum, ui->CombCycleNum->currentIndex());
         ini->writeInteger(page, PageKeys::CycleSpeed, ui->CombCycleSpeed->currentIndex());
-        ini->writeInteger(page, PageKeys::SleepTime, strToInt(ui->EdtSleepTime->text()));
+        ini->writeInteger(page, PageKeys::SleepTime,
+                          int(FieldRanges::StayTime.hold(strToInt(ui->EdtSleepTime->text()))));
     });
 }
 

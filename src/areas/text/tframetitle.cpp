@@ -5,6 +5,7 @@
 #include "areas/text/renderedframes.h"
 #include "areas/text/textareacontext.h"
 #include "areas/text/titlerenderer.h"
+#include "link/fieldranges.h"
 #include "model/projectfile.h"
 #include "platform/choicelists.h"
 #include "platform/errors.h"
@@ -328,7 +329,8 @@ void TFrameTitle::CombScrWayChange()
         ini.writeInteger(t->section, u"BolContinu"_s, ui->CheckBContinu->isChecked() ? 1 : 0);
         ini.writeInteger(t->section, u"CycleNum"_s, ui->CombCycleNum->currentIndex());
         ini.writeInteger(t->section, u"CycleSpeed"_s, ui->CombCycleSpeed->currentIndex());
-        ini.writeInteger(t->section, u"SleepTime"_s, strToInt(ui->EdtSleepTime->text()));
+        ini.writeInteger(t->section, u"SleepTime"_s,
+                         int(FieldRanges::StayTime.hold(strToInt(ui->EdtSleepTime->text()))));
     });
 }
 
