@@ -58,10 +58,7 @@ public:
         return it == m_values.constEnd() ? std::nullopt : std::optional<QString>(*it);
     }
     QString text(const QString &key, const QString &def) const { return value(key).value_or(def); }
-    int integer(const QString &key, int def) const
-    {
-        return IniFile::toInteger(text(key, QString())).value_or(def);
-    }
+    int integer(const QString &key, int def) const { return IniFile::toInteger(text(key, QString())).value_or(def); }
 
 private:
     QHash<QString, QString> m_values;
@@ -113,8 +110,8 @@ QByteArray ControllerLink::MakeFrame(const QString &data, int screen, int comman
 
 QByteArray ControllerLink::MakeFrame(const QByteArray &data, int screen, int command) const
 {
-    const int address = m_host.usbRecording() ? Protocol::AnyCardAddress
-                                              : readInt(m_host.projectIni(), screen, u"CardAddress"_s, 1);
+    const int address =
+        m_host.usbRecording() ? Protocol::AnyCardAddress : readInt(m_host.projectIni(), screen, u"CardAddress"_s, 1);
     return frameTo(data, address, command);
 }
 
