@@ -88,6 +88,7 @@ BENCHMARK(BM_UdpExchange)->Unit(benchmark::kMicrosecond);
 // What a request costs the program before and after the wire: the frame, the screen's keys and the
 // packet size read from the project file, three transmissions to a serial line that is not open
 // and three waits of 0 s. The project file holds a real project's sections around the screen's.
+// (Command 24: a data packet's first wait would be the long one.)
 void BM_RequestWithoutWire(benchmark::State &state)
 {
     app();
@@ -120,7 +121,7 @@ void BM_RequestWithoutWire(benchmark::State &state)
     ControllerLink link(host, SerialPort::instance(), timing);
     const QString packet(256, u'x');
     for (auto _ : state) {
-        const ControllerLink::Reply reply = link.request(packet, 1, 26);
+        const ControllerLink::Reply reply = link.request(packet, 1, 24);
         benchmark::DoNotOptimize(reply.complete);
     }
 }
