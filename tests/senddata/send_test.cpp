@@ -40,7 +40,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int TestPort = 3; // "Comm" 2
+constexpr int TestPort = 3;  // "Comm" 2
+constexpr int OtherPort = 1; // "Comm" 0: another screen's line
 
 // The card's log in short: "command:data" for texts, "26xN" for a run of N data packets.
 QStringList logOf(const FakeCard &card)
@@ -136,6 +137,7 @@ protected:
         if (WriteAndSendForm->CommOpen())
             WriteAndSendForm->CloseCommPort(1);
         SerialPortMap::setDevice(TestPort, {});
+        SerialPortMap::setDevice(OtherPort, {});
         if (USB)
             USB->hide();
     }
@@ -746,7 +748,6 @@ TEST_F(SendWindows, SendClosesAnotherScreensPortFirst)
     FakeCardPrograms store(card);
     ASSERT_TRUE(other.openPty());
     ASSERT_TRUE(card.openPty());
-    constexpr int OtherPort = 1; // "Comm" 0
     SerialPortMap::setDevice(OtherPort, other.ptyDevice());
     SerialPortMap::setDevice(TestPort, card.ptyDevice());
     const QString folder = open(u"[scrnum]\nscrnum=2\n"_s + screen(1, u"Communicate=0\nComm=0\nBaud=4\n"_s, 0) +
@@ -770,7 +771,6 @@ TEST_F(SendWindows, SendClosesAnotherScreensPortFirst)
         EXPECT_FALSE(WriteAndSendForm->CommOpen());
         EXPECT_TRUE(other.received.isEmpty());
     }
-    SerialPortMap::setDevice(OtherPort, {});
 }
 
 // Areas go out from the back-most to the front-most of the program's layer line; a line that is
