@@ -85,4 +85,46 @@ void BM_UdpExchange(benchmark::State &state)
 }
 BENCHMARK(BM_UdpExchange)->Unit(benchmark::kMicrosecond);
 
+// What a request costs the program before and after the wire: the frame, the screen's keys and the
+// packet size read from the project file, three transmissions to a serial line that is not open
+// and three waits of 0 s. The project file holds a real project's sections around the screen's.
+// (Command 24: a data packet's first wait would be the long one.)
+void BM_RequestWithoutWire(benchmark::State &state)
+{
+    app();
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath(u"Project.ini"_s));
+    {
+        IniFile::Batch batch(ini);
+        for (int s = 1; s <= 20; ++s) {
+            const QString scr = u"Scr"_s + QString::number(s);
+            for (const auto &[key, value] : {std::pair{u"name"_s, u"屏幕"_s},
+                                             {u"Communicate"_s, u"0"_s},
+                                             {u"Comm"_s, u"7"_s},
+                                             {u"DalyTime"_s, u"0"_s},
+                                             {u"CardAddress"_s, u"1"_s},
+                                             {u"Framelength"_s, u"256"_s},
+                                             {u"ScrWidth"_s, u"512"_s},
+                                             {u"ScrHeigth"_s, u"256"_s},
+                                             {u"actnum"_s, u"8"_s}})
+                ini.writeString(scr, key, value);
+            for (int p = 1; p <= 8; ++p)
+                ini.writeString(scr + u'j' + QString::number(p), u"Dnum"_s, u"8"_s);
+        }
+    }
+    class SelectingHost : public Host {
+    public:
+        int selectedScreen() const override { return 1; }
+    } host;
+    host.ini = &ini;
+    LinkTiming timing;
+    ControllerLink link(host, SerialPort::instance(), timing);
+    const QString packet(256, u'x');
+    for (auto _ : state) {
+        const ControllerLink::Reply reply = link.request(packet, 1, 24);
+        benchmark::DoNotOptimize(reply.complete);
+    }
+}
+BENCHMARK(BM_RequestWithoutWire)->Unit(benchmark::kMicrosecond);
+
 } // namespace

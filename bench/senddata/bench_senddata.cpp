@@ -16,6 +16,8 @@
 #include "senddata/sendhost.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -52,12 +54,17 @@ struct Project {
     std::unique_ptr<IniFile> ini;
     QString folder;
 
-    explicit Project(const QString &ip = {}, quint16 port = 0)
+    explicit Project(const QString &ip = {}, quint16 port = 0) { init(ip, port, 1); }
+    // `screens` like the first, in a folder below `base`.
+    Project(const QString &ip, quint16 port, int screens, const QString &base) : dir(base + u"/bench-XXXXXX"_s)
+    {
+        init(ip, port, screens);
+    }
+
+    void init(const QString &ip, quint16 port, int screens)
     {
         folder = dir.path() + u'/';
-        QString text = u"[scrnum]\nscrnum=1\n[Scr1]\nname=屏幕1\nScrWidth=512\nScrHeigth=256\nScrColor=1\nactnum=8\n"
-                       "Communicate=1\nFramelength=1024\nIP="_s +
-                       ip + u"\nPort="_s + QString::number(port) + u'\n';
+        QString text = u"[scrnum]\nscrnum="_s + QString::number(screens) + u'\n';
         QString page;
         for (int i = 0; i < 3; ++i)
             page += u"Sign text 标牌文字 "_s;
@@ -67,14 +74,20 @@ struct Project {
         f.write(("{\\rtf1\\ansi{\\fonttbl{\\f0 SimSun;}}{\\colortbl ;\\red255\\green0\\blue0;}\\f0\\fs24\\cf1 " +
                  Gbk::encode(page) + "\\par}"));
         f.close();
-        for (int p = 1; p <= 8; ++p) {
-            text += u"[Scr1j"_s + QString::number(p) + u"]\nDnum=8\n"_s;
-            for (int a = 1; a <= 8; ++a) {
-                const QString area = u"Scr1j"_s + QString::number(p) + u't' + QString::number(a);
-                text += u'[' + area + u"]\ntype=2\nNnum=2\nwith=128\nheigth=128\nleft="_s +
-                        QString::number((a - 1) % 4 * 128) + u"\ntop="_s + QString::number((a - 1) / 4 * 128) + u'\n';
-                for (int k = 1; k <= 2; ++k)
-                    text += u'[' + area + u'n' + QString::number(k) + u"]\ntype=2\ndir=p.rtf\n"_s;
+        for (int s = 1; s <= screens; ++s) {
+            const QString scr = u"Scr"_s + QString::number(s);
+            text += u'[' + scr + u"]\nname=屏幕1\nScrWidth=512\nScrHeigth=256\nScrColor=1\nactnum=8\n"_s +
+                    u"Communicate=1\nFramelength=1024\nIP="_s + ip + u"\nPort="_s + QString::number(port) + u'\n';
+            for (int p = 1; p <= 8; ++p) {
+                text += u'[' + scr + u'j' + QString::number(p) + u"]\nDnum=8\n"_s;
+                for (int a = 1; a <= 8; ++a) {
+                    const QString area = scr + u'j' + QString::number(p) + u't' + QString::number(a);
+                    text += u'[' + area + u"]\ntype=2\nNnum=2\nwith=128\nheigth=128\nleft="_s +
+                            QString::number((a - 1) % 4 * 128) + u"\ntop="_s + QString::number((a - 1) / 4 * 128) +
+                            u'\n';
+                    for (int k = 1; k <= 2; ++k)
+                        text += u'[' + area + u'n' + QString::number(k) + u"]\ntype=2\ndir=p.rtf\n"_s;
+                }
             }
         }
         QFile project(folder + u"Project.ini"_s);
@@ -174,13 +187,33 @@ void BM_FullSendCardAnswersAfter5ms(benchmark::State &state)
 }
 BENCHMARK(BM_FullSendCardAnswersAfter5ms)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// The pass over screens of 8 programs of 8 text areas (two pages each), in a folder on the disk
+// the projects live on (QUOR_BENCH_DIR, else the working folder): wall time, the GUI thread's CPU
+// time and its share of the wall time (1: bound by its CPU; less: waiting on the disk), frames
+// written.
 void BM_DataMakingPass(benchmark::State &state)
 {
     ensureApp();
-    Project project;
-    for (auto _ : state)
+    const QByteArray where = qgetenv("QUOR_BENCH_DIR");
+    const QString base = where.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(where);
+    Project project({}, 0, int(state.range(0)), base);
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu0 = threadCpuSeconds();
         project.makeData();
+        cpu += threadCpuSeconds() - cpu0;
+        wall += double(clock.nsecsElapsed()) * 1e-9;
+    }
+    qint64 frames = 0;
+    for (QDirIterator it(project.folder + u"Image"_s, {u"*.bmp"_s}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++frames;
+    state.counters["frames"] = double(frames);
+    state.counters["ms_per_frame"] = wall * 1e3 / double(frames * state.iterations());
+    state.counters["cpu_share_of_wall"] = cpu / wall;
 }
-BENCHMARK(BM_DataMakingPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataMakingPass)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -644,12 +644,10 @@ void TMainForm::changeEvent(QEvent *event)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // A send runs to its end (its waits run inside this event); the window closes after it.
-    if (sending()) {
-        m_closeAfterSend = true;
-        event->ignore();
-        return;
-    }
+    // Closing ends the program, also during a send (its waits run inside this event): the link
+    // stops at once and sends nothing more; the send then ends without a word.
+    if (sending())
+        m_screenSender->stop();
     FormCloseQuery();
     event->accept();
     // Closing the start window, the program's main window, ends the program.

@@ -129,8 +129,6 @@ public:
 
 private:
     std::unique_ptr<ScreenSender> m_screenSender;
-    bool m_closeAfterSend = false;
-    void sendEnded();
     // --- end sending ---
 
     // controller commands of the main menu (defined in tmainform_commands.cpp)

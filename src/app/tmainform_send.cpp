@@ -142,12 +142,6 @@ bool TMainForm::sending() const
     return m_screenSender && m_screenSender->running();
 }
 
-void TMainForm::sendEnded()
-{
-    if (std::exchange(m_closeAfterSend, false))
-        close();
-}
-
 bool TMainForm::MakeSendData()
 {
     const QTreeWidget *tree = TreeVForm ? TreeVForm->TreeView1 : nullptr;
@@ -177,7 +171,6 @@ void TMainForm::NSendScrDataClick()
     if (!WriteAndSendForm || sending())
         return;
     screenSender().SendSelectedScreen();
-    sendEnded();
 }
 
 void TMainForm::NSendAllDataClick()
@@ -185,7 +178,6 @@ void TMainForm::NSendAllDataClick()
     if (!WriteAndSendForm || sending())
         return;
     screenSender().SendListedScreens();
-    sendEnded();
 }
 
 void TMainForm::ToolBSendScrDataClick()

@@ -11,7 +11,9 @@
 #include "platform/udpport.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QScopedValueRollback>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,14 +37,44 @@ QString readText(IniFile *ini, int screen, const QString &key, const QString &de
 // Largest packet payload accepted from "Framelength": a packet must stay within a frame.
 constexpr int MaxFrameLength = 8192;
 
+// The keys of one section read from the file at once (one look at the file, not one a key), with
+// the file's reading rules: names without regard to case, the first of two equal keys.
+class SectionKeys {
+public:
+    SectionKeys(const IniFile *ini, const QString &section)
+    {
+        if (!ini)
+            return;
+        for (const QString &line : ini->readSectionValues(section)) {
+            const qsizetype eq = line.indexOf(u'=');
+            const QString key = line.left(eq).toLower();
+            if (!m_values.contains(key))
+                m_values.insert(key, line.mid(eq + 1));
+        }
+    }
+    std::optional<QString> value(const QString &key) const
+    {
+        const auto it = m_values.constFind(key.toLower());
+        return it == m_values.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    }
+    QString text(const QString &key, const QString &def) const { return value(key).value_or(def); }
+    int integer(const QString &key, int def) const { return IniFile::toInteger(text(key, QString())).value_or(def); }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
 } // namespace
 
+// What one request needs of its screen's section, read once.
 struct ControllerLink::ScreenLink {
     bool udp = false;
     int serialPort = 1;
     unsigned waitMs = 3000;
     QString ip;
     QString port;
+    int cardAddress = 1;
+    std::optional<QString> frameLength; // the screen's own "Framelength"
 };
 
 ControllerLink::ControllerLink(LinkHost &host, SerialPort &serial, LinkTiming &timing, UdpPort *udp, QObject *parent)
@@ -78,14 +110,18 @@ QByteArray ControllerLink::MakeFrame(const QString &data, int screen, int comman
 
 QByteArray ControllerLink::MakeFrame(const QByteArray &data, int screen, int command) const
 {
-    int destination = Protocol::AnyCardAddress;
-    if (!m_host.usbRecording()) {
-        // A damaged address builds no frame: sending it to another card (on a shared serial line,
-        // another sign) would be worse than failing.
-        destination = readInt(m_host.projectIni(), screen, u"CardAddress"_s, 1);
-        if (destination < 0 || destination > Protocol::MaxField)
-            return {};
-    }
+    const int address =
+        m_host.usbRecording() ? Protocol::AnyCardAddress : readInt(m_host.projectIni(), screen, u"CardAddress"_s, 1);
+    return frameTo(data, address, command);
+}
+
+QByteArray ControllerLink::frameTo(const QByteArray &data, int cardAddress, int command) const
+{
+    const int destination = m_host.usbRecording() ? Protocol::AnyCardAddress : cardAddress;
+    // A damaged address builds no frame: sending it to another card (on a shared serial line,
+    // another sign) would be worse than failing.
+    if (destination < 0 || destination > Protocol::MaxField)
+        return {};
     return Protocol::buildFrame(data, destination, command);
 }
 
@@ -161,25 +197,28 @@ void ControllerLink::CloseCommPort(int screen)
 
 ControllerLink::ScreenLink ControllerLink::readLink(int screen, bool once) const
 {
-    IniFile *ini = m_host.projectIni();
+    const SectionKeys keys(m_host.projectIni(), scrSection(screen));
     ScreenLink link;
-    link.udp = readInt(ini, screen, u"Communicate"_s, 0) != 0;
-    link.serialPort = readInt(ini, screen, u"Comm"_s, 0) + 1;
-    const int seconds = readInt(ini, screen, u"DalyTime"_s, 3);
+    link.udp = keys.integer(u"Communicate"_s, 0) != 0;
+    link.serialPort = keys.integer(u"Comm"_s, 0) + 1;
+    const int seconds = keys.integer(u"DalyTime"_s, 3);
     link.waitMs = seconds <= 0 ? 0u : unsigned(std::min(seconds, 3600)) * 1000u;
-    link.ip = readText(ini, screen, u"IP"_s, CardFactory::Ip);
-    link.port = readText(ini, screen, u"Port"_s, once ? u"0"_s : CardFactory::Port);
+    link.ip = keys.text(u"IP"_s, CardFactory::Ip);
+    link.port = keys.text(u"Port"_s, once ? u"0"_s : CardFactory::Port);
+    link.cardAddress = keys.integer(u"CardAddress"_s, 1);
+    link.frameLength = keys.value(u"Framelength"_s);
     return link;
 }
 
-void ControllerLink::reloadFrameLength(const QString &fallback)
+void ControllerLink::reloadFrameLength(const QString &fallback, int screen, const ScreenLink &link)
 {
     // The packet size comes from the screen of the tree selection, even when another screen is
     // addressed; without a selection, or with a value that is no usable size, it stays.
     const int selected = m_host.selectedScreen();
     if (selected <= 0)
         return;
-    const QString text = readText(m_host.projectIni(), selected, u"Framelength"_s, fallback);
+    const QString text = selected == screen ? link.frameLength.value_or(fallback)
+                                            : readText(m_host.projectIni(), selected, u"Framelength"_s, fallback);
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (ok && value > 0 && value <= MaxFrameLength)
@@ -274,7 +313,28 @@ bool ControllerLink::refusing() const
     return m_busy || m_timing.stopped();
 }
 
+void ControllerLink::stop()
+{
+    m_timing.stop();
+    if (m_wake)
+        m_wake->quit();
+}
+
+bool ControllerLink::stopped() const
+{
+    return m_timing.stopped();
+}
+
 bool ControllerLink::SendAndWait(const QByteArray &frame, int screen, int expected)
+{
+    if (refusing() || frame.isEmpty())
+        return false;
+    if (m_host.usbRecording())
+        return sendAndWait(frame, screen, ScreenLink(), expected);
+    return sendAndWait(frame, screen, readLink(screen, false), expected);
+}
+
+bool ControllerLink::sendAndWait(const QByteArray &frame, int screen, const ScreenLink &link, int expected)
 {
     if (refusing() || frame.isEmpty())
         return false;
@@ -284,8 +344,7 @@ bool ControllerLink::SendAndWait(const QByteArray &frame, int screen, int expect
         return true;
     }
     QScopedValueRollback busy(m_busy, true);
-    const ScreenLink link = readLink(screen, false);
-    reloadFrameLength(u"256"_s);
+    reloadFrameLength(u"256"_s, screen, link);
     if (link.udp) {
         // This branch leaves ExpectedCodeText as it is (it decides the one long wait).
         if (!sendUdp(frame, link, expected, false)) {
@@ -302,13 +361,21 @@ bool ControllerLink::SendOnce(const QByteArray &frame, int screen)
 {
     if (refusing() || frame.isEmpty())
         return false;
+    return sendOnce(frame, screen, readLink(screen, true));
+}
+
+bool ControllerLink::sendOnce(const QByteArray &frame, int screen, const ScreenLink &link)
+{
+    if (refusing() || frame.isEmpty())
+        return false;
     UdpError.clear(); // a serial send must not report the error of an earlier UDP send
     QScopedValueRollback busy(m_busy, true);
-    const ScreenLink link = readLink(screen, true);
-    reloadFrameLength(u"1024"_s);
+    reloadFrameLength(u"1024"_s, screen, link);
     if (link.udp) {
-        if (!sendUdp(frame, link, 0, true))
+        if (!sendUdp(frame, link, 0, true)) {
             resetInternal();
+            m_host.showUdpError(UdpError);
+        }
     } else {
         sendSerial(frame, link, 0, true);
     }
@@ -383,12 +450,21 @@ ControllerLink::Reply ControllerLink::snapshot(bool sent) const
 
 ControllerLink::Reply ControllerLink::request(const QString &data, int screen, int command, bool once)
 {
+    return request(Gbk::encode(data), screen, command, once);
+}
+
+ControllerLink::Reply ControllerLink::request(const QByteArray &data, int screen, int command, bool once)
+{
     if (refusing())
         return {};
     resetInternal();
-    const QByteArray frame = MakeFrame(data, screen, command);
+    // The screen's keys are read once for the frame and the send (a recording reads none).
+    const bool recording = m_host.usbRecording() && !once;
+    const ScreenLink link = recording ? ScreenLink() : readLink(screen, once);
+    const QByteArray frame = frameTo(data, link.cardAddress, command);
     if (frame.isEmpty())
         return {};
-    const bool sent = once ? SendOnce(frame, screen) : SendAndWait(frame, screen, Protocol::replyCode(command));
+    const bool sent =
+        once ? sendOnce(frame, screen, link) : sendAndWait(frame, screen, link, Protocol::replyCode(command));
     return snapshot(sent);
 }

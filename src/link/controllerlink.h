@@ -56,7 +56,7 @@ public:
     // waits, the program is quitting, or `frame` is empty because no frame could be built):
     // nothing was sent and the receive state is left as it was.
     bool SendAndWait(const QByteArray &frame, int screen, int expected);
-    // One transmission and one wait.
+    // One transmission and one wait. A failed UDP send is shown (LinkHost::showUdpError).
     bool SendOnce(const QByteArray &frame, int screen);
     // Waits until the reply is complete or `timeout` ms have passed.
     void WaitReply(unsigned timeout);
@@ -65,6 +65,9 @@ public:
     bool busy() const { return m_busy; }
     // True when a request would be refused now: another one waits, or the program is quitting.
     bool refusing() const;
+    // The program is ending: the wait running ends now and nothing more is sent, ever.
+    void stop();
+    bool stopped() const;
     // The serial port this link holds open (0: none).
     int openPort() const { return m_openPort; }
 
@@ -91,7 +94,9 @@ public:
         // ...and the first data byte "0" (accepted).
         bool accepted(int expectedCode) const { return answered(expectedCode) && status == '0'; }
     };
+    // The screen's keys (address, link, wait, packet size) are read once a request.
     Reply request(const QString &data, int screen, int command, bool once = false);
+    Reply request(const QByteArray &data, int screen, int command, bool once = false);
 
     // Link fields.
     QString PeerIP;
@@ -108,7 +113,7 @@ public:
     QString VersionText;
     QString TypeCodeText;
     QString MemoryText;
-    // Why the last UDP send failed (empty when it did not); SendOnce's callers show it.
+    // Why the last UDP send failed (empty when it did not).
     QString UdpError;
 
 signals:
@@ -118,8 +123,11 @@ signals:
 private:
     struct ScreenLink;
     ScreenLink readLink(int screen, bool once) const;
+    QByteArray frameTo(const QByteArray &data, int cardAddress, int command) const;
+    bool sendAndWait(const QByteArray &frame, int screen, const ScreenLink &link, int expected);
+    bool sendOnce(const QByteArray &frame, int screen, const ScreenLink &link);
     void recordForUsb(const QByteArray &frame, int expected);
-    void reloadFrameLength(const QString &fallback);
+    void reloadFrameLength(const QString &fallback, int screen, const ScreenLink &link);
     bool sendUdp(const QByteArray &frame, const ScreenLink &link, int expected, bool once);
     void sendSerial(const QByteArray &frame, const ScreenLink &link, int expected, bool once);
     bool acceptedBetweenTries(int expected) const;

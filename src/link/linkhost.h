@@ -41,4 +41,6 @@ public:
     virtual std::optional<int> syncBaudCombo(int baudIndex) { return std::nullopt; }
     // Screen settings window: re-enable its controls after a failed UDP send.
     virtual void unlockParamControls() {}
+    // The error of the UDP send of a one-transmission request: the standard error box.
+    virtual void showUdpError(const QString &text) {}
 };

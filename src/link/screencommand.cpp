@@ -7,7 +7,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace ScreenCommand {
 
-Outcome run(ControllerLink &link, const IniFile &project, int screen, const std::function<void()> &request)
+Outcome openLink(ControllerLink &link, const IniFile &project, int screen)
 {
     // Started from a handler while another request waits: touch nothing (no status text, no
     // port closed, the UDP link left on for the request that waits).
@@ -29,6 +29,13 @@ Outcome run(ControllerLink &link, const IniFile &project, int screen, const std:
         if (!link.CommOpen)
             return Outcome::PortNotOpen;
     }
+    return Outcome::Done;
+}
+
+Outcome run(ControllerLink &link, const IniFile &project, int screen, const std::function<void()> &request)
+{
+    if (const Outcome ready = openLink(link, project, screen); ready != Outcome::Done)
+        return ready;
     request();
     link.deactivateUdp();
     // A port left open by an earlier command is closed too, also for a network screen.

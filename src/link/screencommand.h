@@ -17,6 +17,11 @@ enum class Outcome {
     Refused,        // another request waits (or the program is quitting): nothing was touched
 };
 
+// The link check before the requests to a screen (the menu commands and the screen senders):
+// a network screen needs its "IP" and "Port" (used as they stand); a serial screen's port is
+// opened, and a port left open for another screen is closed first. Done when the link is ready.
+Outcome openLink(ControllerLink &link, const IniFile &project, int screen);
+
 Outcome run(ControllerLink &link, const IniFile &project, int screen, const std::function<void()> &request);
 
 } // namespace ScreenCommand

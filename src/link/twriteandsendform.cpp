@@ -127,6 +127,11 @@ void TWriteAndSendForm::unlockParamControls()
         ScrSettingForm->UnlockParamControls();
 }
 
+void TWriteAndSendForm::showUdpError(const QString &text)
+{
+    Prompts::error(parentWidget(), text);
+}
+
 void TWriteAndSendForm::information(const QString &text)
 {
     Prompts::message(parentWidget(), text, m_shell ? m_shell->caption() : QString(), PromptIcon::Information);
@@ -147,8 +152,6 @@ QStringList TWriteAndSendForm::modelList() const
 void TWriteAndSendForm::SendOnce(const QByteArray &frame, int screen)
 {
     m_link->SendOnce(frame, screen);
-    if (!m_link->UdpError.isEmpty())
-        Prompts::error(parentWidget(), m_link->UdpError);
 }
 
 // ---- Single commands
@@ -387,9 +390,6 @@ void TWriteAndSendForm::ReadCardModel(int screen)
 {
     const bool detecting = ScrSettingForm && ScrSettingForm->QueryAnyAddress;
     const CardModelQuery::Result result = CardModelQuery::ReadCardModel(*m_link, screen, detecting, modelList());
-    // The one-transmission query shows the error of its UDP send, as SendOnce does.
-    if (detecting && !m_link->UdpError.isEmpty())
-        Prompts::error(parentWidget(), m_link->UdpError);
     if (!result.valid || !ScrSettingForm)
         return;
     if (result.model) {
@@ -405,8 +405,6 @@ void TWriteAndSendForm::ShowCardModel(int screen)
 {
     const bool detecting = ScrSettingForm && ScrSettingForm->QueryAnyAddress;
     const CardModelQuery::Result result = CardModelQuery::ShowCardModel(*m_link, screen, detecting, modelList());
-    if (detecting && !m_link->UdpError.isEmpty())
-        Prompts::error(parentWidget(), m_link->UdpError);
     if (!result.valid)
         return;
     if (ScrSettingForm) {

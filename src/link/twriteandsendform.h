@@ -107,6 +107,7 @@ private:
     bool takeWaitAfterFirstSend() override;
     std::optional<int> syncBaudCombo(int baudIndex) override;
     void unlockParamControls() override;
+    void showUdpError(const QString &text) override;
 
     void information(const QString &text);
     QStringList modelList() const;

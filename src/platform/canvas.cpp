@@ -2,6 +2,7 @@
 
 #include "platform/fontalias.h"
 #include "platform/linebreaker.h"
+#include "platform/scratchfiles.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -246,10 +247,40 @@ QImage Canvas::loadBitmap(const QString &path)
     return image;
 }
 
+namespace {
+thread_local int scratchScopes = 0;
+} // namespace
+
+ScratchFiles::ScratchFiles()
+{
+    ++scratchScopes;
+}
+
+ScratchFiles::~ScratchFiles()
+{
+    --scratchScopes;
+}
+
+bool ScratchFiles::active()
+{
+    return scratchScopes > 0;
+}
+
 bool Canvas::saveBitmap(const QImage &image, const QString &path)
 {
     if (image.isNull())
         return false;
+    if (ScratchFiles::active()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        bool ok = (image.format() == kFormat ? image : image.convertToFormat(kFormat)).save(&file, "BMP");
+        file.close();
+        ok = ok && file.error() == QFileDevice::NoError;
+        if (!ok)
+            file.remove();
+        return ok;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -36,7 +36,7 @@ bool LinkTiming::waitPasses(unsigned int ms, const std::function<bool()> &done)
 {
     Wait record{ms, false, false, 0};
     if (!done() && ms > 0) {
-        while (record.passes < m_passes && !done()) {
+        while (record.passes < m_passes && !done() && !m_stopped) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             ++record.passes;
         }
@@ -66,7 +66,8 @@ bool LinkTiming::wait(unsigned int ms, const std::function<bool()> &done, QEvent
     wake = &loop;
     for (;;) {
         const quint32 passed = tickCount() - start; // unsigned: a wrap of the counter does no harm
-        if (done() || passed >= quint32(limit))
+        // stop() ends a running wait when its loop next wakes (the link quits the loop).
+        if (done() || passed >= quint32(limit) || m_stopped)
             break;
         timer.start(int(quint32(limit) - passed));
         // A local loop returns -1 at once when the application is quitting (its main window was

@@ -188,14 +188,18 @@ bool SendProgramPicture(ProgramSender &sender, int s, int p, int /*a*/, int c)
     const QString path = ini.readString(act, ProjectKeys::LsPath, QString());
     const int w = ini.readInteger(act, ProjectKeys::LsWidth, 0);
     const int h = ini.readInteger(act, ProjectKeys::LsHeigth, 0);
+    // A border without pixels (no pattern chosen) sends four empty units and reads no picture.
+    const bool empty = w <= 0 || h <= 0;
     const QString fail = sender.text(t.failKey, t.failDefault);
     ProgramSender::PacketRun run{p - 1, c, 0};
     for (int i = 1; i <= 4; ++i) {
-        const QString file =
-            Paths::resolve(sender.host().programFolder() + ImageFolder, path + QString::number(i) + u".bmp"_s);
-        // Pictures 3 and 4 run along the other two edges: width and height exchanged.
-        const std::optional<QByteArray> planes =
-            QFileInfo(file).isFile() ? sender.packFile(file, i <= 2 ? w : h, i <= 2 ? h : w, s) : std::nullopt;
+        std::optional<QByteArray> planes = QByteArray();
+        if (!empty) {
+            const QString file =
+                Paths::resolve(sender.host().programFolder() + ImageFolder, path + QString::number(i) + u".bmp"_s);
+            // Pictures 3 and 4 run along the other two edges: width and height exchanged.
+            planes = QFileInfo(file).isFile() ? sender.packFile(file, i <= 2 ? w : h, i <= 2 ? h : w, s) : std::nullopt;
+        }
         if (!planes) {
             sender.status(fail);
             return false;

@@ -7,6 +7,7 @@
 #include "model/projectfile.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "platform/scratchfiles.h"
 
 #include <QDir>
 
@@ -44,6 +45,8 @@ QHash<int, MakeDataPass::Renderer> MakeDataPass::standardRenderers(IniFile &proj
 
 void MakeDataPass::run(const IniFile &project, const QString &projectFolder, int position, int maximum)
 {
+    // The frames are made again before every send: written without a sync each.
+    const ScratchFiles scratch;
     const auto step = [&](int n) {
         position += n;
         if (progress)

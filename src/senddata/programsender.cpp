@@ -156,14 +156,12 @@ bool ProgramSender::SaveProgramParams(int s)
 
 ProgramSender::PacketResult ProgramSender::sendPacket(int s, const QByteArray &packetData)
 {
-    m_link.ResetReceive();
-    const QByteArray frame = m_link.MakeFrame(packetData, s, CmdData);
-    if (frame.isEmpty() || !m_link.SendAndWait(frame, s, replyCode(CmdData)))
+    const ControllerLink::Reply reply = m_link.request(packetData, s, CmdData);
+    if (!reply.sent)
         return PacketResult::NotAccepted;
-    const ReplyParser &reply = m_link.receive();
-    if (reply.firstDataByte() == '2')
+    if (reply.status == '2')
         return PacketResult::StorageFull;
-    if (reply.complete() && reply.RecvCode == replyCode(CmdData) && reply.firstDataByte() == '0')
+    if (reply.accepted(replyCode(CmdData)))
         return PacketResult::Accepted;
     return PacketResult::NotAccepted;
 }

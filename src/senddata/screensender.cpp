@@ -4,6 +4,7 @@
 #include "link/controllerlink.h"
 #include "link/linkhost.h"
 #include "link/protocolframe.h"
+#include "link/screencommand.h"
 #include "link/singlecommands.h"
 #include "model/layoutcheck.h"
 #include "model/projectfile.h"
@@ -20,6 +21,11 @@ using namespace Protocol;
 ScreenSender::ScreenSender(ProgramSender &programs, SendHost &host)
     : m_programs(programs), m_link(programs.link()), m_host(host)
 {
+}
+
+void ScreenSender::stop()
+{
+    m_link.stop();
 }
 
 void ScreenSender::closeSerial(int s)
@@ -50,24 +56,25 @@ bool ScreenSender::prepareCard(int s)
 {
     const CardQueries::Match match = CardQueries(m_link).CheckScreenMatchesCard(s, true);
     if (match != CardQueries::Match::Matches) {
-        m_host.information(match == CardQueries::Match::Differs
-                               ? CardQueries::mismatchMessage()
-                               : m_programs.text(u"Prompt_Connect_Fail", u"请检查连接是否正常！"));
+        // A program that is ending (its main window closed during the wait) shows no box.
+        if (!m_link.stopped())
+            m_host.information(match == CardQueries::Match::Differs
+                                   ? CardQueries::mismatchMessage()
+                                   : m_programs.text(u"Prompt_Connect_Fail", u"请检查连接是否正常！"));
         return false;
     }
     SingleCommands commands(m_link);
     return commands.ScreenOff(s) && commands.ClearPrograms(s);
 }
 
-// False (with the message) when the screen's network address is incomplete.
-static bool addressGiven(SendHost &host, ProgramSender &programs, int s)
+// The link check of the menu commands: true when the screen's link is ready. An incomplete
+// network address shows its message; a port that cannot be opened was reported by the link.
+bool ScreenSender::openLink(int s)
 {
-    const IniFile &ini = *host.projectIni();
-    if (!ini.readString(ScrSection(s), ProjectKeys::IP, QString()).isEmpty() &&
-        !ini.readString(ScrSection(s), ProjectKeys::Port, QString()).isEmpty())
-        return true;
-    host.information(programs.text(u"Prompt_IP_Port_Format_Error", u"IP或者端口错误"));
-    return false;
+    const ScreenCommand::Outcome ready = ScreenCommand::openLink(m_link, *m_host.projectIni(), s);
+    if (ready == ScreenCommand::Outcome::AddressMissing)
+        m_host.information(m_programs.text(u"Prompt_IP_Port_Format_Error", u"IP或者端口错误"));
+    return ready == ScreenCommand::Outcome::Done;
 }
 
 bool ScreenSender::sendPrograms(int s)
@@ -98,21 +105,13 @@ void ScreenSender::StartSendSelectedScreen()
     // A pass that failed or was cancelled leaves no current frames: nothing is sent.
     if (!m_host.makeSendData())
         return;
-    const IniFile &ini = *m_host.projectIni();
     if (m_link.host().usbRecording()) {
         SingleCommands commands(m_link);
         commands.ScreenOff(s);
         commands.ClearPrograms(s);
     } else {
-        if (ini.readInteger(ScrSection(s), ProjectKeys::Communicate, 0) != 0) {
-            if (!addressGiven(m_host, m_programs, s))
-                return;
-        } else {
-            if (!m_link.CommOpen)
-                m_link.OpenCommPort(s);
-            if (!m_link.CommOpen)
-                return;
-        }
+        if (!openLink(s))
+            return;
         m_host.lockForms();
         if (!prepareCard(s)) {
             closeSerial(s);
@@ -202,15 +201,7 @@ void ScreenSender::SendSelectedScreen()
 void ScreenSender::StartSendScreen(int m)
 {
     m_programs.StepOk = false;
-    const IniFile &ini = *m_host.projectIni();
-    if (ini.readInteger(ScrSection(m), ProjectKeys::Communicate, 0) == 0) {
-        if (!m_link.CommOpen)
-            m_link.OpenCommPort(m);
-        if (!m_link.CommOpen) {
-            m_host.EnableForms();
-            return;
-        }
-    } else if (!addressGiven(m_host, m_programs, m)) {
+    if (!openLink(m)) {
         m_host.EnableForms();
         return;
     }

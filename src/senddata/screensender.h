@@ -22,9 +22,12 @@ public:
 
     // A send is running; another one started meanwhile (a timer, a key) is ignored.
     bool running() const { return m_running; }
+    // The program is ending: the send stops at once, sends nothing more and shows no box.
+    void stop();
     int SendScrNo = 0;
 
 private:
+    bool openLink(int s);
     bool prepareCard(int s);
     void closeSerial(int s);
     bool sendPrograms(int s);

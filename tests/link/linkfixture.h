@@ -61,6 +61,8 @@ public:
         return std::exchange(syncTo, std::nullopt);
     }
     void unlockParamControls() override { ++unlocks; }
+    QStringList udpErrors; // the error boxes shown
+    void showUdpError(const QString &text) override { udpErrors.append(text); }
 };
 
 enum class Transport { Udp, Serial };

@@ -63,6 +63,9 @@ TEST(ReplyParser, StateTable)
          ReplyParser::RecvComplete, 5020, "0"},
         {"wrong destination then a good frame", {wrongDest + good}, ReplyParser::RecvComplete, 5020, "0"},
         {"bad checksum keeps code and text", {reply(5020, "1", 1)}, ReplyParser::RecvBadChecksum, 5020, "1"},
+        // Both digits count: a sum that differs only in its high digit is no match.
+        {"checksum off in its high digit", {reply(5020, "0", 0x10)}, ReplyParser::RecvBadChecksum, 5020, "0"},
+        {"checksum off by 0x80", {reply(5020, "0", 0x80)}, ReplyParser::RecvBadChecksum, 5020, "0"},
         {"lower-case checksum", {reply(5001, "V1.10,", 0, true)}, ReplyParser::RecvComplete, 5001, "V1.10,"},
         {"two frames: the first counts", {good + reply(5021, "L7,")}, ReplyParser::RecvComplete, 5020, "0"},
         {"abandoned in its end marker, then a good frame",

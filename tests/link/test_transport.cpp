@@ -173,6 +173,20 @@ TEST_F(LinkFixture, UdpBadPortFailsQuietlyAndUnlocksTheSettings)
     EXPECT_TRUE(card.received.isEmpty());
 }
 
+// A request reads its screen's section once, with the project file's rules: names in any case,
+// the first of two equal keys, hexadecimal numbers.
+TEST_F(LinkFixture, ScreenKeysAreReadAsTheProjectFileReadsThem)
+{
+    ASSERT_TRUE(card.listenUdp());
+    card.address = 2;
+    dir.write(u"Project.ini"_s, "[scr1]\r\nCOMMUNICATE=1\r\nip=" + card.udpAddress().toLatin1() +
+                                    "\r\nPORT=" + QByteArray::number(card.udpPort()) +
+                                    "\r\nPort=1\r\ndalytime=0x2\r\ncardaddress=0x2\r\n");
+    EXPECT_TRUE(SingleCommands(*link).ScreenOff(1));
+    EXPECT_EQ(sentNow(20), 1);
+    EXPECT_EQ(timing.waitMs(), QList<unsigned>{2000});
+}
+
 TEST_F(LinkFixture, UdpPortInUseFailsQuietly)
 {
     useUdp();

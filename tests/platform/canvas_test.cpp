@@ -2,9 +2,13 @@
 // the font alias table.
 #include "platform/canvas.h"
 #include "platform/fontalias.h"
+#include "platform/scratchfiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,6 +61,28 @@ TEST(Canvas, BitmapsAreFilledAndReadBlackOutside)
     EXPECT_EQ(Canvas::pixel(image, 0, 2), 0u);
     EXPECT_TRUE(Canvas::makeBitmap(0, 5, 0).isNull());
     EXPECT_TRUE(Canvas::makeBitmap(5, -1, 0).isNull());
+}
+
+// A frame written in a scratch scope (no sync) has the bytes of one written durably; one that
+// cannot be written reports it and leaves nothing behind.
+TEST(Canvas, ScratchFilesWriteTheSameBitmap)
+{
+    QTemporaryDir dir;
+    QImage image = Canvas::makeBitmap(13, 7, 0x0000FF);
+    image.setPixel(12, 6, qRgb(0, 255, 0));
+    const QString durable = dir.filePath(u"durable.bmp"_s);
+    const QString scratch = dir.filePath(u"scratch.bmp"_s);
+    ASSERT_TRUE(Canvas::saveBitmap(image, durable));
+    {
+        const ScratchFiles scope;
+        ASSERT_TRUE(Canvas::saveBitmap(image, scratch));
+        EXPECT_FALSE(Canvas::saveBitmap(image, dir.filePath(u"no/such/folder/x.bmp"_s)));
+    }
+    QFile a(durable), b(scratch);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    EXPECT_EQ(Canvas::loadBitmap(scratch), Canvas::loadBitmap(durable));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"durable.bmp"_s, u"scratch.bmp"_s}));
 }
 
 TEST(Canvas, StretchesNearestNeighbour)

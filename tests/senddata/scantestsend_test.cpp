@@ -157,7 +157,9 @@ TEST_P(ScanTestProgram, ReplacesTheCardsProgramsByTheTestPictureAndSwitchesTheSc
     ASSERT_EQ(picture.size(), QSize(64, 32));
     EXPECT_EQ(decoded, seenByCard(picture, c.colorMode));
     // The picture is no blank: both colours light on two colours.
-    EXPECT_NE(decoded, seenByCard(QImage(64, 32, QImage::Format_RGB32), c.colorMode));
+    QImage blank(64, 32, QImage::Format_RGB32);
+    blank.fill(Qt::black);
+    EXPECT_NE(decoded, seenByCard(blank, c.colorMode));
 }
 
 INSTANTIATE_TEST_SUITE_P(

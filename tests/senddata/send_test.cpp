@@ -32,8 +32,11 @@
 #include "tools/tusb.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -42,7 +45,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int TestPort = 3; // "Comm" 2
+constexpr int TestPort = 3;  // "Comm" 2
+constexpr int OtherPort = 1; // "Comm" 0: another screen's line
 
 // The card's log in short: "command:data" for texts, "26xN" for a run of N data packets.
 QStringList logOf(const FakeCard &card)
@@ -138,6 +142,7 @@ protected:
         if (WriteAndSendForm->CommOpen())
             WriteAndSendForm->CloseCommPort(1);
         SerialPortMap::setDevice(TestPort, {});
+        SerialPortMap::setDevice(OtherPort, {});
         if (USB)
             USB->hide();
     }
@@ -589,6 +594,14 @@ TEST_F(SendWindows, CardBehaviours)
              EXPECT_EQ(c.count(25), 1);
              EXPECT_EQ(sent(c, 20, "S1,"), 1);
          }},
+        {"one area missing: the screen again, then on without a second query", 1,
+         [](FakeCard &, FakeCardPrograms &s) { s.missingAreaReports = 1; }, nullptr, u"屏幕1发送成功！",
+         [&](const FakeCard &c, const FakeCardPrograms &) {
+             EXPECT_EQ(c.count(11), 2);
+             EXPECT_EQ(sent(c, 24, "DCLEAN,"), 2);
+             EXPECT_EQ(c.count(25), 1);
+             EXPECT_EQ(sent(c, 20, "S1,"), 1);
+         }},
         {"no query answered: failed, the screen stays off", 1,
          [](FakeCard &c, FakeCardPrograms &) { c.setBehaviour(25, FakeCard::Behaviour::Silent); }, nullptr,
          u"屏幕1发送失败！",
@@ -765,6 +778,41 @@ TEST_F(SendWindows, DamagedCountersSendWhatTheProjectHolds)
     }
 }
 
+// Another screen's serial port left open is not this screen's line: F6 and the group run close it
+// and open the screen's own port, as the menu commands do, and the send reaches the card.
+TEST_F(SendWindows, SendClosesAnotherScreensPortFirst)
+{
+    ScriptedPrompts prompts;
+    FakeCard other;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    ASSERT_TRUE(other.openPty());
+    ASSERT_TRUE(card.openPty());
+    SerialPortMap::setDevice(OtherPort, other.ptyDevice());
+    SerialPortMap::setDevice(TestPort, card.ptyDevice());
+    const QString folder = open(u"[scrnum]\nscrnum=2\n"_s + screen(1, u"Communicate=0\nComm=0\nBaud=4\n"_s, 0) +
+                                    screen(2, u"Communicate=0\nComm=2\nBaud=4\n"_s, 1) + titleProgram(2, 1),
+                                {1});
+    writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
+    for (const bool group : {false, true}) {
+        SCOPED_TRACE(group ? "group run" : "F6");
+        card.received.clear();
+        WriteAndSendForm->OpenCommPort(1);
+        ASSERT_EQ(WriteAndSendForm->link().openPort(), OtherPort);
+        if (group) {
+            sendToAllState().GroupSendList = u"1,"_s;
+            MainForm->NSendAllDataClick();
+        } else {
+            MainForm->FormKeyUp(Qt::Key_F6, {});
+        }
+        EXPECT_EQ(card.count(11), 1); // answered at once: no request went out three times
+        EXPECT_EQ(card.dataOf(20).value(1), "S1,");
+        EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+        EXPECT_FALSE(WriteAndSendForm->CommOpen());
+        EXPECT_TRUE(other.received.isEmpty());
+    }
+}
+
 // Areas go out from the back-most to the front-most of the program's layer line; a line that is
 // not the numbers 1 to "Dnum" once each is read as the order of a project load.
 TEST_F(SendWindows, LayerLineDecidesTheAreaOrder)
@@ -897,6 +945,23 @@ TEST_F(GroupRun, PacketSizeOfTheScreenBeingSent)
     EXPECT_GT(cards[0]->count(26), cards[1]->count(26));
 }
 
+// A card that reports fewer areas than were sent, or more, gets the screen once more.
+TEST_F(GroupRun, ResendsWhenTheCardReportsAnotherAreaCount)
+{
+    ScriptedPrompts prompts;
+    project();
+    stores[0]->missingAreaReports = 1;
+    stores[1]->extraAreaReports = 1;
+    sendToAllState().GroupSendList = u"0,1,2,"_s;
+    MainForm->NSendAllDataClick();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cards[i]->dataOf(24).count("DCLEAN,"), i < 2 ? 2 : 1);
+        EXPECT_TRUE(cards[i]->screenOn);
+    }
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+}
+
 // A failed resend counts the screen as failed: no screen-on, the run stops there.
 TEST_F(GroupRun, FailedResendStopsTheRun)
 {
@@ -961,13 +1026,45 @@ TEST_F(SendWindows, UsbExportRecordsTheSend)
     EXPECT_TRUE(formsEnabled());
 }
 
+// A border switched on with no pattern chosen ("lswidth" and "lsheigth" 0) has no pixels: four
+// empty units, one packet of length 0000 each, and no pattern picture is looked for (there is no
+// Image/2.bmp beside the program).
+TEST_F(SendWindows, BorderWithoutPatternSendsFourEmptyUnits)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    ASSERT_TRUE(card.listenUdp());
+    const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
+    for (const auto &[key, value] : {std::pair{u"display"_s, u"1"_s},
+                                     {u"play"_s, u"3"_s},
+                                     {u"lspath"_s, u""_s},
+                                     {u"lswidth"_s, u"0"_s},
+                                     {u"lsheigth"_s, u"0"_s}})
+        openProject().ProjectIni->writeString(u"Scr1j1"_s, key, value);
+    ASSERT_FALSE(QFileInfo::exists(dir->file(u"Image/2.bmp"_s)));
+    writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
+    MainForm->ToolBSendScrDataClick();
+
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(card.dataOf(24).contains("E0-1-0-0-0-0-0-1,"));
+    QList<QByteArray> border;
+    for (const QByteArray &d : card.dataOf(26))
+        if (d.startsWith("01"))
+            border.append(d);
+    EXPECT_EQ(border, (QList<QByteArray>{"0100000000", "0100010000", "0100020000", "0100030000"}));
+    EXPECT_TRUE(store.programs.value(0).saved);
+    EXPECT_TRUE(card.screenOn);
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class SendGuard : public SendWindows {};
 
 // A send asked for while one runs (a key, a timer: both reach the window inside the send's waits)
-// is ignored, and closing the main window waits for the send's end.
-TEST_F(SendGuard, SecondSendIgnoredCloseWaits)
+// is ignored.
+TEST_F(SendGuard, SecondSendIgnored)
 {
     ScriptedPrompts prompts;
     FakeCard card;
@@ -975,7 +1072,6 @@ TEST_F(SendGuard, SecondSendIgnoredCloseWaits)
     ASSERT_TRUE(card.listenUdp());
     const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
     writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
-    bool closed = true;
     bool keysDuringSend = true;
     QObject::connect(&card, &FakeCard::requestTaken, &card, [&](int command) {
         if (command != 26 || card.count(26) != 1)
@@ -984,16 +1080,66 @@ TEST_F(SendGuard, SecondSendIgnoredCloseWaits)
         MainForm->ToolBSendScrDataClick();
         MainForm->NSendAllDataClick();
         keysDuringSend = ShortcutKeys::KeysEnabled;
-        closed = MainForm->close();
     });
     MainForm->ToolBSendScrDataClick();
     EXPECT_EQ(card.dataOf(24).count("DCLEAN,"), 1);
     EXPECT_EQ(card.dataOf(20).count("S1,"), 1);
     EXPECT_FALSE(keysDuringSend);
-    EXPECT_FALSE(closed);
     EXPECT_TRUE(ShortcutKeys::KeysEnabled);
     EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
     EXPECT_FALSE(MainForm->sending());
+}
+
+// Closing the main window during F6 ends the program, in a child process: the send stops at once
+// without another transmission and without a box, and the process ends. The card is silent and
+// its "DalyTime" ten minutes; a send that ran on would hold the process for half an hour, so the
+// 2 s bound only separates "at once" from that.
+TEST_F(SendGuard, ClosingTheMainWindowDuringASendEndsTheProgram)
+{
+    FakeCard card;
+    ASSERT_TRUE(card.listenUdp());
+    card.setBehaviour(11, FakeCard::Behaviour::Silent);
+    TempDir child;
+    const QString project = child.write(
+        u"p/Project.ini"_s,
+        Gbk::encode(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1, u"DalyTime=600\n"_s) + titleProgram(1, 1)));
+    child.write(u"p/File/t.rtf"_s, rtf(u"T"_s).toLatin1());
+    const QString promptLog = child.file(u"prompts.log"_s);
+    ASSERT_TRUE(QDir().mkpath(child.file(u"prog"_s)));
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QUORVALINE_PROMPT_LOG"_s, promptLog);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUOR_SEND_QUIT_CHILD),
+                  {child.file(u"prog"_s), project, FakeCard::linkAddress().toString()});
+    ASSERT_TRUE(process.waitForStarted(30000));
+    // Start-up and the sanitizers' work at exit may be slow on a loaded machine: the bound runs
+    // from the close of the window to the end of the program's event loop.
+    QByteArray out;
+    while (!out.contains("closing\n") && process.waitForReadyRead(60000))
+        out += process.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("closing\n")) << process.readAllStandardError().toStdString();
+    const QDeadlineTimer bound(2000);
+    while (!out.contains("ended\n") && !bound.hasExpired() && process.waitForReadyRead(int(bound.remainingTime())))
+        out += process.readAllStandardOutput();
+    out += process.readAllStandardOutput();
+    EXPECT_TRUE(out.endsWith("closing\nended\n")) << out.toStdString();
+    const bool exited = process.waitForFinished(30000);
+    if (!exited) {
+        process.kill();
+        process.waitForFinished();
+    }
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    // The one card check sent before the close, once; nothing after it.
+    card.takeWaiting();
+    ASSERT_EQ(card.received.size(), 1);
+    EXPECT_EQ(card.received[0].command, 11);
+    QFile log(promptLog);
+    EXPECT_TRUE(!log.exists() || log.size() == 0) << (log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : "");
 }
 
 // 开始 in the scan detection window puts the test picture on the card before the first scan type

@@ -89,6 +89,10 @@ std::optional<QByteArray> FakeCardPrograms::query(const FakeCard::Request &reque
         --extraAreaReports;
         ++held;
     }
+    if (missingAreaReports > 0 && held > 0) {
+        --missingAreaReports;
+        --held;
+    }
     return "P" + QByteArray::number(index) + '-' + QByteArray::number(held) + '-';
 }
 

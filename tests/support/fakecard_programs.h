@@ -45,6 +45,8 @@ public:
     int refuseSequence = -1;
     // The next this many answered program queries report one area more than held.
     int extraAreaReports = 0;
+    // The next this many answered program queries report one area fewer than held.
+    int missingAreaReports = 0;
     // Milliseconds every request waits before it is answered (only for a card in a thread of its
     // own: the wait blocks the card's thread).
     int replyDelayMs = 0;
