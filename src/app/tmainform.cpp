@@ -21,6 +21,7 @@
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/handlerguard.h"
+#include "screen/previewcontrol.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
 #include "senddata/screensender.h"
@@ -334,6 +335,9 @@ void TMainForm::FormShow()
     openProject().ProjectLoaded = false;
 
     placeWindows();
+    // A screen window of another size comes back to the middle.
+    if (ShowForm)
+        connect(ShowForm, &TShowForm::resized, this, &TMainForm::centreShowForm, Qt::UniqueConnection);
 
     Timer4->start();
     // Opens the last project or creates the default one; a folder that cannot be created ends
@@ -379,11 +383,12 @@ void TMainForm::placeWindows()
 
 void TMainForm::centreShowForm()
 {
-    if (!ShowForm)
-        return;
+    if (!ShowForm || !m_placed.isValid())
+        return; // before the first show nothing is placed
     const int treeWidth = TreeVForm ? TreeVForm->frameGeometry().width() : 0;
     const int proHeight = ProForm ? ProForm->frameGeometry().height() : 0;
-    ShowForm->move(ShellPlacement::showFormCentred(m_placed, treeWidth, proHeight, ShowForm->frameGeometry().size()));
+    ShowForm->move(ShellPlacement::showFormCentred(m_placed, treeWidth, proHeight, ShowForm->frameGeometry().size(),
+                                                   ControlBarHeight));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -622,22 +627,29 @@ void TMainForm::changeEvent(QEvent *event)
     const Qt::WindowStates now = windowState();
     const bool wasMinimized = m_lastState.testFlag(Qt::WindowMinimized);
     m_lastState = now;
-    QWidget *const followers[] = {TreeVForm, ProForm, ShowForm};
     if (now.testFlag(Qt::WindowMinimized)) {
-        // The tree, property and screen windows go down with the main window.
-        for (QWidget *w : followers) {
-            if (w)
-                w->showMinimized();
-        }
+        // The tree, property and screen windows go down with the main window. They are hidden
+        // only: minimised first, a window manager could still iconify one after its return.
         for (QWidget *w :
              {static_cast<QWidget *>(ShowForm), static_cast<QWidget *>(ProForm), static_cast<QWidget *>(TreeVForm)}) {
             if (w)
                 w->hide();
         }
     } else if (wasMinimized) {
-        for (QWidget *w : followers) {
-            if (w)
-                w->showNormal();
+        // All three come back shown, restored and on top, the view menu's items checked again;
+        // during a preview the tree and property windows wait for its stop, which shows them.
+        ui->NActForm->setChecked(true);
+        ui->NProForm->setChecked(true);
+        const bool editing = !PreviewControl::running();
+        const std::pair<QWidget *, bool> followers[] = {{TreeVForm, editing}, {ProForm, editing}, {ShowForm, true}};
+        for (const auto &[w, shown] : followers) {
+            if (!w || !shown)
+                continue;
+            if (!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            w->show();
+            w->raise();
         }
     }
 }

@@ -79,6 +79,7 @@ void TMainForm::LoadProject(const QString &path)
             openProject().ListBoxScr.append(LayerList::loadedLine(d));
         }
     }
+    centreShowForm(); // another project: the screen window back in the middle
 }
 
 void TMainForm::AddDefaultScreen()
@@ -107,6 +108,7 @@ void TMainForm::CreateProjectFolder(const QString &folder)
     if (TreeVForm)
         TreeVForm->clearTree();
     openProject().ListBoxScr.clear();
+    centreShowForm();
 }
 
 void TMainForm::EnableEditing()

@@ -63,7 +63,6 @@ public:
 
     // The drag state of the mouse work on the area images (tests read it).
     bool dragging() const { return AreaDragging; }
-    bool ignoresNextMouseDown() const { return IgnoreNextMouseDown; }
 
 signals:
     // A key released in the tree asks for a command of the shared key table; the main window runs it.
@@ -93,7 +92,6 @@ private:
     void redrawArea(AreaImage *image);
 
     bool MarkSelection = false;
-    bool IgnoreNextMouseDown = false;
     int ResizeEdges = 0;
     int PressX = 0;
     int PressY = 0;

@@ -77,10 +77,6 @@ QString projectFolder(const IniFile &ini)
 
 void TTreeVForm::AreaMouseDown(AreaImage *image, QMouseEvent *event)
 {
-    if (IgnoreNextMouseDown) {
-        IgnoreNextMouseDown = false;
-        return;
-    }
     if (!openProject().ProjectIni)
         return;
     IniFile &ini = *openProject().ProjectIni;
@@ -205,8 +201,9 @@ void TTreeVForm::redrawArea(AreaImage *image)
 
 void TTreeVForm::AreaDblClick(AreaImage *image)
 {
+    // The double click's own press came before this event and started a drag, which ends here.
+    // No press follows a double click, so the user's next press is a press like any other.
     AreaDragging = false;
-    IgnoreNextMouseDown = true;
     if (AreaHooks::OpenPage)
         AreaHooks::OpenPage(image->objectName(), selectedPage());
 }

@@ -37,7 +37,8 @@ void leftGeneral(Box &b, int dx, const Screen &s)
             dx = std::min(dx, b.W - 10 - B);
         b.W -= dx;
         b.L += dx;
-        if (b.W % 2 != 0) {
+        // Made even by one more pixel leftwards, never over the border.
+        if (b.W % 2 != 0 && b.L > B) {
             b.W += 1;
             b.L -= 1;
         }
@@ -48,10 +49,11 @@ void leftGeneral(Box &b, int dx, const Screen &s)
             dx = std::min(dx, b.W - 10);
         b.W -= dx;
         b.L += dx;
-        if (b.W % 2 != 0) {
+        // Made even by one more pixel leftwards; at the screen's edge it stays odd, so the
+        // right edge, which the mouse does not hold, stays where it is.
+        if (b.W % 2 != 0 && b.L != 0) {
             b.W += 1;
-            if (b.L != 0)
-                b.L -= 1;
+            b.L -= 1;
         }
         b.W = std::min(b.W, s.width);
     }
@@ -63,18 +65,20 @@ void rightGeneral(Box &b, int dx, int startWidth, const Screen &s)
 {
     const int B = s.border;
     b.W = startWidth + dx;
+    const int room = s.borderShown ? s.width - b.L - B : s.width - b.L;
     if (s.borderShown) {
         if (b.W <= B)
             b.W = B;
-        else if (b.W > s.width - b.L - B)
-            b.W = s.width - b.L - B;
+        else if (b.W > room)
+            b.W = room;
     } else {
         if (b.W <= 10)
             b.W = 10;
-        else if (b.W > s.width - b.L)
-            b.W = s.width - b.L;
+        else if (b.W > room)
+            b.W = room;
     }
-    if (b.W % 2 != 0)
+    // Made even where the room allows: an area reaches the edge even from an odd left.
+    if (b.W % 2 != 0 && b.W < room)
         b.W += 1;
     if (b.W < 10)
         b.W = 11;
@@ -87,7 +91,7 @@ void topGeneral(Box &b, int dy, const Screen &s)
         if (dy < B) {
             int c = b.T + dy;
             if (c < B)
-                c = B + 1;
+                c = B; // up to the border's inner edge
             else if (c > s.height - b.H - B)
                 c = s.height - b.H - B;
             dy = c - b.T;
@@ -126,16 +130,16 @@ void bottomGeneral(Box &b, int dy, int startHeight, const Screen &s)
 }
 
 // After a dial rule: an odd grabbed size grows both sides by one (moving back the left and top
-// rules' corner), and neither side stays below 10.
-void dialEven(Box &b, bool grabbedWidth, bool movesCorner)
+// rules' corner) where the grown dial stays on the screen and off the border, and neither side
+// stays below 10.
+void dialEven(Box &b, bool grabbedWidth, bool movesCorner, const Screen &s)
 {
     if ((grabbedWidth ? b.W : b.H) % 2 != 0) {
-        b.W += 1;
-        b.H += 1;
-        if (movesCorner) {
-            b.L -= 1;
-            b.T -= 1;
-        }
+        const int back = movesCorner ? 1 : 0;
+        const Box grown{b.L - back, b.T - back, b.W + 1, b.H + 1};
+        const int B = s.borderShown ? s.border : 0;
+        if (grown.L >= B && grown.T >= B && grown.L + grown.W <= s.width - B && grown.T + grown.H <= s.height - B)
+            b = grown;
     }
     if (b.W <= 10)
         b.W = 10;
@@ -162,8 +166,8 @@ void leftDial(Box &b, int dx, const Screen &s)
     b.L += dx;
     b.H -= dx;
     b.T += dx;
-    if (s.borderShown && b.T <= B) {
-        b.T = B + 1;
+    if (s.borderShown && b.T < B) {
+        b.T = B;
         b.H = bottom - b.T;
         b.W = b.H;
         b.L = right - b.W;
@@ -173,7 +177,7 @@ void leftDial(Box &b, int dx, const Screen &s)
         b.W = b.H;
         b.L = right - b.W;
     }
-    dialEven(b, true, true);
+    dialEven(b, true, true, s);
 }
 
 void rightDial(Box &b, int dx, QSize start, const Screen &s)
@@ -182,21 +186,21 @@ void rightDial(Box &b, int dx, QSize start, const Screen &s)
     b.W = start.width() + dx;
     b.H = start.height() + dx;
     if (s.borderShown) {
-        if (b.T + b.H >= s.height - B)
-            b.W = b.H = s.height - B - b.T - 1;
+        if (b.T + b.H > s.height - B)
+            b.W = b.H = s.height - B - b.T;
         if (b.W <= B)
             b.W = B;
         else if (b.W > s.width - b.L - B)
             b.W = s.width - b.L - B;
     } else {
-        if (b.T + b.H >= s.height)
-            b.W = b.H = s.height - b.T - 1;
+        if (b.T + b.H > s.height)
+            b.W = b.H = s.height - b.T;
         if (b.W <= 10)
             b.W = 10;
         else if (b.W > s.width - b.L)
             b.W = b.H = s.width - b.L;
     }
-    dialEven(b, true, false);
+    dialEven(b, true, false, s);
 }
 
 void topDial(Box &b, int dy, const Screen &s)
@@ -218,8 +222,8 @@ void topDial(Box &b, int dy, const Screen &s)
     b.T += dy;
     b.W -= dy;
     b.L += dy;
-    if (s.borderShown && b.L <= B) {
-        b.W = right - B - 1;
+    if (s.borderShown && b.L < B) {
+        b.W = right - B;
         b.H = b.W;
         b.L = right - b.W;
         b.T = bottom - b.H;
@@ -229,7 +233,7 @@ void topDial(Box &b, int dy, const Screen &s)
         b.L = 0;
         b.T = bottom - b.H;
     }
-    dialEven(b, false, true);
+    dialEven(b, false, true, s);
 }
 
 void bottomDial(Box &b, int dy, QSize start, const Screen &s)
@@ -238,21 +242,21 @@ void bottomDial(Box &b, int dy, QSize start, const Screen &s)
     b.H = start.height() + dy;
     b.W = start.width() + dy;
     if (s.borderShown) {
-        if (b.L + b.W >= s.width - B)
-            b.W = b.H = s.width - B - b.L - 1;
+        if (b.L + b.W > s.width - B)
+            b.W = b.H = s.width - B - b.L;
         if (b.H <= B)
             b.H = B;
         else if (b.H > s.height - b.T - B)
             b.H = b.W = s.height - b.T - B;
     } else {
-        if (b.L + b.W >= s.width)
-            b.W = b.H = s.width - b.L - 1;
+        if (b.L + b.W > s.width)
+            b.W = b.H = s.width - b.L;
         if (b.H <= 10)
             b.H = 10;
         else if (b.H > s.height - b.T)
             b.H = b.W = s.height - b.T;
     }
-    dialEven(b, false, false);
+    dialEven(b, false, false, s);
 }
 
 } // namespace
@@ -384,11 +388,13 @@ LocationResult applyLocation(const LocationInput &in)
     }
     int &w = values[0], &h = values[1], &x = values[2], &y = values[3];
     const int SW = in.screen.width(), SH = in.screen.height();
+    // An image wholly past the edge (a screen made smaller) leaves no room: the size is then cut
+    // to the screen's and the position below brings the area back onto it, never a size below 0.
     if (w + in.image.left() > SW)
-        w = SW - in.image.left();
+        w = SW - in.image.left() > 0 ? SW - in.image.left() : std::min(w, SW);
     // The height is cut to the room below the image's top, never a row past the edge.
     if (h + in.image.top() > SH)
-        h = SH - in.image.top();
+        h = SH - in.image.top() > 0 ? SH - in.image.top() : std::min(h, SH);
     // The position is clamped with the size being applied, so the new rectangle stays inside.
     if (x < 0)
         x = 1;

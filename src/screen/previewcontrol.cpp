@@ -181,8 +181,11 @@ void toggle(PreviewHost &main)
 
 void stop(PreviewHost &main)
 {
-    if (!PreviewRunning)
+    if (!PreviewRunning) {
+        // Whatever players exist are joined all the same: none may outlive a stop.
+        stopPlayers(main);
         return;
+    }
     if (ShowForm)
         ShowForm->setBackground(QColor(0, 0, 128));
     PreviewRunning = false;
@@ -232,6 +235,11 @@ void stopPlayers(PreviewHost &main)
 
 void prepare(TReadyPreviewForm &form)
 {
+    // A preparation that comes after the preview was stopped starts nothing.
+    if (!PreviewRunning) {
+        form.close();
+        return;
+    }
     form.step();
     PreviewHost *main = Host;
     const QString path = folder();

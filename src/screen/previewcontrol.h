@@ -36,7 +36,7 @@ QString folder();
 
 // ToolBPreviewClick: starts a preview when none runs, stops it otherwise.
 void toggle(PreviewHost &main);
-// Stops a running preview (nothing when none runs).
+// Stops a running preview; with none running it only joins any players that remain.
 void stop(PreviewHost &main);
 // Stops, joins and frees every player; both counts become 0.
 void stopPlayers(PreviewHost &main);

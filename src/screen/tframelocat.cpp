@@ -78,10 +78,17 @@ void TFrameLocat::Timer2Timer()
     in.image = image ? image->geometry() : QRect();
     in.screen = ShowForm->size();
     const AreaRules::LocationResult r = AreaRules::applyLocation(in);
-    ui->EdtWidth->setText(r.width);
-    ui->EdtHeigth->setText(r.height);
-    ui->EdtX->setText(r.x);
-    ui->EdtY->setText(r.y);
+    // Writing an edit drops its selection and puts the cursor at the end, so the edit the user
+    // is typing in keeps its text (it is applied as clamped, and shown so once focus leaves it)
+    // and an edit whose text stays the same is not written at all.
+    const auto show = [](QLineEdit *edit, const QString &text) {
+        if (edit->text() != text && !edit->hasFocus())
+            edit->setText(text);
+    };
+    show(ui->EdtWidth, r.width);
+    show(ui->EdtHeigth, r.height);
+    show(ui->EdtX, r.x);
+    show(ui->EdtY, r.y);
     if (r.status == AreaRules::LocationResult::Status::EmptyEdit)
         return; // again one interval later
     if (r.status == AreaRules::LocationResult::Status::NotANumber) {

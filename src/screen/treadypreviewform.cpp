@@ -49,6 +49,12 @@ void TReadyPreviewForm::showEvent(QShowEvent *event)
     Timer1->start();
 }
 
+void TReadyPreviewForm::done(int result)
+{
+    Timer1->stop();
+    QDialog::done(result);
+}
+
 void TReadyPreviewForm::closeEvent(QCloseEvent *event)
 {
     Timer1->stop();

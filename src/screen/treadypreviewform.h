@@ -26,6 +26,10 @@ public:
     // The preparation.
     void Timer1Timer();
 
+    // Every way the window goes (Esc, close, the preparation's end) stops Timer1 first, so no
+    // preparation runs after the window is gone.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;   // FormShow: starts Timer1
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery: stops Timer1

@@ -192,6 +192,12 @@ void TShowForm::mouseReleaseEvent(QMouseEvent *event)
     m_trackMouse = false;
 }
 
+void TShowForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    emit resized();
+}
+
 void TShowForm::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);

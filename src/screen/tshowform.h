@@ -79,7 +79,12 @@ public:
     void NLeftClick();
     void NRightClick();
 
+signals:
+    // The window took another size (another screen, new screen settings).
+    void resized();
+
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     // FormMouseDown: the left button drags the window; afterwards its position is in the property
     // window's hidden edits (written with their handler held off).
     void mousePressEvent(QMouseEvent *event) override;

@@ -763,6 +763,10 @@ void applyScreen(TScrSettingForm &f, const Ui::TScrSettingForm &ui, int s)
     }
     if (QTreeWidgetItem *node = f.TreeVScrSet->topLevelItem(s - 1))
         node->setText(0, name);
+    // The property window shows the selected node from the stored keys again: the screen
+    // summary's size, link and port are the committed ones.
+    if (TreeVForm)
+        TreeVForm->TreeView1Change(nullptr);
 }
 
 } // namespace

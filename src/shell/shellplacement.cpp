@@ -1,5 +1,7 @@
 #include "shell/shellplacement.h"
 
+#include <algorithm>
+
 namespace ShellPlacement {
 
 QRect mainWindow(const QRect &available)
@@ -22,12 +24,13 @@ QPoint proWindow(const QRect &main, int treeWidth, int proHeight, int statusBarH
     return {main.left() + treeWidth + 5, main.top() + main.height() - proHeight - 2 * statusBarHeight + 5};
 }
 
-QPoint showFormCentred(const QRect &main, int treeWidth, int proHeight, const QSize &show)
+QPoint showFormCentred(const QRect &main, int treeWidth, int proHeight, const QSize &show, int controlBarHeight)
 {
     // C++ division truncates toward zero, as the placement asks.
     const int left = (main.width() + 80 - treeWidth - show.width()) / 2;
     const int top = (main.height() - proHeight - show.height() - 55) / 2;
-    return main.topLeft() + QPoint(left, top);
+    const QRect tree = treeWindow(main, treeWidth, controlBarHeight);
+    return {std::max(main.left() + left, main.left()), std::max(main.top() + top, tree.top())};
 }
 
 } // namespace ShellPlacement

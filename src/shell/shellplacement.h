@@ -19,7 +19,8 @@ QRect treeWindow(const QRect &main, int treeWidth, int controlBarHeight);
 // The property window: right of the tree window, near the bottom of the main window.
 QPoint proWindow(const QRect &main, int treeWidth, int proHeight, int statusBarHeight);
 // The screen window centred in the space left of the tree window and above the property window
-// (quotients truncated toward zero).
-QPoint showFormCentred(const QRect &main, int treeWidth, int proHeight, const QSize &show);
+// (quotients truncated toward zero). A screen too large for that space starts no higher than the
+// tree window's top, below the title, menu and toolbars, and never left of the main window.
+QPoint showFormCentred(const QRect &main, int treeWidth, int proHeight, const QSize &show, int controlBarHeight);
 
 } // namespace ShellPlacement

@@ -7,6 +7,7 @@
 #include "shell/shortcutkeys.h"
 #include "shell/captiontable.h"
 #include "app/mainlinkshell.h"
+#include "shell/shellplacement.h"
 #include "app/startup.h"
 #include "app/tmainform.h"
 #include "app/tstartform.h"
@@ -16,9 +17,12 @@
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
 #include "platform/linktiming.h"
+#include "screen/previewcontrol.h"
 #include "screen/tproform.h"
+#include "screen/treadypreviewform.h"
 #include "scriptedprompts.h"
 #include "settings/tform2.h"
+#include "settings/tscrsettingform.h"
 #include "tempdir.h"
 #include "tools/tcardinfoform.h"
 
@@ -33,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -330,15 +335,101 @@ TEST_F(ShellWindows, StartWindowHandsOverToTheMainWindow)
     EXPECT_TRUE(prompts.seen().isEmpty());
 
     // Minimising the main window takes the tree, property and screen windows along; restoring
-    // it brings them back.
+    // it brings all three back, restored and on top, also one the user had closed (the view
+    // menu may be hidden: restoring is then the only way back).
     QWidget *const followers[] = {CaptionApplier::findWindow(u"TreeVForm"_s), ProForm,
                                   CaptionApplier::findWindow(u"ShowForm"_s)};
+    ProForm->close();
+    ASSERT_FALSE(MainForm->findChild<QAction *>(u"NProForm"_s)->isChecked());
+    for (int round = 0; round < 2; ++round) {
+        MainForm->setWindowState(Qt::WindowMinimized);
+        for (QWidget *w : followers)
+            EXPECT_TRUE(waitFor([w] { return !w->isVisible(); })) << w->objectName().toStdString();
+        MainForm->setWindowState(Qt::WindowMaximized);
+        for (QWidget *w : followers) {
+            EXPECT_TRUE(waitFor([w] { return w->isVisible(); })) << w->objectName().toStdString();
+            EXPECT_FALSE(w->isMinimized()) << w->objectName().toStdString();
+            EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << w->objectName().toStdString();
+        }
+        EXPECT_TRUE(MainForm->findChild<QAction *>(u"NProForm"_s)->isChecked());
+        EXPECT_TRUE(MainForm->findChild<QAction *>(u"NActForm"_s)->isChecked());
+    }
+
+    // During a preview a restore brings the screen window back; the tree and property windows
+    // wait for the preview's stop. (Esc dismisses the progress window: nothing is prepared.)
+    struct StopPreview { // the flag outlives the windows, also when an assertion fails
+        ~StopPreview() { PreviewControl::stop(MainForm->previewHost()); }
+    } stopPreview;
+    QTimer::singleShot(0, ReadyPreviewForm, [] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(ReadyPreviewForm, &esc);
+    });
+    MainForm->ToolBPreviewClick();
+    ASSERT_TRUE(PreviewControl::running());
     MainForm->setWindowState(Qt::WindowMinimized);
-    for (QWidget *w : followers)
-        EXPECT_TRUE(waitFor([w] { return !w->isVisible(); })) << w->objectName().toStdString();
     MainForm->setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(followers[2]->isVisible());
+    EXPECT_FALSE(followers[0]->isVisible());
+    EXPECT_FALSE(followers[1]->isVisible());
+    MainForm->ToolBPreviewClick();
     for (QWidget *w : followers)
-        EXPECT_TRUE(waitFor([w] { return w->isVisible(); })) << w->objectName().toStdString();
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+}
+
+// The screen window comes up below the main window's title, menu and toolbars however tall the
+// screen, and back in the middle whenever it takes another size or another project opens; after
+// 确定 of the screen settings the property window's summary shows the committed size and port.
+TEST_F(ShellWindows, ScreenWindowComesBackToTheMiddleAndTheSummaryFollowsTheSettings)
+{
+    ScriptedPrompts prompts;
+    StartForm->show();
+    ASSERT_TRUE(waitFor([] { return MainForm->isVisible() && TreeVForm->isVisible(); }));
+    QWidget *show = CaptionApplier::findWindow(u"ShowForm"_s);
+    const QRect available = MainForm->screen()->availableGeometry();
+    const auto middle = [&] {
+        return ShellPlacement::showFormCentred(ShellPlacement::mainWindow(available),
+                                               TreeVForm->frameGeometry().width(), ProForm->frameGeometry().height(),
+                                               show->frameGeometry().size(), 65);
+    };
+    const QString file = dir->write(
+        u"p/Project.ini"_s,
+        Gbk::encode(u"[scrnum]\r\nscrnum=2\r\n"
+                    "[Scr1]\r\nname=高\r\nScrWidth=8\r\nScrHeigth=4096\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n"
+                    "[Scr2]\r\nname=宽\r\nScrWidth=128\r\nScrHeigth=32\r\nCommunicate=1\r\nIP=192.168.1.9\r\n"
+                    "Port=5050\r\nactnum=1\r\n[Scr2j1]\r\nname=Q\r\n"_s));
+    prompts.expectFile(file);
+    MainForm->NOpenFileClick();
+    QTreeWidget *tree = TreeVForm->TreeView1;
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(show->size(), QSize(128, 32)); // the last screen's
+    EXPECT_EQ(show->pos(), middle());
+
+    TreeVForm->selectNode(tree->topLevelItem(0));
+    EXPECT_EQ(show->size(), QSize(8, 4096));
+    EXPECT_EQ(show->pos(), middle());
+    EXPECT_EQ(show->y(), TreeVForm->y()); // level with the tree window, below the toolbars
+
+    // Moved away by the user: back in the middle with the next size and with the next project.
+    show->move(3, 3);
+    TreeVForm->selectNode(tree->topLevelItem(1));
+    EXPECT_EQ(show->pos(), middle());
+    show->move(3, 3);
+    prompts.expectFile(file);
+    MainForm->NOpenFileClick();
+    EXPECT_EQ(show->pos(), middle());
+
+    TreeVForm->selectNode(tree->topLevelItem(1));
+    ScrSettingForm->show();
+    ScrSettingForm->findChild<QLineEdit *>(u"EditScrWidth"_s)->setText(u"256"_s);
+    ScrSettingForm->Edit3->setText(u"6000"_s);
+    ScrSettingForm->Button9Click();
+    QWidget *info = ProForm->findChild<QWidget *>(u"GroupBScreenInfo"_s);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->findChild<QLabel *>(u"Label10"_s)->text(), languageTexts().ScrSettingForm_LabScrWidth + u"256"_s);
+    EXPECT_EQ(info->findChild<QLabel *>(u"Label9"_s)->text(), languageTexts().ScrSettingForm_LabPort + u"6000"_s);
+    EXPECT_EQ(show->size(), QSize(256, 32));
+    EXPECT_EQ(show->pos(), middle());
+    EXPECT_TRUE(prompts.allAnswered());
 }
 
 // One key table serves the main window and the tree window: the same keys reach the same commands

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -322,4 +323,36 @@ TEST_F(ProjectWindows, OpenNewAndSaveAs)
     prompts.expectFile(dir.file(u"new/展厅/File"_s)).expect(u"另存为失败！"_s);
     MainForm->N1Click();
     EXPECT_TRUE(prompts.allAnswered());
+}
+
+// While a send runs the tree window is disabled: its nodes stay legible on the silver background
+// (a contrast of at least 4.5 : 1 between the text's darkest pixel and the background).
+TEST_F(ProjectWindows, ADisabledTreeKeepsItsTextLegible)
+{
+    ASSERT_TRUE(MainForm->FirstShowProject());
+    QTreeWidget *tree = TreeVForm->TreeView1;
+    TreeVForm->resize(182, 200);
+    QTreeWidgetItem *node = tree->topLevelItem(0)->child(0);
+    tree->setCurrentItem(nullptr); // no selection colours
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    for (const bool enabled : {true, false}) {
+        TreeVForm->setEnabled(enabled);
+        const QImage shot = tree->viewport()->grab().toImage();
+        const QRect rect = tree->visualItemRect(node);
+        ASSERT_FALSE(rect.isEmpty());
+        const QRgb background = shot.pixel(rect.right() - 1, rect.center().y());
+        double darkest = 1.0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left() + 24; x < rect.right(); ++x) // right of the node's picture
+                darkest = std::min(darkest, luminance(shot.pixel(x, y)));
+        EXPECT_EQ(QColor(background), QColor(0xc0, 0xc0, 0xc0)) << enabled;
+        EXPECT_GE((luminance(background) + 0.05) / (darkest + 0.05), 4.5) << enabled;
+    }
+    TreeVForm->setEnabled(true);
 }

@@ -91,7 +91,7 @@ TEST(AreaRules, DragSteps)
          EditX | EditWidth},
         {"left keeps 10", 2, {10, 10, 20, 20}, Left, {20, 20}, 15, 0, Plain, {20, 10, 10, 20}, EditX | EditWidth},
         {"top keeps 10", 2, {10, 10, 20, 20}, Top, {20, 20}, 0, 15, Plain, {10, 20, 20, 10}, EditY | EditHeight},
-        {"top inside the border",
+        {"top up to the border",
          2,
          {10, 5, 20, 20},
          Top,
@@ -99,7 +99,7 @@ TEST(AreaRules, DragSteps)
          0,
          -3,
          Bordered,
-         {10, 5, 20, 20},
+         {10, 4, 20, 21},
          EditY | EditHeight},
         {"bottom keeps 10", 2, {10, 10, 20, 20}, Bottom, {20, 20}, 0, -15, Plain, {10, 10, 20, 10}, EditHeight},
         {"heights stay odd", 2, {10, 10, 20, 20}, Bottom, {20, 20}, 0, 1, Plain, {10, 10, 20, 21}, EditHeight},
@@ -152,6 +152,39 @@ TEST(AreaRules, DragSteps)
     }
 }
 
+// A drag reaches every edge of the screen, or the border's inner edge, exactly: widths and dial
+// sizes are made even only where that keeps the area inside, and an edge the mouse does not hold
+// stays where it is.
+TEST(AreaRules, DragsReachEveryEdge)
+{
+    const struct {
+        const char *what;
+        int type;
+        QRect area;
+        int edges;
+        int dx, dy;
+        Screen screen;
+        QRect expected;
+    } cases[] = {
+        {"move to the right edge", 2, {67, 10, 60, 20}, 0, 10, 0, Plain, {68, 10, 60, 20}},
+        {"move to the bottom left corner", 2, {5, 10, 60, 21}, 0, -9, 50, Plain, {0, 43, 60, 21}},
+        {"right edge from an odd left", 2, {67, 10, 40, 20}, Right, 30, 0, Plain, {67, 10, 61, 20}},
+        {"right edge to the border", 2, {11, 10, 40, 20}, Right, 200, 0, Bordered, {11, 10, 113, 20}},
+        {"left edge to the screen's edge", 2, {5, 10, 40, 20}, Left, -10, 0, Plain, {0, 10, 45, 20}},
+        {"left edge to the border", 2, {11, 10, 20, 20}, Left, -20, 0, Bordered, {4, 10, 27, 20}},
+        {"top edge to the border", 2, {10, 10, 20, 20}, Top, 0, -20, Bordered, {10, 4, 20, 26}},
+        {"bottom edge to the screen's edge", 2, {10, 11, 20, 20}, Bottom, 5, 100, Plain, {10, 11, 20, 53}},
+        {"dial right to the bottom edge", 7, {10, 41, 20, 20}, Right, 10, 0, Plain, {10, 41, 23, 23}},
+        {"dial bottom to the right edge", 7, {101, 10, 20, 20}, Bottom, 0, 20, Plain, {101, 10, 27, 27}},
+        {"dial left to the border", 7, {20, 7, 20, 20}, Left, -10, 0, Bordered, {17, 4, 23, 23}},
+        {"dial top to the border", 7, {7, 20, 20, 20}, Top, 0, -10, Bordered, {4, 17, 23, 23}},
+    };
+    for (const auto &c : cases) {
+        const DragStep step = dragStep(c.type, c.area, c.edges, c.area.size(), c.dx, c.dy, c.screen);
+        EXPECT_EQ(step.rect, c.expected) << c.what;
+    }
+}
+
 TEST(AreaRules, Alignment)
 {
     using D = Direction;
@@ -190,6 +223,14 @@ TEST(AreaRules, LocationApplyClampsToTheScreen)
          {u"50"_s, u"10"_s, u"100"_s, u"0"_s, {100, 0, 20, 10}, {128, 32}},
          S::Applied,
          {u"28"_s, u"10"_s, u"100"_s, u"0"_s}},
+        {"an image past the edge of a smaller screen comes back onto it",
+         {u"40"_s, u"28"_s, u"67"_s, u"32"_s, {67, 32, 40, 28}, {8, 4096}},
+         S::Applied,
+         {u"8"_s, u"28"_s, u"0"_s, u"32"_s}},
+        {"an image below the edge",
+         {u"40"_s, u"28"_s, u"0"_s, u"40"_s, {0, 40, 40, 28}, {128, 32}},
+         S::Applied,
+         {u"40"_s, u"28"_s, u"0"_s, u"4"_s}},
         {"height to the room, odd room",
          {u"20"_s, u"40"_s, u"0"_s, u"7"_s, {0, 7, 20, 10}, {128, 32}},
          S::Applied,

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -180,6 +181,37 @@ TEST_F(Preview, NewAndOpenStopARunningPreviewFirst)
         EXPECT_FALSE(PreviewControl::running());
         EXPECT_EQ(PreviewControl::players().TextCount + PreviewControl::players().TitleCount, 0);
     }
+}
+
+// Esc on the progress window closes it without a close event: its timer stops all the same, a
+// preparation that still comes after the stop starts no player, and New finds none running.
+TEST_F(Preview, EscOnTheProgressWindowThenStopThenNew)
+{
+    openProject(true);
+    LinkTiming::instance().setScale(1.0); // the preparation one second away: Esc comes first
+    QTimer::singleShot(0, ReadyPreviewForm, [] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(ReadyPreviewForm, &esc);
+    });
+    MainForm->ToolBPreviewClick();
+    EXPECT_FALSE(ReadyPreviewForm->isVisible());
+    EXPECT_FALSE(ReadyPreviewForm->Timer1->isActive());
+    EXPECT_TRUE(PreviewControl::running()); // started, nothing prepared
+    EXPECT_EQ(PreviewControl::players().TextCount + PreviewControl::players().TitleCount, 0);
+
+    MainForm->ToolBPreviewClick();
+    ASSERT_FALSE(PreviewControl::running());
+    ReadyPreviewForm->Timer1Timer(); // a late tick of the preparation
+    EXPECT_EQ(PreviewControl::players().TextCount + PreviewControl::players().TitleCount, 0);
+
+    ScriptedPrompts prompts;
+    prompts.expect({}, PromptAnswer::Cancel); // the folder of the new project, cancelled
+    MainForm->NNewFileClick();
+    for (QThread *slot : PreviewControl::players().Text)
+        EXPECT_EQ(slot, nullptr);
+    for (QThread *slot : PreviewControl::players().Title)
+        EXPECT_EQ(slot, nullptr);
+    EXPECT_FALSE(MainForm->Timer1->isActive());
 }
 
 TEST_F(Preview, ScreenNodesRenderNothingAndBrokenLayoutsDoNotStart)

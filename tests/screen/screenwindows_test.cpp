@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -144,18 +145,32 @@ TEST_F(ScreenWindows, PressMoveReleaseOnAnAreaImage)
     EXPECT_FALSE(TreeVForm->dragging());
     EXPECT_EQ(title->picture().pixel(0, 0), QColor(0, 255, 255).rgb()); // the aqua frame
     EXPECT_EQ(locat(u"EdtX"_s), u"68"_s);
+}
 
-    // A double click ends the drag and voids the press that follows it.
+// A double click comes as press, release, press, double click, release: the double click ends the
+// drag its own press started, and the user's next press after it selects and drags as any press.
+TEST_F(ScreenWindows, APressAfterADoubleClickSelectsAndDrags)
+{
+    openProject();
     AreaImage *text = image(1);
     mouse(text, QEvent::MouseButtonPress, {30, 14}, Qt::LeftButton, Qt::LeftButton);
+    mouse(text, QEvent::MouseButtonRelease, {30, 14}, Qt::LeftButton, Qt::NoButton);
+    mouse(text, QEvent::MouseButtonPress, {30, 14}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(TreeVForm->dragging());
     mouse(text, QEvent::MouseButtonDblClick, {30, 14}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_FALSE(TreeVForm->dragging());
-    EXPECT_TRUE(TreeVForm->ignoresNextMouseDown());
-    TreeVForm->selectNode(area(3));
-    mouse(text, QEvent::MouseButtonPress, {30, 14}, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(TreeVForm->TreeView1->currentItem(), area(3));
+    mouse(text, QEvent::MouseButtonRelease, {30, 14}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(TreeVForm->TreeView1->currentItem(), area(1));
+
+    AreaImage *title = image(2);
+    mouse(title, QEvent::MouseButtonPress, {30, 14}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(TreeVForm->TreeView1->currentItem(), area(2));
+    EXPECT_EQ(::openProject().ListBoxScr.value(0), u"2,1,3"_s);
+    ASSERT_TRUE(TreeVForm->dragging());
+    mouse(title, QEvent::MouseMove, {28, 14}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(key(u"Scr1j1t2"_s, u"left"_s), 62);
+    mouse(title, QEvent::MouseButtonRelease, {28, 14}, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(TreeVForm->dragging());
-    EXPECT_FALSE(TreeVForm->ignoresNextMouseDown());
 }
 
 TEST_F(ScreenWindows, AlignmentCommands)
@@ -235,7 +250,7 @@ TEST_F(ScreenWindows, LocationFrameApplies)
     frame->edit(u"EdtHeigth"_s)->setText(u"40"_s); // top 32 on a 64 high screen: room 32
     frame->edit(u"EdtWidth"_s)->setText(u"100"_s);
     frame->edit(u"EdtX"_s)->setText(u"50"_s);
-    frame->Timer2->stop(); // its first tick after creation is over
+    frame->Timer2->stop();                   // its first tick after creation is over
     EXPECT_FALSE(frame->Timer2->isActive()); // writing the edits starts nothing
     frame->EdtWidthKeyUp();
     EXPECT_TRUE(frame->Timer2->isActive());
@@ -260,6 +275,88 @@ TEST_F(ScreenWindows, LocationFrameApplies)
     const int remaining = frame->Timer2->remainingTime();
     frame->EdtNameExit();
     EXPECT_LE(frame->Timer2->remainingTime(), remaining);
+}
+
+// Dragged with the mouse, an area reaches the screen's edges exactly and moves only along the
+// mouse's motion.
+TEST_F(ScreenWindows, ADragReachesTheScreensEdge)
+{
+    openProject();
+    ini().writeInteger(u"Scr1j1t2"_s, u"left"_s, 67); // an odd left: the room to the edge is 61
+    AreaImage *title = image(2);
+    mouse(title, QEvent::MouseMove, {57, 14}, Qt::NoButton, Qt::NoButton); // the right edge's zone
+    mouse(title, QEvent::MouseButtonPress, {57, 14}, Qt::LeftButton, Qt::LeftButton);
+    mouse(title, QEvent::MouseMove, {77, 14}, Qt::NoButton, Qt::LeftButton);
+    mouse(title, QEvent::MouseButtonRelease, {77, 14}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(key(u"Scr1j1t2"_s, u"left"_s), 67);
+    EXPECT_EQ(key(u"Scr1j1t2"_s, u"with"_s), 61);
+    EXPECT_EQ(title->geometry().right(), ShowForm->width() - 1);
+    EXPECT_EQ(locat(u"EdtWidth"_s), u"61"_s);
+
+    // Moved sideways past the left edge: at 0, its top untouched.
+    mouse(title, QEvent::MouseMove, {30, 14}, Qt::NoButton, Qt::NoButton);
+    mouse(title, QEvent::MouseButtonPress, {30, 14}, Qt::LeftButton, Qt::LeftButton);
+    for (int x : {20, 0, -40, -80})
+        mouse(title, QEvent::MouseMove, {x, 14}, Qt::NoButton, Qt::LeftButton);
+    mouse(title, QEvent::MouseButtonRelease, {-80, 14}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(title->geometry(), QRect(0, 4, 61, 28));
+    EXPECT_EQ(key(u"Scr1j1t2"_s, u"top"_s), 4);
+}
+
+// Typing into the location frame while its apply is due: the apply leaves the edit being typed
+// in as it is, so the typed value replaces the selection; a value the screen cannot hold is applied
+// clamped and shown so once the focus leaves the edit.
+TEST_F(ScreenWindows, TypingInTheLocationFrameReplacesTheSelection)
+{
+    openProject();
+    TreeVForm->selectNode(area(3)); // left 4, top 32, 120 x 28 on the 128 x 64 screen
+    auto *frame = ProForm->FrameLocat1;
+    frame->Timer2->stop();
+    QLineEdit *width = frame->edit(u"EdtWidth"_s);
+    ProForm->show();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    const auto type = [](QWidget *edit, const QString &text) {
+        for (const QChar c : text) {
+            const int code = Qt::Key_0 + c.digitValue();
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &release);
+        }
+    };
+    const auto tabInto = [](QLineEdit *edit) {
+        edit->setFocus(Qt::TabFocusReason); // Tab selects the whole text
+        QApplication::processEvents();
+    };
+
+    // The edit left before scheduled an apply; it comes after Tab selected the width, before a key.
+    tabInto(frame->edit(u"EdtX"_s));
+    tabInto(width);
+    ASSERT_TRUE(width->hasFocus());
+    ASSERT_TRUE(frame->Timer2->isActive());
+    ASSERT_EQ(width->selectedText(), u"120"_s);
+    frame->Timer2Timer();
+    EXPECT_EQ(width->selectedText(), u"120"_s);
+    type(width, u"100"_s);
+    EXPECT_EQ(width->text(), u"100"_s);
+    frame->Timer2Timer(); // one second after the first key, the user still typing
+    EXPECT_EQ(key(u"Scr1j1t3"_s, u"with"_s), 100);
+    EXPECT_EQ(width->text(), u"100"_s);
+    EXPECT_EQ(image(3)->width(), 100);
+
+    // 200 does not fit right of left 4: 124 is applied at once and shown when the user moves on.
+    width->selectAll();
+    type(width, u"200"_s);
+    frame->Timer2Timer();
+    EXPECT_EQ(key(u"Scr1j1t3"_s, u"with"_s), 124);
+    EXPECT_EQ(width->text(), u"200"_s);
+    tabInto(frame->edit(u"EdtHeigth"_s));
+    ASSERT_TRUE(frame->Timer2->isActive());
+    frame->Timer2Timer();
+    EXPECT_EQ(width->text(), u"124"_s);
+    EXPECT_EQ(image(3)->geometry(), QRect(4, 32, 124, 28));
+    ProForm->hide();
 }
 
 TEST_F(ScreenWindows, ClockTimerDrawsTheClockAreasOfTheProgram)

@@ -111,10 +111,20 @@ TEST(ShellPlacement, WindowsAroundTheMaximisedMainWindow)
     EXPECT_EQ(ShellPlacement::treeWindow(main, 182, 65), QRect(10, 115, 182, 720));
     EXPECT_EQ(ShellPlacement::proWindow(main, 182, 230, 17), QPoint(187, 870 - 230 - 34 + 5));
     // (1600 + 80 - 182 - 256) / 2 = 621; (870 - 230 - 64 - 55) / 2 = 260 (260.5 truncated)
-    EXPECT_EQ(ShellPlacement::showFormCentred(main, 182, 230, QSize(256, 64)), QPoint(621, 260));
-    // Quotients are truncated toward zero, also when negative.
-    EXPECT_EQ(ShellPlacement::showFormCentred(QRect(0, 0, 100, 100), 182, 230, QSize(1001, 64)).y(), -124);
-    EXPECT_EQ(ShellPlacement::showFormCentred(QRect(0, 0, 100, 100), 182, 230, QSize(1001, 64)).x(), -501);
+    EXPECT_EQ(ShellPlacement::showFormCentred(main, 182, 230, QSize(256, 64), 65), QPoint(621, 260));
+    // A screen larger than the space: below the title, menu and toolbars (the tree window's top),
+    // never left of the main window, wherever the main window lies.
+    const struct {
+        QRect main;
+        QSize show;
+        QPoint expected;
+    } large[] = {{QRect(0, 0, 100, 100), QSize(1001, 64), QPoint(0, 115)},
+                 {QRect(0, 0, 1024, 738), QSize(8, 4096), QPoint(457, 115)},
+                 {QRect(0, 0, 1024, 738), QSize(4096, 8), QPoint(0, 222)},
+                 {QRect(30, 20, 1024, 738), QSize(8, 4096), QPoint(487, 135)}};
+    for (const auto &c : large)
+        EXPECT_EQ(ShellPlacement::showFormCentred(c.main, 182, 230, c.show, 65), c.expected)
+            << c.show.width() << "x" << c.show.height();
 }
 
 namespace {
