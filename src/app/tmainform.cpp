@@ -759,14 +759,7 @@ void TMainForm::NPreviewClick()
 void TMainForm::ToolButton1Click() {}
 void TMainForm::ToolButton2Click() {}
 void TMainForm::U1Click() {}
-void TMainForm::UpdateMacClick() {}
-void TMainForm::NOpenCloseScrClick() {}
-void TMainForm::NLockScrClick() {}
 void TMainForm::NSenOneScrToAllClick() {}
 void TMainForm::NSenOneScrToAllCommClick() {}
-void TMainForm::NAdjustTimeClick() {}
-void TMainForm::NAdjustBrightClick() {}
-void TMainForm::MAC1Click() {}
-void TMainForm::NOpenScrClick() {}
 void TMainForm::N19Click() {}
 void TMainForm::NGroupSentClick() {}
