@@ -27,8 +27,14 @@ std::optional<QString> MacDigits(const QString &macText)
 QString GenerateMac(QRandomGenerator &random)
 {
     QStringList groups;
-    for (int i = 0; i < 6; ++i)
-        groups.append(QString::number(random.bounded(239u) + 16u, 16).toUpper());
+    for (int i = 0; i < 6; ++i) {
+        quint32 value = random.bounded(239u) + 16u;
+        // The first byte's lowest bit marks a group (multicast) address, which cuts the card off
+        // the network: it is always clear.
+        if (i == 0)
+            value &= ~1u;
+        groups.append(QString::number(value, 16).toUpper());
+    }
     return groups.join(u'-');
 }
 

@@ -12,7 +12,8 @@ namespace MacAddress {
 // nullopt unless the text is exactly six groups of one or two hexadecimal digits joined by "-".
 std::optional<QString> MacDigits(const QString &macText);
 
-// A new random MAC: six groups of two upper-case hexadecimal digits, each byte 16 to 254.
+// A new random MAC: six groups of two upper-case hexadecimal digits, each byte 16 to 254, the
+// first byte even (a single card's address, never a multicast one).
 QString GenerateMac(QRandomGenerator &random);
 QString GenerateMac();
 

@@ -33,6 +33,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.%'n]*"_s), this));
     connect(ui->Button1, &QPushButton::clicked, this, [this] { guarded(this, [this] { Button1Click(); }); });
     connect(ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(ui->Edit5, &QLineEdit::textEdited, this, [this] { m_macChosen = true; });
 }
 
 TForm2::~TForm2() = default;
@@ -64,8 +65,10 @@ QString TForm2::gatewayText() const
 
 void TForm2::setMacText(const QString &text)
 {
-    if (auto *edit = findChild<QLineEdit *>(u"Edit5"_s))
+    if (auto *edit = findChild<QLineEdit *>(u"Edit5"_s)) {
         edit->setText(text);
+        m_macChosen = true;
+    }
 }
 
 void TForm2::showEvent(QShowEvent *event)
@@ -102,6 +105,7 @@ void TForm2::FormClose()
 void TForm2::Button2Click()
 {
     ui->Edit5->setText(MacAddress::GenerateMac());
+    m_macChosen = true;
 }
 
 void TForm2::enableEdits(bool on)
@@ -145,9 +149,12 @@ void TForm2::Button1Click()
         port = ui->Edit2->text();
         ini->writeString(scr, u"Port"_s, port);
     }
-    if (Form_Mac)
-        Form_Mac->MacDigits = *digits;
-    WriteAndSendForm->WriteMac(s);
+    bool macWritten = true;
+    if (m_macChosen) {
+        if (Form_Mac)
+            Form_Mac->MacDigits = *digits;
+        macWritten = WriteAndSendForm->WriteMac(s);
+    }
     if (!WriteAndSendForm->WriteScreenParams()) {
         enableEdits(true);
         Prompts::information(this, u"修改失败！"_s, caption);
@@ -163,6 +170,11 @@ void TForm2::Button1Click()
     }
     ini->writeString(scr, u"IP"_s, ip);
     enableEdits(true);
+    // The network block went through; a MAC the card did not take is still a failure.
+    if (!macWritten) {
+        Prompts::information(this, u"修改失败！"_s, caption);
+        return;
+    }
     Prompts::information(this, u"修改成功！"_s, caption);
     accept();
 }

@@ -20,13 +20,16 @@ public:
     QString portText() const;
     QString maskText() const;
     QString gatewayText() const;
+    // A MAC read from the card: from now on 修改 writes the MAC too.
     void setMacText(const QString &text);
 
     void FormShow();
     void FormClose();
     // 自动生成: a new random MAC.
     void Button2Click();
-    // 修改: MAC, network block and save to the card; port and IP into the project.
+    // 修改: MAC, network block and save to the card; port and IP into the project. The MAC goes
+    // only when one was read, generated or typed: the edit's starting text is every new card's,
+    // and writing it would give cards on one network the same address.
     void Button1Click();
 
 protected:
@@ -37,6 +40,7 @@ protected:
 private:
     void enableEdits(bool on);
     std::unique_ptr<Ui::TForm2> ui;
+    bool m_macChosen = false; // Edit5 holds a MAC read, generated or typed
 };
 
 extern TForm2 *Form2;

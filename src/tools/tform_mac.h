@@ -1,15 +1,25 @@
 #pragma once
-// The window Form_Mac.
+// The MAC address dialog (Mac address): reads the network MAC address of the selected screen's
+// controller card, makes up a random one and writes an address to the card. The link fields only
+// show the screen's settings; reading and writing use the screen's stored link. The link stays
+// open after a read or a write.
 
-#include <QDialog>
+#include "tools/controllertooldialog.h"
+
 #include <QString>
 #include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace Ui {
 class TForm_Mac;
 }
 
-class TForm_Mac : public QDialog {
+class TForm_Mac : public ControllerToolDialog {
     Q_OBJECT
 public:
     explicit TForm_Mac(QWidget *parent = nullptr);
@@ -20,7 +30,40 @@ public:
     QString MacDigits;
     QString MacText;
 
+    // Hides the network fields and shows a new random MAC.
+    void FormShow();
+    // Which link fields show: the network ones with the screen's "IP" and "Port", or the serial ones.
+    void com_TypeChange();
+    void bt_ReadClick();
+    // A new random MAC in `Mac` (GenerateMac).
+    void bt_PorClick();
+    void bt_UpClick();
+    // The link is kept open: nothing to let go.
+    void FormCloseQuery() override {}
+
+    QGroupBox *GroupBox1;
+    QComboBox *com_Type;
+    QLineEdit *Mac;
+    QLabel *Label3;
+    QComboBox *Box_Com;
+    QLabel *Label4;
+    QComboBox *Com_Baud;
+    QLabel *Label5;
+    QComboBox *com_address;
+    QLabel *lab_IP;
+    QLineEdit *Ed_IP;
+    QLabel *Label6;
+    QLineEdit *ed_port;
+    QPushButton *bt_Read;
+    QPushButton *bt_Por;
+    QPushButton *bt_Up;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void writeMac();
+
     std::unique_ptr<Ui::TForm_Mac> ui;
 };
 

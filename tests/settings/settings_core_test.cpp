@@ -275,11 +275,14 @@ TEST(MacAddress, DigitsAndRandomMacs)
 {
     EXPECT_EQ(MacAddress::MacDigits(u"1E-23-F3-92-00-1C"_s), u"030035243146000028"_s);
     EXPECT_EQ(MacAddress::MacDigits(u"3a-10-fe-7c-41-9b"_s), u"058016254124065155"_s);
+    EXPECT_EQ(MacAddress::MacDigits(u"3A-10-FE-7C-41-9B"_s), u"058016254124065155"_s);
+    EXPECT_EQ(MacAddress::MacDigits(u"00-0A-10-FF-64-09"_s), u"000010016255100009"_s);
     for (const QString &bad : {u""_s, u"1E-23-F3-92-00"_s, u"1E-23-F3-92-00-1C-00"_s, u"1E-23-G3-92-00-1C"_s,
                                u"1E-23-F33-92-00-1C"_s, u"1E--F3-92-00-1C"_s})
         EXPECT_FALSE(MacAddress::MacDigits(bad)) << bad.toStdString();
+    // Every generated MAC is a single card's (unicast): the first byte is even.
     QRandomGenerator random(7);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const QString mac = MacAddress::GenerateMac(random);
         ASSERT_EQ(mac.size(), 17);
         EXPECT_EQ(mac, mac.toUpper());
@@ -289,6 +292,7 @@ TEST(MacAddress, DigitsAndRandomMacs)
             EXPECT_GE(v, 16);
             EXPECT_LE(v, 254);
         }
+        ASSERT_EQ(digits.left(3).toInt() % 2, 0) << mac.toStdString();
     }
 }
 

@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -586,14 +587,19 @@ TEST_F(SettingsWindows, NetworkSettingsWriteTheNetworkBlockAndTheProject)
     Form2->show();
     EXPECT_TRUE(ScrSettingForm->NetSettingsOpen);
     auto *mac = in<QLineEdit>(Form2, u"Edit5");
+    // Typed as the user types (the edit's starting text is never sent).
+    auto type = [mac](const QString &text) {
+        mac->selectAll();
+        mac->insert(text);
+    };
     // A MAC that is no MAC is refused and the window stays usable.
-    mac->setText(u"1E-23-F3"_s);
+    type(u"1E-23-F3"_s);
     prompts.expect(u"MAC"_s);
     Form2->Button1Click();
     EXPECT_TRUE(in<QPushButton>(Form2, u"Button1")->isEnabled());
     EXPECT_TRUE(card.received.isEmpty());
 
-    mac->setText(u"1E-23-F3-92-00-1C"_s);
+    type(u"1E-23-F3-92-00-1C"_s);
     const QString port = QString::number(card.udpPort());
     in<QLineEdit>(Form2, u"Edit2")->setText(port);
     prompts.expect(u"修改成功！"_s);
@@ -611,6 +617,38 @@ TEST_F(SettingsWindows, NetworkSettingsWriteTheNetworkBlockAndTheProject)
     EXPECT_FALSE(ScrSettingForm->NetSettingsOpen);
     Form2->Button2Click();
     EXPECT_TRUE(MacAddress::MacDigits(mac->text()).has_value());
+}
+
+// 修改 with the edit's starting MAC sends no MAC (it is every new card's); a MAC the card does not
+// take ends in 修改失败！ though the network block went through.
+TEST_F(SettingsWindows, NetworkSettingsSendOnlyAChosenMacAndReportItsFailure)
+{
+    load(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\n"_s + netKeys() + u"actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s);
+    selectScreen(1);
+    ScrSettingForm->show();
+    // A fresh window in place of the shared one: the edit holds its starting text.
+    TForm2 *const shared = Form2;
+    TForm2 fresh;
+    Form2 = &fresh;
+    const auto restore = qScopeGuard([shared] { Form2 = shared; });
+    Form2->show();
+    in<QLineEdit>(Form2, u"Edit2")->setText(QString::number(card.udpPort()));
+    prompts.expect(u"修改成功！"_s);
+    Form2->Button1Click();
+    EXPECT_TRUE(prompts.allAnswered());
+    card.takeWaiting();
+    EXPECT_EQ(card.count(0), 0);
+    EXPECT_EQ(card.count(10), 1);
+
+    Form2->show();
+    Form2->Button2Click(); // generated: it goes
+    card.setBehaviour(0, FakeCard::Behaviour::Refuse);
+    prompts.expect(u"修改MAC地址失败！"_s).expect(u"修改失败！"_s);
+    Form2->Button1Click();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_TRUE(in<QPushButton>(Form2, u"Button1")->isEnabled());
+    Form2->reject();
 }
 
 TEST_F(SettingsWindows, ModelDescriptionsAndTheModelWindow)

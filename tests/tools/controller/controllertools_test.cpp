@@ -17,7 +17,10 @@
 #include "tempdir.h"
 #include "tools/tadjustbrightform.h"
 #include "tools/tadjustdatetimeform.h"
+#include "tools/tform_mac.h"
+#include "tools/tlockscrform.h"
 #include "tools/topenandclosescrform.h"
+#include "link/macaddress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +36,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QLineEdit>
+#include <QValidator>
 #include <gtest/gtest.h>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -81,7 +86,8 @@ protected:
     }
     void TearDown() override
     {
-        for (QDialog *d : std::initializer_list<QDialog *>{AdjustBrightForm, OpenAndCloseScrForm, AdjustDateTimeForm})
+        for (QDialog *d : std::initializer_list<QDialog *>{AdjustBrightForm, OpenAndCloseScrForm, AdjustDateTimeForm,
+                                                           LockScrForm, Form_Mac})
             if (d->isVisible())
                 d->reject();
         if (WriteAndSendForm->CommOpen())
@@ -500,7 +506,10 @@ TEST_F(ControllerTools, MenuCommandsOpenTheDialogsModally)
     const Entry entries[] = {{&TMainForm::NAdjustBrightClick, AdjustBrightForm, true},
                              {&TMainForm::NAdjustTimeClick, AdjustDateTimeForm, true},
                              {&TMainForm::NOpenScrClick, OpenAndCloseScrForm, false},
-                             {&TMainForm::NOpenCloseScrClick, OpenAndCloseScrForm, false}};
+                             {&TMainForm::NOpenCloseScrClick, OpenAndCloseScrForm, false},
+                             {&TMainForm::NLockScrClick, LockScrForm, false},
+                             {&TMainForm::UpdateMacClick, Form_Mac, false},
+                             {&TMainForm::MAC1Click, Form_Mac, false}};
     for (const Entry &e : entries) {
         MainForm->setStatusText(2, u"x"_s);
         bool modal = false;
@@ -514,4 +523,139 @@ TEST_F(ControllerTools, MenuCommandsOpenTheDialogsModally)
         EXPECT_TRUE(modal) << e.dialog->objectName().toStdString();
         EXPECT_EQ(panel.isEmpty(), e.emptiesPanel2) << e.dialog->objectName().toStdString();
     }
+}
+
+// ---- Lock
+
+// The request of each operation, the day range (0 and 366 sent, 367 refused), passwords holding
+// "," refused before anything is sent, and a refused change that sends no save.
+TEST_F(ControllerTools, LockRequestsAndInputRules)
+{
+    TLockScrForm &f = *LockScrForm;
+    select(2);
+    f.show();
+    f.RadioBLockScr->setChecked(true);
+    struct Case {
+        const char16_t *password;
+        const char16_t *days;
+        const char *sent; // nullptr: refused with 请输入密码
+    };
+    const Case cases[] = {{u"abc123", u"0", "Vabc123,T1-0,"},  {u"abc123", u"30", "Vabc123,T1-30,"},
+                          {u"abc123", u"366", "Vabc123,T1-366,"}, {u"abc123", u"367", nullptr},
+                          {u"ab,c", u"30", nullptr},             {u"", u"30", nullptr},
+                          {u"abc", u"", nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.password).toStdString() + " " + QString::fromUtf16(c.days).toStdString());
+        card.received.clear();
+        f.EditPwd->setText(QString::fromUtf16(c.password));
+        f.EditLockDay->setText(QString::fromUtf16(c.days));
+        prompts.expect(c.sent ? u"锁屏成功"_s : u"请输入密码"_s);
+        f.ButSureClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(sent(12), c.sent ? QList<QByteArray>{c.sent} : QList<QByteArray>{});
+    }
+    // The serial port is let go after each operation.
+    EXPECT_FALSE(WriteAndSendForm->CommOpen());
+
+    // A typed letter or minus sign never reaches the day count; "%", "'" and "." do, and then
+    // fail the conversion with nothing sent.
+    const QValidator *days = f.EditLockDay->validator();
+    QString typed = u"3a-"_s;
+    int at = 0;
+    EXPECT_EQ(days->validate(typed, at), QValidator::Invalid);
+    typed = u"3%'."_s;
+    EXPECT_NE(days->validate(typed, at), QValidator::Invalid);
+    f.EditPwd->setText(u"abc"_s);
+    f.EditLockDay->setText(u"3."_s);
+    card.received.clear();
+    prompts.expect(u"不是有效的整数值"_s);
+    f.ButSureClick();
+    EXPECT_EQ(sent(12), QList<QByteArray>{});
+
+    // Switching the operation empties the passwords and keeps the day count.
+    f.EditLockDay->setText(u"45"_s);
+    f.RadioBUnLockScr->setChecked(true);
+    EXPECT_TRUE(f.EditPwd->text().isEmpty());
+    EXPECT_EQ(f.EditLockDay->text(), u"45"_s);
+    EXPECT_FALSE(f.EditLockDay->isEnabled());
+    f.EditPwd->setText(u"abc"_s);
+    card.received.clear();
+    prompts.expect(u"解锁成功"_s);
+    f.ButSureClick();
+    EXPECT_EQ(sent(12), QList<QByteArray>{"Vabc,T0,"});
+
+    f.RadioBChangPwd->setChecked(true);
+    EXPECT_FALSE(f.EditPwd->isEnabled());
+    EXPECT_TRUE(f.EditNewPwd->isEnabled());
+    f.EditOldPwd->setText(u"abc"_s);
+    f.EditNewPwd->setText(u"xyz"_s);
+    card.received.clear();
+    card.setBehaviour(12, B::Refuse);
+    prompts.expect(u"修改密码失败"_s);
+    f.ButSureClick();
+    EXPECT_EQ(sent(8), QList<QByteArray>{});
+    card.setBehaviour(12, B::Answer);
+    prompts.expect(u"修改密码成功"_s);
+    f.ButSureClick();
+    EXPECT_EQ(sent(12).last(), "Vabc,Sxyz,");
+    EXPECT_EQ(card.dataOf(8), QList<QByteArray>{"SAVE_VENDOE_CARD_PARA"});
+    // Passwords: at most 6 printable ASCII characters.
+    EXPECT_EQ(f.EditNewPwd->maxLength(), 6);
+    typed = u"ab\u00e9"_s;
+    EXPECT_EQ(f.EditNewPwd->validator()->validate(typed, at), QValidator::Invalid);
+    f.reject();
+}
+
+// ---- MAC
+
+// Every opening shows a new generated MAC; a read shows the card's; a write sends its digits
+// and leaves the serial link open; the network choice shows the screen's address fields.
+TEST_F(ControllerTools, MacReadGenerateWrite)
+{
+    TForm_Mac &f = *Form_Mac;
+    select(2);
+    f.show();
+    const QString first = f.Mac->text();
+    EXPECT_TRUE(MacAddress::MacDigits(first).has_value());
+    EXPECT_TRUE(f.Ed_IP->isHidden());
+    f.reject();
+    f.show();
+    EXPECT_NE(f.Mac->text(), first);
+
+    card.mac = u"058016254124065155"_s;
+    f.bt_ReadClick();
+    EXPECT_EQ(f.Mac->text(), u"3A-10-FE-7C-41-9B"_s);
+    EXPECT_TRUE(WriteAndSendForm->CommOpen());
+
+    f.bt_PorClick();
+    const QString generated = f.Mac->text();
+    prompts.expect(u"修改MAC地址成功！"_s);
+    f.bt_UpClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(sent(0), QList<QByteArray>{"M"_ba + MacAddress::MacDigits(generated)->toLatin1() + ","});
+    EXPECT_TRUE(WriteAndSendForm->CommOpen());
+
+    // A card's odd reply that is no MAC: the conversion error, nothing sent.
+    f.Mac->setText(u"3A-10-FE"_s);
+    card.received.clear();
+    prompts.expect(u"不是有效的整数值"_s);
+    f.bt_UpClick();
+    EXPECT_EQ(sent(0), QList<QByteArray>{});
+
+    // 网络通讯 shows the screen's address; a screen without "IP" leaves it empty.
+    select(1);
+    f.com_Type->setCurrentIndex(1);
+    EXPECT_FALSE(f.Ed_IP->isHidden());
+    EXPECT_TRUE(f.Com_Baud->isHidden());
+    EXPECT_FALSE(f.com_address->isEnabled());
+    EXPECT_EQ(f.Ed_IP->text(), card.udpAddress());
+    f.com_Type->setCurrentIndex(0);
+    select(3);
+    f.com_Type->setCurrentIndex(1);
+    EXPECT_TRUE(f.Ed_IP->text().isEmpty());
+    EXPECT_EQ(f.ed_port->text(), u"5050"_s);
+    f.com_Type->setCurrentIndex(0);
+    EXPECT_TRUE(f.Ed_IP->isHidden());
+    EXPECT_TRUE(f.com_address->isEnabled());
+    f.reject();
 }
