@@ -21,8 +21,8 @@ struct Box {
 
 Box readBox(const IniFile &ini, const QString &section)
 {
-    return {ini.readInteger(section, ProjectKeys::Left, 0), ini.readInteger(section, ProjectKeys::Top, 0),
-            ini.readInteger(section, ProjectKeys::With, 0), ini.readInteger(section, ProjectKeys::Heigth, 0)};
+    const QRect r = areaRect(ini, section, 0, 0);
+    return {r.left(), r.top(), r.width(), r.height()};
 }
 
 // Edges that only touch do not overlap.
@@ -74,15 +74,15 @@ std::optional<QString> checkScreenLayout(const IniFile &ini, int s)
     if (std::optional<QString> problem = firstOverlap(ini, s))
         return problem;
     const int programs = programCount(ini, s);
-    const qint64 w = ini.readInteger(ScrSection(s), ProjectKeys::ScrWidth, 512);
-    const qint64 h = ini.readInteger(ScrSection(s), ProjectKeys::ScrHeigth, 128);
+    const qint64 w = screenExtent(ini, s, ProjectKeys::ScrWidth, 512);
+    const qint64 h = screenExtent(ini, s, ProjectKeys::ScrHeigth, 128);
     for (int p = 1; p <= programs; ++p) {
         const int areas = areaCount(ini, s, p);
         const QString act = ActSection(s, p);
         for (int m = 1; m <= areas; ++m) {
             const Box a = readBox(ini, AreaSection(s, p, m));
             if (ini.readInteger(act, ProjectKeys::Display, 0) == 1) {
-                const qint64 d = ini.readInteger(act, ProjectKeys::LsHeigth, 0);
+                const qint64 d = borderExtent(ini, act, ProjectKeys::LsHeigth);
                 if (!(a.top >= d && a.top + a.heigth <= h - d && a.left >= d && a.left + a.with <= w - d))
                     return where(ini, s, p) + QString::number(m) + u"与流水边框重叠"_s;
             } else if (!(a.top >= 0 && a.top + a.heigth <= h && a.left >= 0 && a.left + a.with <= w)) {
@@ -145,6 +145,8 @@ void fitAreasToBorder(IniFile &ini, int b, const QString &act, const QString &sc
     IniFile::Batch batch(ini);
     for (int a = 1; a <= areas; ++a) {
         const QString area = act + u't' + QString::number(a);
+        // Read as stored: a negative odd size steps to the next lower even one like any other,
+        // and the products are taken in long double and held within int before they are written.
         const int left = ini.readInteger(area, ProjectKeys::Left, 0);
         const int top = ini.readInteger(area, ProjectKeys::Top, 0);
         const int with = ini.readInteger(area, ProjectKeys::With, 512);

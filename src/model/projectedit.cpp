@@ -99,10 +99,10 @@ AreaRect newAreaRect(const IniFile &ini, int s, const AreaKind &kind)
     const QString scr = ScrSection(s);
     // The position is taken with one pair of defaults, the size test with another; with the keys
     // present both readings agree.
-    const double wc = ini.readInteger(scr, ProjectKeys::ScrWidth, 512);
-    const double hc = ini.readInteger(scr, ProjectKeys::ScrHeigth, 128);
-    const double ws = ini.readInteger(scr, ProjectKeys::ScrWidth, 64);
-    const double hs = ini.readInteger(scr, ProjectKeys::ScrHeigth, 32);
+    const double wc = screenExtent(ini, s, ProjectKeys::ScrWidth, 512);
+    const double hc = screenExtent(ini, s, ProjectKeys::ScrHeigth, 128);
+    const double ws = screenExtent(ini, s, ProjectKeys::ScrWidth, 64);
+    const double hs = screenExtent(ini, s, ProjectKeys::ScrHeigth, 32);
     AreaRect r;
     if (ws > kind.x && hs > kind.y) {
         r.with = kind.w0;

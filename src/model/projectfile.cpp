@@ -76,8 +76,17 @@ int screenCount(const IniFile &ini)
 
 QSize screenWindowSize(const IniFile &ini, int s)
 {
-    return {boundedPixels(ini.readInteger(ScrSection(s), ProjectKeys::ScrWidth, 512)),
-            boundedPixels(ini.readInteger(ScrSection(s), ProjectKeys::ScrHeigth, 256))};
+    return {screenExtent(ini, s, ProjectKeys::ScrWidth, 512), screenExtent(ini, s, ProjectKeys::ScrHeigth, 256)};
+}
+
+int screenExtent(const IniFile &ini, int s, const QString &key, int def)
+{
+    return boundedPixels(ini.readInteger(ScrSection(s), key, def));
+}
+
+int borderExtent(const IniFile &ini, const QString &actSection, const QString &key)
+{
+    return std::clamp(ini.readInteger(actSection, key, 0), 0, MaxPixels);
 }
 
 int programCount(const IniFile &ini, int s)

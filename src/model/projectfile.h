@@ -76,6 +76,11 @@ QRect areaRect(const IniFile &ini, const QString &areaSection, int defaultWidth,
 
 // The size of screen s's window ("ScrWidth", "ScrHeigth", defaults 512 and 256), bounded as above.
 QSize screenWindowSize(const IniFile &ini, int s);
+// One of screen s's size keys with the reader's own default, bounded as above.
+int screenExtent(const IniFile &ini, int s, const QString &key, int def);
+// A program's border picture size ("lswidth", "lsheigth", missing 0) within [0, MaxPixels]: 0 is
+// a border without a pattern; a damaged size cannot make a picture larger than a screen can be.
+int borderExtent(const IniFile &ini, const QString &actSection, const QString &key);
 
 } // namespace ProjectFile
 

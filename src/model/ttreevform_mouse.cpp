@@ -99,7 +99,8 @@ void TTreeVForm::AreaMouseDown(AreaImage *image, QMouseEvent *event)
     const QString section = image->objectName();
     PressX = int(event->position().x());
     PressY = int(event->position().y());
-    image->resize(ini.readInteger(section, ProjectKeys::With, 32), ini.readInteger(section, ProjectKeys::Heigth, 32));
+    image->resize(ProjectFile::areaExtent(ini, section, ProjectKeys::With, 32),
+                  ProjectFile::areaExtent(ini, section, ProjectKeys::Heigth, 32));
     PressWidth = image->width();
     PressHeight = image->height();
     AreaDragging = true;
@@ -113,15 +114,16 @@ void TTreeVForm::AreaMouseMove(AreaImage *image, QMouseEvent *event)
     const QString section = image->objectName();
     // The type of the image's own area chooses the rules, whatever node is selected.
     const int type = ini.readInteger(section, ProjectKeys::Type, 0);
-    image->move(ini.readInteger(section, ProjectKeys::Left, 0), ini.readInteger(section, ProjectKeys::Top, 0));
+    image->move(ProjectFile::areaPosition(ini, section, ProjectKeys::Left, 0),
+                ProjectFile::areaPosition(ini, section, ProjectKeys::Top, 0));
     const int x = int(event->position().x());
     const int y = int(event->position().y());
 
     if (!AreaDragging) {
         ResizeEdges = AreaRules::edgesAt(x, y, image->width(), image->height());
         image->setCursor(AreaRules::cursorFor(ResizeEdges));
-        image->resize(ini.readInteger(section, ProjectKeys::With, 32),
-                      ini.readInteger(section, ProjectKeys::Heigth, 64));
+        image->resize(ProjectFile::areaExtent(ini, section, ProjectKeys::With, 32),
+                      ProjectFile::areaExtent(ini, section, ProjectKeys::Heigth, 64));
         return;
     }
     const AreaRules::DragStep step =
@@ -157,8 +159,8 @@ void TTreeVForm::AreaMouseUp(AreaImage *sender, QMouseEvent *event)
     if (!image)
         return;
     const QString section = image->objectName();
-    setLocationEdit(u"EdtX"_s, ini.readInteger(section, ProjectKeys::Left, 0));
-    setLocationEdit(u"EdtY"_s, ini.readInteger(section, ProjectKeys::Top, 0));
+    setLocationEdit(u"EdtX"_s, ProjectFile::areaPosition(ini, section, ProjectKeys::Left, 0));
+    setLocationEdit(u"EdtY"_s, ProjectFile::areaPosition(ini, section, ProjectKeys::Top, 0));
     const QPointer<AreaImage> guard(image);
     redrawArea(image);
     AreaDragging = false;

@@ -61,10 +61,10 @@ bool areaOnBorder(const IniFile &ini, int s, int p, int b, int w, int h)
     const int count = areaCount(ini, s, p);
     for (int a = 1; a <= count; ++a) {
         const QString area = AreaSection(s, p, a);
-        const int left = ini.readInteger(area, ProjectKeys::Left, 0);
-        const int top = ini.readInteger(area, ProjectKeys::Top, 0);
-        const int with = ini.readInteger(area, ProjectKeys::With, 512);
-        const int heigth = ini.readInteger(area, ProjectKeys::Heigth, 512);
+        const int left = areaPosition(ini, area, ProjectKeys::Left, 0);
+        const int top = areaPosition(ini, area, ProjectKeys::Top, 0);
+        const int with = areaExtent(ini, area, ProjectKeys::With, 512);
+        const int heigth = areaExtent(ini, area, ProjectKeys::Heigth, 512);
         if (left < b || top < b || qint64(left) + with > qint64(w) - b || qint64(top) + heigth > qint64(h) - b)
             return true;
     }

@@ -138,14 +138,14 @@ void TFrameAct::EdtNameChange()
     st.borderShown = ui->CheckBox1->isChecked();
     if (st.borderShown && ShowForm) {
         ShowForm->ShowBorder(ui->cb_bian->currentIndex());
-        ShowForm->StoredBorderHeight = ini.readInteger(act, ProjectKeys::LsHeigth, 0);
+        ShowForm->StoredBorderHeight = borderExtent(ini, act, ProjectKeys::LsHeigth);
         const int thickness = ShowForm->Image1->height();
         // Only a thicker border with an area on it squeezes the areas, so switching the border
         // off and on again does not shrink them a second time.
         if (thickness > ShowForm->StoredBorderHeight) {
             const QString scr = ScrSection(s);
-            const int w = ini.readInteger(scr, ProjectKeys::ScrWidth, 512);
-            const int h = ini.readInteger(scr, ProjectKeys::ScrHeigth, 128);
+            const int w = screenExtent(ini, s, ProjectKeys::ScrWidth, 512);
+            const int h = screenExtent(ini, s, ProjectKeys::ScrHeigth, 128);
             const int b = ShowForm->Image2->height();
             if (ProgramFrame::areaOnBorder(ini, s, p, b, w, h))
                 LayoutCheck::fitAreasToBorder(ini, b, act, scr);

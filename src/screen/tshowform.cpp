@@ -310,9 +310,8 @@ void TShowForm::align(int command)
         if (j != a)
             others.append(rectOf(AreaSection(s, p, j)));
     const auto direction = AreaRules::Direction(command);
-    const int value =
-        AreaRules::align(direction, area, others, ini.readInteger(ScrSection(s), ProjectKeys::ScrWidth, 0),
-                         ini.readInteger(ScrSection(s), ProjectKeys::ScrHeigth, 0));
+    const QSize screen = screenWindowSize(ini, s);
+    const int value = AreaRules::align(direction, area, others, screen.width(), screen.height());
     const bool vertical = direction == AreaRules::Direction::Up || direction == AreaRules::Direction::Down;
     AreaImage *image = TreeVForm->findAreaImage(section);
     if (image)

@@ -186,8 +186,8 @@ bool SendProgramPicture(ProgramSender &sender, int s, int p, int /*a*/, int c)
     const IniFile &ini = *sender.ini();
     const QString act = ActSection(s, p);
     const QString path = ini.readString(act, ProjectKeys::LsPath, QString());
-    const int w = ini.readInteger(act, ProjectKeys::LsWidth, 0);
-    const int h = ini.readInteger(act, ProjectKeys::LsHeigth, 0);
+    const int w = borderExtent(ini, act, ProjectKeys::LsWidth);
+    const int h = borderExtent(ini, act, ProjectKeys::LsHeigth);
     // A border without pixels (no pattern chosen) sends four empty units and reads no picture.
     const bool empty = w <= 0 || h <= 0;
     const QString fail = sender.text(t.failKey, t.failDefault);

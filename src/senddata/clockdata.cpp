@@ -585,10 +585,10 @@ GlyphArea makeSensorArea(const SensorSettings &s)
     const int ch = m.height();
     const int cw = s.font.italic ? italicWidth(m, u"0"_s, u"0"_s, ch, 0.25) : m.width(u"0"_s);
     const QList<QImage> cellImages = cells(font, sensorCells(), cw, ch);
-    // The unit image is as wide as its text when that is wider than two cells, so no unit is cut.
-    const QString unit = sensorUnit(s);
-    const int unitWidth = std::max(2 * cw, m.width(unit));
-    const QImage unitImage = drawGlyphCell(font, unit, unitWidth, ch);
+    // The unit image is two cells wide whatever its text: the card reads the unit glyph at that
+    // width, so a wider text ("%RH" in 宋体) is cut at the right edge.
+    const int unitWidth = 2 * cw;
+    const QImage unitImage = drawGlyphCell(font, sensorUnit(s), unitWidth, ch);
 
     header[0] = char(s.correction1 & 0xFF);
     header[1] = char(s.correction2 & 0xFF);

@@ -160,10 +160,10 @@ QString areaParamText(const IniFile &ini, int s, int p, int a, int counter, cons
     const QString area = AreaSection(s, p, a);
     const int kind = areaKindCode(ini, area, now);
     return u"E"_s + num(qint64(p) - 1, ProgramIndex) + u'-' + num(counter, AreaCount) + u'-' +
-           num(ini.readInteger(area, ProjectKeys::Left, 0), AreaPlace) + u'-' +
-           num(ini.readInteger(area, ProjectKeys::Top, 0), AreaPlace) + u'-' +
-           num(ini.readInteger(area, ProjectKeys::With, 0), AreaPlace) + u'-' +
-           num(ini.readInteger(area, ProjectKeys::Heigth, 0), AreaPlace) + u'-' + num(kind) + u'-' +
+           num(areaPosition(ini, area, ProjectKeys::Left, 0), AreaPlace) + u'-' +
+           num(areaPosition(ini, area, ProjectKeys::Top, 0), AreaPlace) + u'-' +
+           num(areaExtent(ini, area, ProjectKeys::With, 0), AreaPlace) + u'-' +
+           num(areaExtent(ini, area, ProjectKeys::Heigth, 0), AreaPlace) + u'-' + num(kind) + u'-' +
            num(pictureCount(kind, SendImageDir(projectFolder, s, p, a)), PictureCount) + u',';
 }
 
@@ -172,10 +172,10 @@ QString borderParamText(const IniFile &ini, int s, int p, int lastArea, int coun
     const QString act = ActSection(s, p);
     const QString area = AreaSection(s, p, lastArea);
     return u"E"_s + num(qint64(p) - 1, ProgramIndex) + u'-' + num(counter, AreaCount) + u'-' +
-           num(ini.readInteger(area, ProjectKeys::Left, 0), AreaPlace) + u'-' +
-           num(ini.readInteger(area, ProjectKeys::Top, 0), AreaPlace) + u'-' +
-           num(ini.readInteger(act, ProjectKeys::LsWidth, 0), AreaPlace) + u'-' +
-           num(ini.readInteger(act, ProjectKeys::LsHeigth, 0), AreaPlace) + u"-0-1,"_s;
+           num(areaPosition(ini, area, ProjectKeys::Left, 0), AreaPlace) + u'-' +
+           num(areaPosition(ini, area, ProjectKeys::Top, 0), AreaPlace) + u'-' +
+           num(borderExtent(ini, act, ProjectKeys::LsWidth), AreaPlace) + u'-' +
+           num(borderExtent(ini, act, ProjectKeys::LsHeigth), AreaPlace) + u"-0-1,"_s;
 }
 
 QByteArray pagePlayHeader(int bolContinu, int scrWay, int cycleSpeed, int sleepTime, int cycleNum)

@@ -161,4 +161,21 @@ TEST(ProjectTree, DamagedCountersAndRectanglesReadAsTheFileHoldsThem)
         const IniFile ini(dir.write(u"r.ini"_s, QByteArray("[Scr1j1t1]\n") + r.keys));
         EXPECT_EQ(ProjectFile::areaRect(ini, u"Scr1j1t1"_s, 32, 32), r.rect) << r.keys;
     }
+
+    // Screen sizes within 8 .. 4096 with the reader's own default; border sizes within 0 .. 4096.
+    const struct {
+        const char *keys;
+        int width, height, borderWidth, borderHeight;
+    } sizes[] = {
+        {"", 512, 128, 0, 0},
+        {"ScrWidth=2147483647\nScrHeigth=-2147483648\nlswidth=2147483647\nlsheigth=-2147483648\n", 4096, 8, 4096, 0},
+        {"ScrWidth=100000\nScrHeigth=3\nlswidth=16\nlsheigth=2\n", 4096, 8, 16, 2},
+    };
+    for (const auto &z : sizes) {
+        const IniFile ini(dir.write(u"z.ini"_s, QByteArray("[Scr1]\n") + z.keys + "[Scr1j1]\n" + z.keys));
+        EXPECT_EQ(ProjectFile::screenExtent(ini, 1, ProjectKeys::ScrWidth, 512), z.width) << z.keys;
+        EXPECT_EQ(ProjectFile::screenExtent(ini, 1, ProjectKeys::ScrHeigth, 128), z.height) << z.keys;
+        EXPECT_EQ(ProjectFile::borderExtent(ini, u"Scr1j1"_s, ProjectKeys::LsWidth), z.borderWidth) << z.keys;
+        EXPECT_EQ(ProjectFile::borderExtent(ini, u"Scr1j1"_s, ProjectKeys::LsHeigth), z.borderHeight) << z.keys;
+    }
 }

@@ -314,14 +314,42 @@ TEST(ClockDataStructure, CountdownStripAndSensorUnit)
             }
         }
     }
-    // "%RH" is not cut: the unit image is as wide as the text when that is wider than 2 cells.
-    const Keys keys(u"with=60\nheigth=20\n"_s, 10);
-    const SensorSettings s = readSensorSettings(keys.ini(), Keys::section(), SensorKind::Humidity, {});
-    const GlyphArea area = makeSensorArea(s);
-    const int cw = width(s.font, u"0"_s);
-    EXPECT_EQ(get16(area.head, 13), std::max(2 * cw, width(s.font, u"%RH"_s)));
-    EXPECT_EQ(area.pictures[1].width(), get16(area.head, 13));
-    EXPECT_EQ(area.pictures.size(), 14);
+    // The unit image is two cells wide whatever its text: "%RH" in 宋体 is wider and is cut at the
+    // right edge, not squeezed; a narrower unit leaves the rest black.
+    struct SensorCase {
+        int type;
+        SensorKind kind;
+        QString font;
+        QString unit;
+    };
+    const SensorCase sensors[] = {
+        {10, SensorKind::Humidity, u""_s, u"%RH"_s},
+        {10, SensorKind::Humidity, u"font=11/宋体/0/5/2/0/0/1/0\n"_s, u"%RH"_s}, // italic cells
+        {9, SensorKind::Temperature, u""_s, u"度"_s},
+        {9, SensorKind::Temperature, u"font=14/宋体/0/5/2/0/1/0/0\n"_s, u"℃"_s}, // bold
+        {12, SensorKind::Noise, u""_s, u"dB"_s},
+    };
+    for (const SensorCase &c : sensors) {
+        SCOPED_TRACE(c.unit.toStdString() + " " + c.font.toStdString());
+        const Keys keys(u"with=60\nheigth=20\n"_s + c.font, c.type);
+        const SensorSettings s = readSensorSettings(keys.ini(), Keys::section(), c.kind, u"噪声"_s);
+        ASSERT_EQ(sensorUnit(s), c.unit);
+        const GlyphArea area = makeSensorArea(s);
+        const int cw = get16(area.head, 5);
+        const int ch = get16(area.head, 7);
+        EXPECT_EQ(get16(area.head, 13), 2 * cw);
+        EXPECT_EQ(get16(area.head, 15), ch);
+        ASSERT_EQ(area.pictures.size(), 14);
+        EXPECT_EQ(area.pictures[1].size(), QSize(2 * cw, ch));
+        const int textWidth = width(s.font, c.unit);
+        if (c.unit == u"%RH"_s)
+            EXPECT_GT(textWidth, 2 * cw); // so the cut is what is checked here
+        const QImage whole = drawGlyphCell(s.font.spec(), c.unit, std::max(textWidth, 2 * cw), ch);
+        EXPECT_EQ(area.pictures[1], whole.copy(0, 0, 2 * cw, ch));
+        const FakeCardPrograms::ClockArea got =
+            FakeCardPrograms::decodeClockArea(c.type, area.data({32, 1}), 60, 20, 1);
+        EXPECT_TRUE(got.exact);
+    }
 }
 
 // The dial's pictures: face first, then hour, minute and second hands, each hand turned by 6

@@ -2,6 +2,7 @@
 // and the serial line, the card's misbehaviours, group runs and the USB-disk recording.
 #include "app/startup.h"
 #include "model/openproject.h"
+#include "model/projectfile.h"
 #include "shell/languageinuse.h"
 #include "senddata/sendstate.h"
 #include "link/sendtoallstate.h"
@@ -18,6 +19,7 @@
 #include "platform/gbk.h"
 #include "platform/linktiming.h"
 #include "platform/serialport.h"
+#include "screen/areaimage.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
 #include "scriptedprompts.h"
@@ -810,6 +812,86 @@ TEST_F(SendWindows, SendClosesAnotherScreensPortFirst)
         EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
         EXPECT_FALSE(WriteAndSendForm->CommOpen());
         EXPECT_TRUE(other.received.isEmpty());
+    }
+}
+
+// Extreme numbers of a damaged project open, show and send without an overflow (the test build
+// stops at any): every area is selected, so its frame and image are drawn, then the screen is
+// sent. An area outside the screen once its size is read within 4096 is refused by the layout
+// check; a dial's hand widths and a clock's time difference are held to what the frames offer, and
+// a damaged border size to what a screen can be.
+TEST_F(SendWindows, DamagedExtremesOpenShowAndSendWithoutOverflow)
+{
+    struct Case {
+        const char *name;
+        QString area;    // keys of area 1 of program 1
+        QString program; // more keys of program 1
+        const char16_t *refusal;
+        std::function<void(const FakeCardPrograms::Area &)> check;
+    };
+    const auto shift = [](const char *bytes) {
+        return [want = QByteArray::fromHex(bytes)](const FakeCardPrograms::Area &a) {
+            EXPECT_EQ(a.bytes().left(4).toHex(), want.toHex());
+        };
+    };
+    const Case cases[] = {
+        {"a text area 2147483647 wide",
+         u"type=2\nwith=2147483647\nheigth=16\nNnum=1\n[Scr1j1t1n1]\ntype=2\ndir=t.rtf\n"_s, {}, u"区域1超出屏体", {}},
+        {"an area at the integer limit", u"type=5\ntop=2147483647\nheigth=999999\ndir=t.rtf\n"_s, {},
+         u"区域1超出屏体", {}},
+        {"an area of 100000 x 100000", u"type=5\nleft=-2147483648\nwith=100000\nheigth=100000\ndir=t.rtf\n"_s, {},
+         u"区域1超出屏体", {}},
+        {"dial hand widths and time difference at the integer limits",
+         u"type=7\nwith=64\nheigth=64\nplatestype=0/0/0/1/0/0/0/0/2147483647/-2147483648/2147483647\n"
+         u"timedifference=1/2147483647/-2147483648/2147483647\n"_s,
+         {}, nullptr,
+         [](const FakeCardPrograms::Area &a) {
+             EXPECT_EQ(a.bytes().left(4).toHex(), QByteArray("0118003c"));
+             const ClockData::DialSettings d =
+                 ClockData::readDialSettings(*openProject().ProjectIni, u"Scr1j1t1"_s);
+             EXPECT_EQ(d.hourMarkSize, 10);
+             EXPECT_EQ(d.hourHandWidth, 0);
+             EXPECT_EQ(d.minuteHandWidth, 100);
+             const ClockData::PackParams pack = ClockData::packParamsOf(*openProject().ProjectIni, 1);
+             QByteArray want = ClockData::dialFaceUnit(d, ClockData::DrawClockDial(d), pack);
+             for (int n = 1; n <= 180; ++n)
+                 want += ClockData::handUnit(ClockData::DrawClockHands(d, n), pack);
+             EXPECT_EQ(a.bytes(), want);
+         }},
+        {"a time area shifted 2147483647 hours",
+         u"type=6\nwith=128\nheigth=32\ntimedifference=0/2147483647/-1/99999\n"_s, {}, nullptr, shift("0018003c")},
+        {"a lunar area shifted by the integer limits",
+         u"type=13\nwith=128\nheigth=32\ntimedifference=1/-2147483648/2147483647/-7\n"_s, {}, nullptr,
+         shift("01003c00")},
+        {"a border of damaged size", u"type=5\nleft=8\ntop=8\nwith=64\nheigth=16\ndir=t.rtf\n"_s,
+         u"display=1\nlswidth=2147483647\nlsheigth=-2147483648\n"_s, nullptr, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts prompts;
+        FakeCard card;
+        FakeCardPrograms store(card);
+        ASSERT_TRUE(card.listenUdp());
+        const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) +
+                                        u"[Scr1j1]\nname=A\nDnum=1\n"_s + c.program + u"[Scr1j1t1]\n"_s + c.area,
+                                    {0, 0, 0});
+        writeFile(folder, u"t.rtf"_s, rtf(u"T"_s).toLatin1());
+        ASSERT_NE(TreeVForm->findAreaImage(u"Scr1j1t1"_s), nullptr);
+        EXPECT_LE(TreeVForm->findAreaImage(u"Scr1j1t1"_s)->width(), ProjectFile::MaxPixels);
+        if (c.refusal)
+            prompts.expect(QString::fromUtf16(c.refusal));
+        MainForm->NSendScrDataClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_TRUE(store.faults.isEmpty()) << store.faults.join(u'\n').toStdString();
+        if (c.refusal) {
+            EXPECT_TRUE(store.programs.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+        ASSERT_TRUE(store.programs.contains(0));
+        EXPECT_TRUE(store.programs.value(0).saved);
+        if (c.check)
+            c.check(store.programs.value(0).areas.value(0));
     }
 }
 

@@ -206,6 +206,7 @@ FakeCardPrograms::ClockArea FakeCardPrograms::decodeClockArea(int type, const QB
 {
     ClockArea out;
     PictureReader r{bytes, colorMode};
+    bool unitSizeWrong = false;
     const auto cells = [&](int count, int w, int h) {
         for (int i = 0; i < count; ++i)
             out.pictures.append(r.picture(w, h));
@@ -249,10 +250,14 @@ FakeCardPrograms::ClockArea FakeCardPrograms::decodeClockArea(int type, const QB
     case 9:
     case 10:
     case 12: {
+        // The card reads the unit glyph two cells wide, whatever width the header gives it.
         out.head = r.take(22);
+        const int cw = get16(out.head, 4);
+        const int ch = get16(out.head, 6);
+        unitSizeWrong = get16(out.head, 12) != 2 * cw || get16(out.head, 14) != ch;
         out.pictures.append(r.picture(width, height));
-        out.pictures.append(r.picture(get16(out.head, 12), get16(out.head, 14)));
-        cells(12, get16(out.head, 4), get16(out.head, 6));
+        out.pictures.append(r.picture(2 * cw, ch));
+        cells(12, cw, ch);
         break;
     }
     case 13: {
@@ -271,7 +276,7 @@ FakeCardPrograms::ClockArea FakeCardPrograms::decodeClockArea(int type, const QB
     default:
         return out;
     }
-    out.exact = !r.shortOfBytes && r.at == bytes.size();
+    out.exact = !r.shortOfBytes && !unitSizeWrong && r.at == bytes.size();
     return out;
 }
 

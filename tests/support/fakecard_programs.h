@@ -63,7 +63,8 @@ public:
     // headers in them: the bytes in front of the pictures (the time shift and the header; for a
     // dial the face's header), every picture decoded in data order, and for a dial the box of
     // each picture in the area (the face first). `exact` is false when the bytes end early or
-    // hold more than the headers announce.
+    // hold more than the headers announce, or when a sensor header gives its unit picture
+    // another size than the two cells the card reads.
     struct ClockArea {
         QByteArray head;
         QList<QImage> pictures;

@@ -266,13 +266,14 @@ PlateAreaSettings plateSettings(const PlateFrame &f, bool *ok)
     s.showMinuteMarks = f.showMinuteMarks;
     s.minuteMarkColor = colorOf(f.minuteMarkColor);
     s.hourMarkColor = colorOf(f.hourMarkColor);
-    s.hourMarkSize = number(f.hourMarkSize);
+    // Drawn as the card data draws them: sizes and the difference held to what the frame offers.
+    s.hourMarkSize = std::clamp(number(f.hourMarkSize), 0, MaxDialSize);
     s.hourHandColor = colorOf(f.hourHandColor);
-    s.hourHandHalfWidth = number(f.hourHandWidth) * 10;
+    s.hourHandHalfWidth = std::clamp(number(f.hourHandWidth), 0, MaxDialSize) * 10;
     s.minuteHandColor = colorOf(f.minuteHandColor);
-    s.minuteHandHalfWidth = number(f.minuteHandWidth) * 10;
+    s.minuteHandHalfWidth = std::clamp(number(f.minuteHandWidth), 0, MaxDialSize) * 10;
     s.secondHandColor = colorOf(f.secondHandColor);
-    s.diff = {f.diffSign, number(f.diffHours), number(f.diffMinutes), number(f.diffSeconds)};
+    s.diff = heldTimeDifference({f.diffSign, number(f.diffHours), number(f.diffMinutes), number(f.diffSeconds)});
     if (ok)
         *ok = number.ok();
     return s;

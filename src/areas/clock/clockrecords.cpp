@@ -1,5 +1,6 @@
 #include "areas/clock/clockrecords.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -109,10 +110,18 @@ WinColor colorOf(int index)
     return index >= 0 && index < 6 ? table[index] : table[0];
 }
 
+TimeDifference heldTimeDifference(TimeDifference d)
+{
+    d.hours = std::clamp(d.hours, 0, MaxShiftHours);
+    d.minutes = std::clamp(d.minutes, 0, MaxShiftMinutes);
+    d.seconds = std::clamp(d.seconds, 0, MaxShiftSeconds);
+    return d;
+}
+
 TimeDifference readTimeDifference(const QString &record, const QString &def)
 {
     const Fields f(record, def, 4);
-    return {f.number(1), f.number(2), f.number(3), f.number(4)};
+    return heldTimeDifference({f.number(1), f.number(2), f.number(3), f.number(4)});
 }
 
 QString writeTimeDifference(const TimeDifference &d)
@@ -249,9 +258,9 @@ DialStyle readDialStyle(const QString &record, const QString &def)
     r.minuteHandColor = chars.digit(7);
     r.secondHandColor = chars.digit(8);
     const Fields tail(record.mid(16), def.mid(16), 3);
-    r.hourMarkSize = tail.number(1);
-    r.hourHandWidth = tail.number(2);
-    r.minuteHandWidth = tail.number(3);
+    r.hourMarkSize = std::clamp(tail.number(1), 0, MaxDialSize);
+    r.hourHandWidth = std::clamp(tail.number(2), 0, MaxDialSize);
+    r.minuteHandWidth = std::clamp(tail.number(3), 0, MaxDialSize);
     return r;
 }
 

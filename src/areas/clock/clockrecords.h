@@ -27,6 +27,13 @@ struct TimeDifference {
     bool plus() const { return sign != 0; }
     bool operator==(const TimeDifference &) const = default;
 };
+// What the frames offer and the card's one-byte fields are meant to hold: hours 0 to 24,
+// minutes and seconds 0 to 60. A read difference is held to them, so that a damaged 2147483647
+// hours neither overflows the dial's arithmetic nor reaches the card as 255.
+constexpr int MaxShiftHours = 24;
+constexpr int MaxShiftMinutes = 60;
+constexpr int MaxShiftSeconds = 60;
+TimeDifference heldTimeDifference(TimeDifference d);
 TimeDifference readTimeDifference(const QString &record, const QString &def = QStringLiteral("0/0/0/0"));
 QString writeTimeDifference(const TimeDifference &d);
 
@@ -126,6 +133,9 @@ struct DialStyle {
     int hourHandWidth = 5;
     int minuteHandWidth = 2;
 };
+// The dial frame offers 0 to 10 for the hour-mark size and the two hand widths; a read style is
+// held to that, so that a damaged width never overflows the hand's geometry.
+constexpr int MaxDialSize = 10;
 DialStyle readDialStyle(const QString &record, const QString &def);
 QString writeDialStyle(const DialStyle &r);
 

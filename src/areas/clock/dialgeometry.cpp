@@ -60,8 +60,9 @@ Hand rotated(Hand hand, int angle)
 
 HandAngles handAngles(const QTime &time, const ClockRecords::TimeDifference &diff)
 {
-    const int sign = diff.plus() ? 1 : -1;
-    const int dh = sign * diff.hours, dm = sign * diff.minutes, ds = sign * diff.seconds;
+    const ClockRecords::TimeDifference held = ClockRecords::heldTimeDifference(diff);
+    const int sign = held.plus() ? 1 : -1;
+    const int dh = sign * held.hours, dm = sign * held.minutes, ds = sign * held.seconds;
     HandAngles a;
     a.hour = ((time.hour() + dh) * 30) % 360 + (time.minute() + dm) / 2;
     a.minute = (time.minute() + dm) * 6;

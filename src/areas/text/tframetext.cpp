@@ -249,9 +249,9 @@ void TFrameText::openPage(int k)
                 throw UserError(u"Cannot create file \""_s + QDir::toNativeSeparators(file) + u"\""_s);
             DrawPage(area->section, file, k);
         } else if (type == TablePage && TableForm) {
-            if (RenderedFrames::fileExists(file))
-                TableForm->loadTableFile(file);
-            else
+            // A file the grid refuses opens as a page without a file: the grid keeps nothing
+            // of the table opened before, which a save would write over this page's file.
+            if (!RenderedFrames::fileExists(file) || !TableForm->loadTableFile(file))
                 TableForm->resetTable();
             runModal(TableForm);
         }

@@ -2,6 +2,7 @@
 // count and the records as stored.
 
 #include "areas/clock/clockrecords.h"
+#include "areas/clock/dialgeometry.h"
 #include "areas/clock/clocktime.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,32 @@ TEST(ClockRecords, DamagedRecordsLoadFieldByFieldFromTheDefault)
     EXPECT_EQ(st.minuteHandWidth, 2);
     const TimeDifference d = readTimeDifference(u"1//abc"_s);
     EXPECT_EQ(d, (TimeDifference{1, 0, 0, 0}));
+    // Numbers at the integer limits are held to what the frames offer: a dial's sizes 0 .. 10, a
+    // time difference's hours 0 .. 24, minutes and seconds 0 .. 60.
+    const struct {
+        QString record;
+        TimeDifference want;
+    } shifts[] = {
+        {u"1/2147483647/2147483647/2147483647"_s, {1, 24, 60, 60}},
+        {u"0/-2147483648/-1/-2147483648"_s, {0, 0, 0, 0}},
+        {u"1/24/60/60"_s, {1, 24, 60, 60}},
+        {u"1/25/61/99999"_s, {1, 24, 60, 60}},
+    };
+    for (const auto &c : shifts)
+        EXPECT_EQ(readTimeDifference(c.record), c.want) << c.record.toStdString();
+    const DialStyle huge = readDialStyle(u"0/0/0/1/0/0/0/0/2147483647/-2147483648/11"_s, u"0/0/0/1/0/0/0/0/3/5/2"_s);
+    EXPECT_EQ(huge.hourMarkSize, 10);
+    EXPECT_EQ(huge.hourHandWidth, 0);
+    EXPECT_EQ(huge.minuteHandWidth, 10);
+    // The hands' angles take the held difference: 2147483647 hours turn the hour hand as 24 do.
+    const QTime t(10, 20, 30);
+    const Dial::HandAngles held = Dial::handAngles(t, {1, 24, 60, 60});
+    const Dial::HandAngles extreme = Dial::handAngles(t, {1, 2147483647, 2147483647, 2147483647});
+    EXPECT_EQ(extreme.hour, held.hour);
+    EXPECT_EQ(extreme.minute, held.minute);
+    EXPECT_EQ(extreme.second, held.second);
+    const Dial::HandAngles minus = Dial::handAngles(t, {0, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1});
+    EXPECT_EQ(minus.hour, Dial::handAngles(t, {0, 0, 0, 0}).hour);
     EXPECT_EQ(colorOf(5), 0xFFFF00u);
     EXPECT_EQ(colorOf(9), 0x0000FFu);
 }

@@ -496,6 +496,64 @@ TEST_F(TextEditors, TableEditorFormatsSavesAndAsksAndTheTitleDialogWritesItsKeys
     EXPECT_EQ(TableForm->grid()->table().write(), grid);
 }
 
+TEST_F(TextEditors, TablePageWhoseFileIsRefusedOpensBlankAndNeverTakesAnotherPagesTable)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButTable"_s);
+    click(frame(), u"ToolButTable"_s);
+    ASSERT_EQ(pages()->topLevelItemCount(), 2);
+    const QString first = PageList::pageFilePath(ini(), dir.file(u"p"_s), u"Scr1j1t1"_s, 1);
+    const QString second = PageList::pageFilePath(ini(), dir.file(u"p"_s), u"Scr1j1t1"_s, 2);
+    ASSERT_NE(first, second);
+
+    // The first page gets a table with a text in it.
+    pages()->setCurrentItem(pages()->topLevelItem(0));
+    modal = [this](QDialog *) {
+        TableGridModel *model = TableForm->grid();
+        model->setData(model->index(1, 1), u"甲"_s, Qt::EditRole);
+        prompts.expect(u"表格已修改是否保存？"_s, PromptAnswer::Yes);
+    };
+    frame()->TreeVTextDblClick();
+    const QByteArray firstBytes = readBytes(first);
+    ASSERT_TRUE(firstBytes.contains(Gbk::encode(u"甲"_s)));
+
+    // The second page's file is damaged: the refusal is shown, the grid is blank, and closing
+    // without an edit leaves the damaged file as it was.
+    const QByteArray damaged("Discovery? no");
+    {
+        QFile f(second);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+    }
+    pages()->setCurrentItem(pages()->topLevelItem(1));
+    QByteArray shown;
+    modal = [&](QDialog *) {
+        shown = TableForm->grid()->table().write();
+        EXPECT_FALSE(TableForm->modified());
+    };
+    prompts.expect(u"该文件不是一个合法的报表文件。"_s);
+    frame()->TreeVTextDblClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(shown, TableFile::blank(5, 5).write());
+    EXPECT_FALSE(shown.contains(Gbk::encode(u"甲"_s)));
+    EXPECT_EQ(readBytes(second), damaged);
+
+    // An edit saved there writes the new table to the second page's file, nothing of the first.
+    modal = [this](QDialog *) {
+        TableGridModel *model = TableForm->grid();
+        model->setData(model->index(2, 2), u"乙"_s, Qt::EditRole);
+        prompts.expect(u"表格已修改是否保存？"_s, PromptAnswer::Yes);
+    };
+    prompts.expect(u"该文件不是一个合法的报表文件。"_s);
+    frame()->TreeVTextDblClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    TableFile saved;
+    ASSERT_EQ(saved.load(second), TableFile::Status::Ok);
+    EXPECT_EQ(Gbk::decode(saved.cell(2, 2).foreText), u"乙"_s);
+    EXPECT_TRUE(saved.cell(1, 1).foreText.isEmpty());
+    EXPECT_EQ(readBytes(first), firstBytes);
+}
+
 TEST_F(TextEditors, CorpusTablesOpenAndSaveUnchanged)
 {
     QDirIterator it(QStringLiteral(QUOR_TABLE_CORPUS), QDir::Files);
