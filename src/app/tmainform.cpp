@@ -26,6 +26,7 @@
 #include "screen/tshowform.h"
 #include "senddata/screensender.h"
 #include "settings/tscrsettingform.h"
+#include "tools/tusb.h"
 #include "wizard/tform5.h"
 
 #include <QAbstractItemView>
@@ -757,8 +758,13 @@ void TMainForm::NPreviewClick()
 // Commands whose work comes with later parts of the program.
 
 void TMainForm::ToolButton1Click() {}
-void TMainForm::ToolButton2Click() {}
-void TMainForm::U1Click() {}
+void TMainForm::ToolButton2Click() { U1Click(); }
+void TMainForm::U1Click()
+{
+    // The USB-disk export sends like the other sending commands: never during a preview.
+    if (USB && !PreviewControl::running())
+        USB->exec();
+}
 void TMainForm::UpdateMacClick() {}
 void TMainForm::NOpenCloseScrClick() {}
 void TMainForm::NLockScrClick() {}
