@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <exception>
 
@@ -110,6 +111,20 @@ void TUSB::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TUSB::closeEvent(QCloseEvent *event)
+{
+    if (m_exporting)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void TUSB::reject()
+{
+    if (!m_exporting)
+        QDialog::reject();
 }
 
 void TUSB::FormShow()
@@ -275,6 +290,7 @@ bool TUSB::ExportPrograms(int s)
         host()->EnableForms();
         return false;
     }
+    host()->EnableForms();
     return true;
 }
 

@@ -60,6 +60,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The window stays while an export runs: closing it would end the recording half way.
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 
 private:
     // The steps of the export that build their own requests.

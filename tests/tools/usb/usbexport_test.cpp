@@ -160,6 +160,14 @@ protected:
         qputenv(RemovableDisks::EnvironmentVariable, disk.toLocal8Bit());
         sendState().UsbExporting = false;
         USB->UsbDrive.clear();
+        // The window keeps its options between shows: back to the form's own.
+        control<QSlider>(u"TrackBar1")->setValue(15);
+        for (const char16_t *box : {u"CheckBox1", u"CheckBox2", u"CheckBCloseOpenScr"})
+            control<QCheckBox>(box)->setChecked(false);
+        control<QRadioButton>(u"RadioBOnlyOne")->setChecked(true);
+        for (const char16_t *day : {u"CheckBWeek1", u"CheckBWeek2", u"CheckBWeek3", u"CheckBWeek4", u"CheckBWeek5",
+                                    u"CheckBWeek6", u"CheckBWeek7"})
+            control<QCheckBox>(day)->setChecked(true);
     }
     void TearDown() override
     {
