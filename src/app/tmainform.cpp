@@ -765,14 +765,7 @@ void TMainForm::U1Click()
     if (USB && !PreviewControl::running())
         USB->exec();
 }
-void TMainForm::UpdateMacClick() {}
-void TMainForm::NOpenCloseScrClick() {}
-void TMainForm::NLockScrClick() {}
 void TMainForm::NSenOneScrToAllClick() {}
 void TMainForm::NSenOneScrToAllCommClick() {}
-void TMainForm::NAdjustTimeClick() {}
-void TMainForm::NAdjustBrightClick() {}
-void TMainForm::MAC1Click() {}
-void TMainForm::NOpenScrClick() {}
 void TMainForm::N19Click() {}
 void TMainForm::NGroupSentClick() {}

@@ -173,26 +173,26 @@ public slots:
     void Button4Click();             // the hidden button: the title frame's text-change handler
     void U1Click();                  // USB-disk export window
     void NSetCardInfoClick();        // card configuration program, when it is placed beside the program
-    void UpdateMacClick();           // MAC address dialog (not built)
+    void UpdateMacClick();           // MAC address dialog
     void NSettingScrClick();         // screen settings on their first page
     void NSetCardClick();            // screen settings on the link page
     void NOpenCommClick();           // open the serial port of the selected screen
     void NCloseCommClick();          // close the serial port of the selected screen
     void NAskTypeClick();            // card model query
     void NReadCardInfoClick();       // card information
-    void NOpenCloseScrClick();       // timed on/off dialog (not built)
-    void NLockScrClick();            // screen lock dialog (not built)
+    void NOpenCloseScrClick();       // timed on/off dialog
+    void NLockScrClick();            // screen lock dialog
     void NMakeDataClick();           // data-making window
     void NSendScrDataClick();        // send the current screen
     void NSendAllDataClick();        // send the listed screens
     void NSenOneScrToAllClick();     // one screen to many controllers over the network (not built)
     void NSenOneScrToAllCommClick(); // one screen to many card addresses over serial (not built)
     void N5Click();                  // clock setting of all screens
-    void NAdjustTimeClick();         // clock dialog (not built)
-    void NAdjustBrightClick();       // brightness dialog (not built)
+    void NAdjustTimeClick();         // clock dialog
+    void NAdjustBrightClick();       // brightness dialog
     void N9Click();                  // model query of the selected screen
-    void MAC1Click();                // MAC address dialog (not built)
-    void NOpenScrClick();            // screen on/off dialog (not built)
+    void MAC1Click();                // MAC address dialog
+    void NOpenScrClick();            // screen on/off dialog
     void NCloseScrClick();           // turn the selected screen off
     void N19Click();                 // edit the screen groups (not built)
     void NGroupSentClick();          // send to a group (not built)

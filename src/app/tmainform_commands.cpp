@@ -4,9 +4,13 @@
 #include "app/mainlinkshell.h"
 #include "app/startup.h"
 #include "app/tmainform.h"
-#include "link/screencommand.h"
 #include "link/twriteandsendform.h"
 #include "platform/prompts.h"
+#include "tools/tadjustbrightform.h"
+#include "tools/tadjustdatetimeform.h"
+#include "tools/tform_mac.h"
+#include "tools/tlockscrform.h"
+#include "tools/topenandclosescrform.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,9 +27,10 @@ void TMainForm::runScreenCommand(int screen, const std::function<void()> &reques
 {
     if (!openProject().ProjectIni || !WriteAndSendForm)
         return;
-    const auto outcome = ScreenCommand::run(WriteAndSendForm->link(), *openProject().ProjectIni, screen, request);
-    if (outcome == ScreenCommand::Outcome::AddressMissing)
-        Prompts::message(this, languageTexts().Prompt_IP_Port_Format_Error, windowTitle(), PromptIcon::Information);
+    if (!WriteAndSendForm->PrepareScreenLink(screen, this))
+        return;
+    request();
+    WriteAndSendForm->ReleaseScreenLink(screen);
 }
 
 bool TMainForm::requireSelectedScreen()
@@ -74,4 +79,48 @@ void TMainForm::NCloseCommClick()
     const int s = selectedScreen();
     if (s > 0 && WriteAndSendForm && WriteAndSendForm->CommOpen())
         WriteAndSendForm->CloseCommPort(s);
+}
+
+// The controller tool dialogs, each modal over the main window.
+
+void TMainForm::NAdjustBrightClick()
+{
+    setStatusText(2, QString());
+    if (AdjustBrightForm)
+        AdjustBrightForm->exec();
+}
+
+void TMainForm::NAdjustTimeClick()
+{
+    setStatusText(2, QString());
+    if (AdjustDateTimeForm)
+        AdjustDateTimeForm->exec();
+}
+
+void TMainForm::NOpenScrClick()
+{
+    if (OpenAndCloseScrForm)
+        OpenAndCloseScrForm->exec();
+}
+
+void TMainForm::NOpenCloseScrClick()
+{
+    NOpenScrClick();
+}
+
+void TMainForm::NLockScrClick()
+{
+    if (LockScrForm)
+        LockScrForm->exec();
+}
+
+void TMainForm::UpdateMacClick()
+{
+    if (Form_Mac)
+        Form_Mac->exec();
+}
+
+void TMainForm::MAC1Click()
+{
+    UpdateMacClick();
 }

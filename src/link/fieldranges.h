@@ -65,4 +65,9 @@ inline constexpr FieldRange Byte{0, 255};       // one byte: speeds, the animati
 inline constexpr FieldRange Word{0, 65535};     // two bytes: repeat counts, the animation's delay
 inline constexpr FieldRange StayTime{0, 1310};  // "SleepTime", as stored: sent x 50 in two bytes
 
+// ---- Controller settings texts (commands 20 and 12)
+inline constexpr FieldRange BrightLevel{0, 15}; // "l0,L": the manual level
+inline constexpr FieldRange AutoBright{0, 6};   // "l1,L": the light sensor's offset, 3 the middle
+inline constexpr FieldRange LockDays{0, 366};   // "T1-": days of use before the card locks
+
 } // namespace FieldRanges

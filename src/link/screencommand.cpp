@@ -7,7 +7,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace ScreenCommand {
 
-Outcome openLink(ControllerLink &link, const IniFile &project, int screen)
+Outcome PrepareScreenLink(ControllerLink &link, const IniFile &project, int screen)
 {
     // Started from a handler while another request waits: touch nothing (no status text, no
     // port closed, the UDP link left on for the request that waits).
@@ -32,15 +32,21 @@ Outcome openLink(ControllerLink &link, const IniFile &project, int screen)
     return Outcome::Done;
 }
 
-Outcome run(ControllerLink &link, const IniFile &project, int screen, const std::function<void()> &request)
+void ReleaseScreenLink(ControllerLink &link, int screen)
 {
-    if (const Outcome ready = openLink(link, project, screen); ready != Outcome::Done)
-        return ready;
-    request();
+    if (link.busy())
+        return;
     link.deactivateUdp();
-    // A port left open by an earlier command is closed too, also for a network screen.
     if (link.CommOpen)
         link.CloseCommPort(screen);
+}
+
+Outcome run(ControllerLink &link, const IniFile &project, int screen, const std::function<void()> &request)
+{
+    if (const Outcome ready = PrepareScreenLink(link, project, screen); ready != Outcome::Done)
+        return ready;
+    request();
+    ReleaseScreenLink(link, screen);
     return Outcome::Done;
 }
 

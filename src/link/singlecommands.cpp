@@ -124,6 +124,29 @@ int SingleCommands::readLevel(int screen, const QString &data)
     return LetteredItems::leadingNumber(comma < 0 ? QStringView(first) : QStringView(first).left(comma));
 }
 
+std::optional<int> SingleCommands::readLevelAnswer(int screen, const QString &data)
+{
+    const ControllerLink::Reply reply = m_link.request(data, screen, CmdReadControl);
+    if (!reply.answered(replyCode(CmdReadControl)))
+        return std::nullopt;
+    const QStringView text(reply.text);
+    const qsizetype comma = text.indexOf(u',');
+    const QStringView first = comma < 0 ? text : text.left(comma);
+    if (first.size() < 2)
+        return std::nullopt;
+    return LetteredItems::toInt(first.mid(1));
+}
+
+std::optional<int> SingleCommands::ReadLevelSmallLAnswer(int screen)
+{
+    return readLevelAnswer(screen, u"l,"_s);
+}
+
+std::optional<int> SingleCommands::ReadLevelBigLAnswer(int screen)
+{
+    return readLevelAnswer(screen, u"L,"_s);
+}
+
 int SingleCommands::ReadLevelSmallL(int screen)
 {
     return readLevel(screen, u"l,"_s);

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <optional>
 
 class ControllerLink;
 
@@ -30,6 +31,10 @@ public:
     bool ChangeLockPassword(int screen, const QString &oldPassword, const QString &newPassword);
     int ReadLevelSmallL(int screen);
     int ReadLevelBigL(int screen);
+    // The same reads told apart from silence: nullopt when no complete reply came or its first
+    // item holds no whole number after its letter; the value keeps its sign ("L-1," gives -1).
+    std::optional<int> ReadLevelSmallLAnswer(int screen);
+    std::optional<int> ReadLevelBigLAnswer(int screen);
     // True when a complete reply with code 5021 came; the schedule is then in ReplyText.
     bool ReadOnOffSchedule(int screen);
 
@@ -48,6 +53,7 @@ private:
     };
     bool change(int screen, const QString &data, int command, const Texts *texts);
     int readLevel(int screen, const QString &data);
+    std::optional<int> readLevelAnswer(int screen, const QString &data);
     void status(const char16_t *key, const char16_t *def, int squares = 0);
 
     ControllerLink &m_link;

@@ -4,6 +4,7 @@
 #include "link/cardinfo.h"
 #include "link/cardmodelquery.h"
 #include "link/linkshell.h"
+#include "link/screencommand.h"
 #include "link/screenparams.h"
 #include "link/singlecommands.h"
 #include "platform/linktiming.h"
@@ -130,6 +131,24 @@ void TWriteAndSendForm::unlockParamControls()
 void TWriteAndSendForm::showUdpError(const QString &text)
 {
     Prompts::error(parentWidget(), text);
+}
+
+bool TWriteAndSendForm::PrepareScreenLink(int screen, QWidget *parent)
+{
+    IniFile *ini = projectIni();
+    if (!ini || screen <= 0)
+        return false;
+    const ScreenCommand::Outcome outcome = ScreenCommand::PrepareScreenLink(*m_link, *ini, screen);
+    if (outcome == ScreenCommand::Outcome::AddressMissing)
+        Prompts::message(parent ? parent : parentWidget(),
+                         languageText(u"Prompt_IP_Port_Format_Error"_s, u"IP或者端口错误"_s),
+                         m_shell ? m_shell->caption() : QString(), PromptIcon::Information);
+    return outcome == ScreenCommand::Outcome::Done;
+}
+
+void TWriteAndSendForm::ReleaseScreenLink(int screen)
+{
+    ScreenCommand::ReleaseScreenLink(*m_link, screen);
 }
 
 void TWriteAndSendForm::information(const QString &text)
@@ -328,23 +347,24 @@ void TWriteAndSendForm::ReadMac(int screen)
     }
 }
 
-void TWriteAndSendForm::WriteMac(int screen)
+bool TWriteAndSendForm::WriteMac(int screen)
 {
     const QString digits = Form_Mac ? Form_Mac->MacDigits : QString();
     const CardQueries::MacWrite result = CardQueries(*m_link).WriteMac(screen, digits);
     const QString fail = languageText(u"Update_Mac_File"_s, u"修改MAC地址失败！"_s);
     if (result == CardQueries::MacWrite::FailedBeforeSave) {
         information(fail);
-        return;
+        return false;
     }
     if (auto *bar = control<QProgressBar>(ScrSettingForm, u"ProgressBar1"_s)) {
         bar->setValue(bar->maximum());
         bar->setValue(0);
     }
+    const bool written = result == CardQueries::MacWrite::Written;
     if (ScrSettingForm && ScrSettingForm->NetSettingsOpen)
-        return;
-    information(result == CardQueries::MacWrite::Written ? languageText(u"Update_Mac_Succ"_s, u"修改MAC地址成功！"_s)
-                                                         : fail);
+        return written;
+    information(written ? languageText(u"Update_Mac_Succ"_s, u"修改MAC地址成功！"_s) : fail);
+    return written;
 }
 
 bool TWriteAndSendForm::WriteScreenParams()

@@ -51,6 +51,12 @@ public:
     void SendOnce(const QByteArray &frame, int screen);
     // Switches the UDP link off (IdUDPServer1 inactive).
     void deactivateUdp() { m_link->deactivateUdp(); }
+    // The link check before a menu command's or a controller tool's first request to `screen`:
+    // a network screen without "IP" or "Port" is named in a message box over `parent`; a serial
+    // port that does not open has reported in the status bar. True when requests may be sent.
+    bool PrepareScreenLink(int screen, QWidget *parent = nullptr);
+    // Lets the link go (UDP off, an open serial port closed); nothing while a request waits.
+    void ReleaseScreenLink(int screen);
 
     // Single commands.
     bool ScreenOff(int screen);
@@ -77,7 +83,8 @@ public:
     void ReadBasicParams(int screen);
     bool CheckScreenMatchesCard(int screen, bool compareName);
     void ReadMac(int screen);
-    void WriteMac(int screen);
+    // True when the card took the MAC and saved it.
+    bool WriteMac(int screen);
     // The parameter block of the selected screen, from the screen settings windows.
     bool WriteScreenParams();
     // Card information: shows the card information window on success.

@@ -48,6 +48,26 @@ TEST_F(Commands, LevelsAndSchedule)
     EXPECT_EQ(link->ReplyText(), u"N1,F2,"_s);
 }
 
+// The brightness reads that tell silence from a level: silence, a wrong code and an item without
+// a number are no answer; level 0 and a negative level are answers.
+TEST_F(Commands, LevelAnswersToldFromSilence)
+{
+    SingleCommands commands(*link);
+    card.levelSmall = 0;
+    card.levelBig = -1;
+    EXPECT_EQ(commands.ReadLevelSmallLAnswer(1), 0);
+    EXPECT_EQ(commands.ReadLevelBigLAnswer(1), -1);
+    for (const B behaviour : {B::Silent, B::WrongCode}) {
+        card.setBehaviour(21, behaviour);
+        EXPECT_EQ(commands.ReadLevelBigLAnswer(1), std::nullopt);
+    }
+    card.setBehaviour(21, B::Answer);
+    card.setReplyData(21, "Lx,");
+    EXPECT_EQ(commands.ReadLevelBigLAnswer(1), std::nullopt);
+    card.setReplyData(21, "L,");
+    EXPECT_EQ(commands.ReadLevelBigLAnswer(1), std::nullopt);
+}
+
 TEST_F(Commands, ProgressSquares)
 {
     SingleCommands commands(*link);

@@ -4,6 +4,8 @@
 #include "link/singlecommands.h"
 #include "linkfixture.h"
 
+#include <QTimer>
+
 using namespace Qt::Literals::StringLiterals;
 using Outcome = ScreenCommand::Outcome;
 
@@ -46,4 +48,28 @@ TEST_F(ScreenCommandTest, SerialPortIsOpenedForTheRequestAndClosedAfter)
     EXPECT_EQ(ScreenCommand::run(*link, ini(), 1, [&] { ran = true; }), Outcome::PortNotOpen);
     EXPECT_FALSE(ran);
     EXPECT_EQ(host.panels.value(1), u"串口3已经被其他程序占用或者串口不存在！"_s);
+}
+
+// A tool keeps the link between its requests and lets it go when it closes; a release while a
+// request waits touches nothing (the port stays open for the request).
+TEST_F(ScreenCommandTest, PrepareKeepsTheLinkUntilReleased)
+{
+    useSerial(1);
+    link->CloseCommPort(1);
+    EXPECT_EQ(ScreenCommand::PrepareScreenLink(*link, ini(), 1), Outcome::Done);
+    EXPECT_TRUE(link->CommOpen);
+    SingleCommands(*link).ScreenOff(1);
+    EXPECT_TRUE(link->CommOpen);
+
+    bool openAfterNestedRelease = false;
+    card.setBehaviour(20, FakeCard::Behaviour::Silent, 1);
+    QTimer::singleShot(0, link.get(), [&] {
+        ScreenCommand::ReleaseScreenLink(*link, 1);
+        openAfterNestedRelease = link->CommOpen;
+    });
+    SingleCommands(*link).ScreenOn(1);
+    EXPECT_TRUE(openAfterNestedRelease);
+
+    ScreenCommand::ReleaseScreenLink(*link, 1);
+    EXPECT_FALSE(link->CommOpen);
 }
