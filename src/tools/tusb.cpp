@@ -16,6 +16,8 @@
 #include "senddata/programsender.h"
 #include "senddata/sendhost.h"
 #include "senddata/sendstate.h"
+#include "tools/tadjustdatetimeform.h"
+#include "tools/topenandclosescrform.h"
 #include "tools/usbcommandfile.h"
 
 #include <QCoreApplication>
@@ -296,39 +298,83 @@ bool TUSB::ExportPrograms(int s)
 
 QString TUSB::scheduleText() const
 {
+    // The items of the timed on/off dialog, from this window's own controls.
     if (!ui->CheckBCloseOpenScr->isChecked())
         return u"N0,F0,"_s;
-    QString flags;
-    if (ui->RadioBOnlyOne->isChecked()) {
-        flags = u"1-1-1-1-1-1-1-1-1-1-1-1-1-1"_s;
-    } else if (ui->RadioBEveryDay->isChecked()) {
-        flags = u"1-0-0-0-1-1-1-1-1-1-1-1-1-1"_s;
-    } else if (ui->RadioBEveryMonth->isChecked()) {
-        flags = u"1-0-0-1-1-1-1-1-1-1-1-1-1-1"_s;
-    } else {
-        // Sunday first, then Monday to Saturday.
-        flags = u"1-0-0-0-1-1-1"_s;
-        for (const QCheckBox *day : {ui->CheckBWeek7, ui->CheckBWeek1, ui->CheckBWeek2, ui->CheckBWeek3,
-                                     ui->CheckBWeek4, ui->CheckBWeek5, ui->CheckBWeek6})
-            flags += day->isChecked() ? u"-1"_s : u"-0"_s;
-    }
-    const auto item = [&flags](QChar letter, const QDate &date, const QTime &time) {
-        return letter + flags + u'-' + QString::number(date.year()) + u'-' + QString::number(date.month()) + u'-' +
-               QString::number(date.day()) + u'-' + time.toString(u"HH-mm-ss"_s) + u',';
-    };
-    return item(u'N', ui->DateOpen->date(), ui->TimeOpen->time()) +
-           item(u'F', ui->DateClose->date(), ui->TimeClose->time());
+    using Repeat = TOpenAndCloseScrForm::Repeat;
+    const Repeat repeat = ui->RadioBOnlyOne->isChecked()      ? Repeat::Once
+                          : ui->RadioBEveryDay->isChecked()   ? Repeat::EveryDay
+                          : ui->RadioBEveryMonth->isChecked() ? Repeat::EveryMonth
+                                                              : Repeat::Custom;
+    const std::array<bool, 7> weekdays{ui->CheckBWeek7->isChecked(), ui->CheckBWeek1->isChecked(),
+                                       ui->CheckBWeek2->isChecked(), ui->CheckBWeek3->isChecked(),
+                                       ui->CheckBWeek4->isChecked(), ui->CheckBWeek5->isChecked(),
+                                       ui->CheckBWeek6->isChecked()};
+    const QString flags = TOpenAndCloseScrForm::scheduleFlags(repeat, weekdays);
+    return TOpenAndCloseScrForm::scheduleItem(u'N', flags, ui->DateOpen->date(), ui->TimeOpen->time()) +
+           TOpenAndCloseScrForm::scheduleItem(u'F', flags, ui->DateClose->date(), ui->TimeClose->time());
 }
 
 // ---- the clock and timed on/off dialogs
 
-void TUSB::ExportClock() {}
+void TUSB::ExportClock()
+{
+    // The PC's date and time into the clock dialog's pickers, then its send: recorded, no link.
+    if (!AdjustDateTimeForm)
+        return;
+    AdjustDateTimeForm->ButGetLocatTimeClick();
+    AdjustDateTimeForm->ButOKClick();
+}
 
-void TUSB::copyScheduleToDialog() {}
+namespace {
+
+// Selects a radio of the timed on/off dialog as a click would, running the dialog's handler.
+void selectDialogRadio(QRadioButton *radio)
+{
+    if (!radio)
+        return;
+    radio->setChecked(true);
+    TOpenAndCloseScrForm *d = OpenAndCloseScrForm;
+    if (radio == d->RadioButton1)
+        d->RadioButton1Click();
+    else if (radio == d->RadioButton2)
+        d->RadioButton2Click();
+    else
+        d->RadioBCustomClick();
+}
+
+} // namespace
+
+void TUSB::copyScheduleToDialog()
+{
+    TOpenAndCloseScrForm *d = OpenAndCloseScrForm;
+    if (!d)
+        return;
+    // The whole schedule, so that nothing an earlier read-back left in the dialog goes to the
+    // disk; its switch is off while the window does not export a schedule.
+    const bool timed = ui->CheckBox2->isChecked();
+    selectDialogRadio(timed ? d->RadioButton2 : d->RadioButton1);
+    d->CheckBCloseOpenScr->setChecked(timed && ui->CheckBCloseOpenScr->isChecked());
+    d->CheckBCloseOpenScrClick();
+    if (ui->RadioBOnlyOne->isChecked())
+        selectDialogRadio(d->RadioBOnlyOne);
+    else if (ui->RadioBEveryDay->isChecked())
+        selectDialogRadio(d->RadioBEveryDay);
+    else if (ui->RadioBEveryMonth->isChecked())
+        selectDialogRadio(d->RadioBEveryMonth);
+    else
+        selectDialogRadio(d->RadioBCustom);
+    for (int day = 1; day <= 7; ++day)
+        CheckBWeekClick(day);
+    DateTimeChange();
+}
 
 void TUSB::ExportOnOffDialog()
 {
+    if (!OpenAndCloseScrForm)
+        return;
     copyScheduleToDialog();
+    OpenAndCloseScrForm->ButOKClick();
 }
 
 void TUSB::CheckBox2Click()
@@ -336,33 +382,66 @@ void TUSB::CheckBox2Click()
     const bool timed = ui->CheckBox2->isChecked();
     ui->GroupBox2->setEnabled(timed);
     ui->GroupBox3->setEnabled(timed);
+    if (OpenAndCloseScrForm)
+        selectDialogRadio(timed ? OpenAndCloseScrForm->RadioButton2 : OpenAndCloseScrForm->RadioButton1);
 }
 
-void TUSB::CheckBCloseOpenScrClick() {}
+void TUSB::CheckBCloseOpenScrClick()
+{
+    if (!OpenAndCloseScrForm)
+        return;
+    OpenAndCloseScrForm->CheckBCloseOpenScr->setChecked(ui->CheckBCloseOpenScr->isChecked());
+    OpenAndCloseScrForm->CheckBCloseOpenScrClick();
+}
 
 void TUSB::RadioBOnlyOneClick()
 {
     ui->GroupBCustom->setEnabled(false);
+    if (OpenAndCloseScrForm)
+        selectDialogRadio(OpenAndCloseScrForm->RadioBOnlyOne);
 }
 
 void TUSB::RadioBEveryDayClick()
 {
     ui->GroupBCustom->setEnabled(false);
+    if (OpenAndCloseScrForm)
+        selectDialogRadio(OpenAndCloseScrForm->RadioBEveryDay);
 }
 
 void TUSB::RadioBEveryMonthClick()
 {
     ui->GroupBCustom->setEnabled(false);
+    if (OpenAndCloseScrForm)
+        selectDialogRadio(OpenAndCloseScrForm->RadioBEveryMonth);
 }
 
 void TUSB::RadioBCustomClick()
 {
+    // The weekdays can be changed exactly while 自定义 is selected.
     ui->GroupBCustom->setEnabled(true);
+    if (OpenAndCloseScrForm)
+        selectDialogRadio(OpenAndCloseScrForm->RadioBCustom);
 }
 
 void TUSB::CheckBWeekClick(int day)
 {
-    Q_UNUSED(day);
+    TOpenAndCloseScrForm *d = OpenAndCloseScrForm;
+    if (!d || day < 1 || day > 7)
+        return;
+    const QCheckBox *ours[] = {ui->CheckBWeek1, ui->CheckBWeek2, ui->CheckBWeek3, ui->CheckBWeek4,
+                               ui->CheckBWeek5, ui->CheckBWeek6, ui->CheckBWeek7};
+    QCheckBox *theirs[] = {d->CheckBWeek1, d->CheckBWeek2, d->CheckBWeek3, d->CheckBWeek4,
+                           d->CheckBWeek5, d->CheckBWeek6, d->CheckBWeek7};
+    theirs[day - 1]->setChecked(ours[day - 1]->isChecked());
 }
 
-void TUSB::DateTimeChange() {}
+void TUSB::DateTimeChange()
+{
+    TOpenAndCloseScrForm *d = OpenAndCloseScrForm;
+    if (!d)
+        return;
+    d->DateOpen->setDate(ui->DateOpen->date());
+    d->TimeOpen->setTime(ui->TimeOpen->time());
+    d->DateClose->setDate(ui->DateClose->date());
+    d->TimeClose->setTime(ui->TimeClose->time());
+}

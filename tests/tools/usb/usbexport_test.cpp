@@ -14,6 +14,7 @@
 #include "senddata/sendstate.h"
 #include "shell/languageinuse.h"
 #include "tempdir.h"
+#include "tools/topenandclosescrform.h"
 #include "tools/tusb.h"
 
 #include <QCheckBox>
@@ -21,16 +22,24 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -438,4 +447,142 @@ TEST_F(UsbExport, ShowNamesTheScreenAndListsTheDisks)
     EXPECT_EQ(list->itemText(0), e);
     EXPECT_EQ(list->currentIndex(), 2);
     EXPECT_EQ(USB->UsbDrive, g);
+}
+
+// The records in the order of the export for every set of options: the clock, the parameter
+// block, the schedule of the window, the brightness, the on/off dialog's schedule, the programs,
+// screen on and the program query; all to any card.
+TEST_F(UsbExport, RecordOrderForEveryOptionSet)
+{
+    pictureProject();
+    const QString block = u"10:W64,H32,N门头,A1,L1,l1,Z0,z4,B19200,V0,S0,c2,f0,s0,o0,M0"_s;
+    const QString schedule = u"20:N1-0-0-0-1-1-1-0-1-0-0-0-1-0-2012-3-5-07-05-09,"
+                             "F1-0-0-0-1-1-1-0-1-0-0-0-1-0-2012-3-5-18-00-00,"_s;
+    const QString save = u"22:SAVE_DISPLAY_PARA"_s;
+    const QStringList programs = {u"20:S0,"_s,           u"24:DCLEAN,"_s, u"24:P0-1-0-500-0-0-0,"_s,
+                                  u"24:E0-0-0-0-16-8-1-1,"_s, u"26"_s,        u"28:SAVE_PROGRAM_PARA"_s,
+                                  u"20:S1,"_s,           u"25:P0"_s};
+    const QRegularExpression clockForm(u"^20:D\\d{4}-\\d{1,2}-\\d{1,2}-[0-6],T\\d\\d:\\d\\d:\\d\\d,$"_s);
+    for (int set = 0; set < 8; ++set) {
+        const bool clock = set & 1, params = set & 2, timed = set & 4;
+        SCOPED_TRACE(set);
+        TearDown();
+        SetUp();
+        ScriptedPrompts prompts;
+        prompts.expect(u"发送成功"_s);
+        exportNow([&] {
+            control<QCheckBox>(u"CheckBox1")->setChecked(clock);
+            control<QCheckBox>(u"CheckBox4")->setChecked(params);
+            control<QSlider>(u"TrackBar1")->setValue(0);
+            if (!timed)
+                return;
+            // As a user sets it: the option, the switch, the custom days (Monday and Friday).
+            control<QCheckBox>(u"CheckBox2")->click();
+            control<QCheckBox>(u"CheckBCloseOpenScr")->click();
+            control<QRadioButton>(u"RadioBCustom")->click();
+            for (const char16_t *day : {u"CheckBWeek2", u"CheckBWeek3", u"CheckBWeek4", u"CheckBWeek6", u"CheckBWeek7"})
+                control<QCheckBox>(day)->click();
+            control<QDateEdit>(u"DateOpen")->setDate({2012, 3, 5});
+            control<QTimeEdit>(u"TimeOpen")->setTime({7, 5, 9});
+            control<QDateEdit>(u"DateClose")->setDate({2012, 3, 5});
+            control<QTimeEdit>(u"TimeClose")->setTime({18, 0, 0});
+        });
+        EXPECT_TRUE(prompts.allAnswered());
+        const CommandFile file = commandFile();
+        ASSERT_TRUE(file.problem.isEmpty()) << file.problem.toStdString();
+        QStringList records = summary(file);
+        for (QString &r : records)
+            if (clockForm.match(r).hasMatch())
+                r = u"20:<clock>"_s;
+        QStringList expected;
+        if (clock)
+            expected << u"20:<clock>"_s << save;
+        if (params)
+            expected << block << u"8:SAVE_VENDOE_CARD_PARA"_s;
+        if (timed)
+            expected << schedule << save;
+        expected << u"20:l0,L0,"_s << save;
+        // The on/off dialog holds what the window's schedule controls hold, switched off while
+        // the schedule is not exported.
+        expected << (timed ? schedule : u"20:N0,F0,"_s) << save;
+        expected << programs;
+        EXPECT_EQ(records, expected);
+        for (qsizetype i = 0; i < file.records.size(); ++i) {
+            EXPECT_EQ(file.records[i].destination, 9999);
+            EXPECT_EQ(file.records[i].sequence, i);
+        }
+    }
+}
+
+// The window's schedule controls follow into the timed on/off dialog as they are used, and at the
+// start of an export the whole schedule is copied: what an earlier read-back left in the dialog
+// never reaches the disk.
+TEST_F(UsbExport, ScheduleControlsFollowIntoTheOnOffDialog)
+{
+    pictureProject();
+    TOpenAndCloseScrForm *d = OpenAndCloseScrForm;
+    USB->show();
+    control<QCheckBox>(u"CheckBox2")->click();
+    EXPECT_TRUE(d->RadioButton2->isChecked());
+    EXPECT_TRUE(control<QGroupBox>(u"GroupBox2")->isEnabled());
+    control<QCheckBox>(u"CheckBCloseOpenScr")->click();
+    EXPECT_TRUE(d->CheckBCloseOpenScr->isChecked());
+    EXPECT_TRUE(d->DateOpen->isEnabled()); // the dialog's own handler ran
+    control<QRadioButton>(u"RadioBCustom")->click();
+    EXPECT_TRUE(d->RadioBCustom->isChecked());
+    EXPECT_TRUE(control<QGroupBox>(u"GroupBCustom")->isEnabled());
+    control<QCheckBox>(u"CheckBWeek7")->click();
+    EXPECT_FALSE(d->CheckBWeek7->isChecked());
+    control<QTimeEdit>(u"TimeClose")->setTime({23, 4, 5});
+    EXPECT_EQ(d->TimeClose->time(), QTime(23, 4, 5));
+    control<QRadioButton>(u"RadioBEveryMonth")->click();
+    EXPECT_TRUE(d->RadioBEveryMonth->isChecked());
+    EXPECT_FALSE(control<QGroupBox>(u"GroupBCustom")->isEnabled());
+    control<QCheckBox>(u"CheckBCloseOpenScr")->click();
+    EXPECT_FALSE(d->CheckBCloseOpenScr->isChecked());
+    control<QCheckBox>(u"CheckBox2")->click();
+    EXPECT_TRUE(d->RadioButton1->isChecked());
+    EXPECT_FALSE(control<QGroupBox>(u"GroupBox2")->isEnabled());
+    USB->hide();
+
+    struct Case {
+        const char *what;
+        bool timed;
+        QString row5;
+    };
+    const Case cases[] = {
+        {"schedule not exported: the dialog's switch is off", false, u"20:N0,F0,"_s},
+        {"schedule exported: the window's, not the read-back's", true,
+         u"20:N1-1-1-1-1-1-1-1-1-1-1-1-1-1-2024-3-5-08-30-00,F1-1-1-1-1-1-1-1-1-1-1-1-1-1-2024-3-5-18-00-00,"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        // What a read-back of another schedule leaves in the dialog.
+        d->CheckBCloseOpenScr->setChecked(true);
+        d->RadioBCustom->setChecked(true);
+        d->CheckBWeek3->setChecked(false);
+        d->DateOpen->setDate({2020, 1, 1});
+        d->TimeClose->setTime({1, 2, 3});
+        ScriptedPrompts prompts;
+        prompts.expect(u"发送成功"_s);
+        exportNow([&] {
+            control<QCheckBox>(u"CheckBox4")->setChecked(false);
+            control<QCheckBox>(u"CheckBox2")->setChecked(c.timed);
+            control<QCheckBox>(u"CheckBCloseOpenScr")->setChecked(true);
+            control<QDateEdit>(u"DateOpen")->setDate({2024, 3, 5});
+            control<QTimeEdit>(u"TimeOpen")->setTime({8, 30, 0});
+            control<QDateEdit>(u"DateClose")->setDate({2024, 3, 5});
+            control<QTimeEdit>(u"TimeClose")->setTime({18, 0, 0});
+        });
+        const QStringList records = summary(commandFile());
+        const qsizetype brightness = records.indexOf(u"20:l0,L15,"_s);
+        ASSERT_GE(brightness, 0);
+        EXPECT_EQ(records.value(brightness + 2), c.row5);
+        EXPECT_EQ(records.value(brightness + 3), u"22:SAVE_DISPLAY_PARA"_s);
+        if (c.timed) {
+            EXPECT_EQ(records.value(0), c.row5); // row 3: the same schedule
+        }
+    }
 }
