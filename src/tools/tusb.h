@@ -40,6 +40,8 @@ public:
     static inline const QString NoDiskItem = QStringLiteral("没有查找到可移动磁盘");
 
 public slots:
+    // The window stays while an export runs: closing it would end the recording half way.
+    void reject() override;
     // Every show: the screen's name, the parameters ticked again, the disks scanned.
     void FormShow();
     // The disk scan (检测设备).
@@ -60,9 +62,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // The window stays while an export runs: closing it would end the recording half way.
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     // The steps of the export that build their own requests.

@@ -17,6 +17,7 @@
 #include "tools/topenandclosescrform.h"
 #include "tools/tusb.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,6 +31,7 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -584,5 +586,26 @@ TEST_F(UsbExport, ScheduleControlsFollowIntoTheOnOffDialog)
         if (c.timed) {
             EXPECT_EQ(records.value(0), c.row5); // row 3: the same schedule
         }
+    }
+}
+
+// The menu entry 导出到U盘 and the toolbar button 导入USB show the window modally, recording while
+// it shows.
+TEST_F(UsbExport, MenuEntryAndToolbarButtonShowTheWindow)
+{
+    pictureProject();
+    for (const char16_t *command : {u"U1", u"ToolButton2"}) {
+        SCOPED_TRACE(QString::fromUtf16(command).toStdString());
+        QAction *action = MainForm->findChild<QAction *>(QString::fromUtf16(command));
+        ASSERT_NE(action, nullptr);
+        bool shown = false;
+        QTimer::singleShot(0, USB, [&] {
+            shown = USB->isVisible() && USB->isModal();
+            EXPECT_TRUE(WriteAndSendForm->link().MakeFrame(u"S1,"_s, 1, 20).startsWith("QZB9999"));
+            USB->reject();
+        });
+        action->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(USB->isVisible());
     }
 }
