@@ -176,6 +176,9 @@ void TUSB::Button1Click()
 
 bool TUSB::runExport()
 {
+    // The link records only while this window shows: hidden, the requests would go to a card.
+    if (!isVisible())
+        return false;
     if (UsbDrive.isEmpty()) {
         say(NoDiskMessage);
         return false;

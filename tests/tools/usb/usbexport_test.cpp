@@ -405,8 +405,8 @@ TEST_F(UsbExport, NoDiskDiskGoneAndUnwritableFolder)
 }
 
 // Without a selected screen the window names none and the export asks for one; a program the
-// sender refuses ends the export as an error: no file.
-TEST_F(UsbExport, NoSelectionAndRefusedProgram)
+// sender refuses, or data that cannot be made, ends the export as an error: no file.
+TEST_F(UsbExport, NoSelectionRefusedProgramAndDataNotMade)
 {
     {
         pictureProject();
@@ -429,6 +429,19 @@ TEST_F(UsbExport, NoSelectionAndRefusedProgram)
         EXPECT_FALSE(QFileInfo::exists(commandFilePath()));
         EXPECT_FALSE(sendState().UsbExporting);
         EXPECT_EQ(MainForm->statusText(2), u"门头发送失败！"_s);
+        USB->hide();
+    }
+    {
+        // A plain file where the send data's folder must be made.
+        const QString folder = pictureProject();
+        QDir(folder + u"Image"_s).removeRecursively();
+        QFile(folder + u"Image"_s).open(QIODevice::WriteOnly);
+        ScriptedPrompts prompts;
+        prompts.expect(u"发送失败，请检查U盘！"_s);
+        exportNow();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_FALSE(QFileInfo::exists(commandFilePath()));
+        EXPECT_FALSE(sendState().UsbExporting);
     }
 }
 
