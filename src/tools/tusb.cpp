@@ -20,12 +20,12 @@
 #include "tools/topenandclosescrform.h"
 #include "tools/usbcommandfile.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QCloseEvent>
 #include <QShowEvent>
 #include <exception>
 
@@ -57,7 +57,7 @@ TUSB::TUSB(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TUSB>())
     for (QDateEdit *date : {ui->DateOpen, ui->DateClose})
         date->setDate(now.date());
     ui->TimeOpen->setTime(now.time());
-    ui->TimeClose->setTime(now.time());
+    ui->TimeClose->setTime(TOpenAndCloseScrForm::defaultCloseTime(now.time()));
 
     connect(ui->Button1, &QPushButton::clicked, this, &TUSB::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TUSB::Button2Click);
@@ -71,9 +71,9 @@ TUSB::TUSB(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TUSB>())
                                 ui->CheckBWeek5, ui->CheckBWeek6, ui->CheckBWeek7};
     for (int day = 1; day <= 7; ++day)
         connect(weeks[day - 1], &QCheckBox::clicked, this, [this, day] { CheckBWeekClick(day); });
-    for (QDateTimeEdit *edit : {static_cast<QDateTimeEdit *>(ui->DateOpen), static_cast<QDateTimeEdit *>(ui->TimeOpen),
-                                static_cast<QDateTimeEdit *>(ui->DateClose),
-                                static_cast<QDateTimeEdit *>(ui->TimeClose)})
+    for (QDateTimeEdit *edit :
+         {static_cast<QDateTimeEdit *>(ui->DateOpen), static_cast<QDateTimeEdit *>(ui->TimeOpen),
+          static_cast<QDateTimeEdit *>(ui->DateClose), static_cast<QDateTimeEdit *>(ui->TimeClose)})
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, &TUSB::DateTimeChange);
 }
 
@@ -134,8 +134,8 @@ void TUSB::FormShow()
     const int s = selectedScreen();
     const IniFile *project = openProject().ProjectIni.get();
     // Without a selected screen the label names none (the export then asks for one).
-    const QString name = s > 0 && project ? project->readString(ProjectFile::ScrSection(s), u"name"_s, u"0"_s)
-                                          : QString();
+    const QString name =
+        s > 0 && project ? project->readString(ProjectFile::ScrSection(s), u"name"_s, u"0"_s) : QString();
     ui->Label1->setText(u"当前屏幕："_s + name + QString(24, u' '));
     ui->CheckBox4->setChecked(true);
     Button2Click();

@@ -9,7 +9,9 @@ namespace UsbCommandFile {
 
 QByteArray header()
 {
-    return "FILEHEAD" "9999" + QByteArray(18, 'f') + "20110102122030" + QByteArray(90, 'f');
+    return "FILEHEAD"
+           "9999" +
+           QByteArray(18, 'f') + "20110102122030" + QByteArray(90, 'f');
 }
 
 QString folderOn(const QString &disk)
@@ -20,8 +22,8 @@ QString folderOn(const QString &disk)
 void makeFolders(const QString &usbFolder)
 {
     const QDir top(usbFolder);
-    for (const QString &folder : {usbFolder, top.filePath(u"Image"_s), top.filePath(u"Image/Clock"_s),
-                                  top.filePath(CommandFolder)})
+    for (const QString &folder :
+         {usbFolder, top.filePath(u"Image"_s), top.filePath(u"Image/Clock"_s), top.filePath(CommandFolder)})
         QDir().mkdir(folder);
 }
 

@@ -39,7 +39,7 @@ TEST(RemovableDisks, TheRemovableFlagOfTheDiskDecidesForItsPartitions)
         {u"/media/u/STICK"_s, u"/dev/sdb1"_s},
         {u"/media/u/CARD"_s, u"/dev/mmcblk0p1"_s},
         {u"/media/u/WHOLE"_s, u"/dev/sdc"_s},
-        {u"/proc"_s, u"proc"_s},           // no device node
+        {u"/proc"_s, u"proc"_s},              // no device node
         {u"/media/u/GONE"_s, u"/dev/sdz1"_s}, // a device the kernel does not know
         {u"/tmp"_s, u"tmpfs"_s},
     };

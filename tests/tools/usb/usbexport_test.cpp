@@ -302,7 +302,8 @@ TEST_F(UsbExport, DataFrameHoldingCrLfIsKeptWhole)
     // first row is 0D 0A.
     EXPECT_EQ(data->data.mid(18, 2), QByteArray("\r\n"));
     EXPECT_TRUE(bytes.contains("PHEAD" + QByteArray::number(data->sequence).rightJustified(4, '0') +
-                               QByteArray::number(data->frame.size()).rightJustified(4, '0') + data->frame + "PTAIL\r\n"));
+                               QByteArray::number(data->frame.size()).rightJustified(4, '0') + data->frame +
+                               "PTAIL\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\nFILETAIL\r\n"));
 }
 
@@ -474,9 +475,14 @@ TEST_F(UsbExport, RecordOrderForEveryOptionSet)
     const QString schedule = u"20:N1-0-0-0-1-1-1-0-1-0-0-0-1-0-2012-3-5-07-05-09,"
                              "F1-0-0-0-1-1-1-0-1-0-0-0-1-0-2012-3-5-18-00-00,"_s;
     const QString save = u"22:SAVE_DISPLAY_PARA"_s;
-    const QStringList programs = {u"20:S0,"_s,           u"24:DCLEAN,"_s, u"24:P0-1-0-500-0-0-0,"_s,
-                                  u"24:E0-0-0-0-16-8-1-1,"_s, u"26"_s,        u"28:SAVE_PROGRAM_PARA"_s,
-                                  u"20:S1,"_s,           u"25:P0"_s};
+    const QStringList programs = {u"20:S0,"_s,
+                                  u"24:DCLEAN,"_s,
+                                  u"24:P0-1-0-500-0-0-0,"_s,
+                                  u"24:E0-0-0-0-16-8-1-1,"_s,
+                                  u"26"_s,
+                                  u"28:SAVE_PROGRAM_PARA"_s,
+                                  u"20:S1,"_s,
+                                  u"25:P0"_s};
     const QRegularExpression clockForm(u"^20:D\\d{4}-\\d{1,2}-\\d{1,2}-[0-6],T\\d\\d:\\d\\d:\\d\\d,$"_s);
     for (int set = 0; set < 8; ++set) {
         const bool clock = set & 1, params = set & 2, timed = set & 4;
