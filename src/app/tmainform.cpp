@@ -26,6 +26,8 @@
 #include "screen/tshowform.h"
 #include "senddata/screensender.h"
 #include "settings/tscrsettingform.h"
+#include "link/twriteandsendform.h"
+#include "tools/tusb.h"
 #include "wizard/tform5.h"
 
 #include <QAbstractItemView>
@@ -757,8 +759,16 @@ void TMainForm::NPreviewClick()
 // Commands whose work comes with later parts of the program.
 
 void TMainForm::ToolButton1Click() {}
-void TMainForm::ToolButton2Click() {}
-void TMainForm::U1Click() {}
+void TMainForm::ToolButton2Click() { U1Click(); }
+void TMainForm::U1Click()
+{
+    // The USB-disk export sends like the other sending commands: never during a preview. Its
+    // window switches the link to recording, so it does not open while a send or another
+    // request runs.
+    const bool linkBusy = WriteAndSendForm && WriteAndSendForm->link().busy();
+    if (USB && !PreviewControl::running() && !sending() && !linkBusy)
+        USB->exec();
+}
 void TMainForm::NSenOneScrToAllClick() {}
 void TMainForm::NSenOneScrToAllCommClick() {}
 void TMainForm::N19Click() {}

@@ -168,10 +168,10 @@ public slots:
     // The main menu's and toolbars' commands. Those marked "(not built)" are empty: their windows
     // come with the controller tools and the quick-start wizard.
     void ToolButton1Click();         // quick-start wizard (not built)
-    void ToolButton2Click();         // USB-disk export window (not built)
+    void ToolButton2Click();         // USB-disk export window
     void ToolButton4Click();         // delete the selected program or area
     void Button4Click();             // the hidden button: the title frame's text-change handler
-    void U1Click();                  // USB-disk export window (not built)
+    void U1Click();                  // USB-disk export window
     void NSetCardInfoClick();        // card configuration program, when it is placed beside the program
     void UpdateMacClick();           // MAC address dialog
     void NSettingScrClick();         // screen settings on their first page

@@ -8,6 +8,7 @@
 #include "platform/inifile.h"
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,6 +19,36 @@ using namespace FieldRanges;
 QString power2(qint64 exponent, const FieldRange &range)
 {
     return QString::number(1LL << range.hold(exponent));
+}
+
+// The items of a parameter block: each its tag letter and value, joined by "," with none after
+// the last. Numbers are held to their field's range.
+class BlockWriter {
+public:
+    BlockWriter &add(char16_t tag, const QString &value)
+    {
+        if (!m_text.isEmpty())
+            m_text += u',';
+        m_text += QChar(tag);
+        m_text += value;
+        return *this;
+    }
+    BlockWriter &add(char16_t tag, qint64 value, const FieldRange &range)
+    {
+        return add(tag, QString::number(range.hold(value)));
+    }
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The line speed of a stored "Baud" position as the USB-disk block gives it: positions outside
+// the list are 57600.
+int usbBaudOfIndex(int index)
+{
+    static constexpr int rates[] = {9600, 19200, 38400, 57600, 115200};
+    return index >= 0 && index < int(std::size(rates)) ? rates[index] : 57600;
 }
 
 } // namespace
@@ -102,14 +133,65 @@ std::optional<QString> ScreenParams::buildBlock(const IniFile &ini, int screen, 
         return refuse(u"波特率错误："_s + in.baudText);
     // Every number held to what the card's field takes; sums in 64 bits, so that a damaged key
     // near the integer limits cannot overflow.
-    auto n = [](qint64 v, const FieldRange &range) { return QString::number(range.hold(v)); };
-    return u"W"_s + n(width, ScreenSize) + u",H"_s + n(height, ScreenSize) + u",N"_s + name + u",A"_s +
-           n(qint64(in.addressIndex) + 1, CardAddress) + u",L"_s + power2(scanLines, ScanExponent) + u",l"_s +
-           power2(scanPlay, ScanExponent) + u",Z"_s + n(snap, Wiring) + u",z"_s + power2(Fold.hold(move) + 2, {2, 4}) +
-           u",B"_s + in.baudText + u",V"_s + n(combRow, RowAdjust) + u",S"_s + n(str, Str) + u",c"_s +
-           n(qint64(color) + 1, ColourMode) + u",m"_s + n(combDate, DataDirection) + u",f"_s + n(scanHz, DotClock) +
-           u",s"_s + n(split, Split) + u",o"_s + n(rowClear, RowBlanking) + u",I"_s + *ip + u",M"_s +
-           n(abcd, CodingType);
+    BlockWriter block;
+    block.add(u'W', width, ScreenSize)
+        .add(u'H', height, ScreenSize)
+        .add(u'N', name)
+        .add(u'A', qint64(in.addressIndex) + 1, CardAddress)
+        .add(u'L', power2(scanLines, ScanExponent))
+        .add(u'l', power2(scanPlay, ScanExponent))
+        .add(u'Z', snap, Wiring)
+        .add(u'z', power2(Fold.hold(move) + 2, {2, 4}))
+        .add(u'B', in.baudText)
+        .add(u'V', combRow, RowAdjust)
+        .add(u'S', str, Str)
+        .add(u'c', qint64(color) + 1, ColourMode)
+        .add(u'm', combDate, DataDirection)
+        .add(u'f', scanHz, DotClock)
+        .add(u's', split, Split)
+        .add(u'o', rowClear, RowBlanking)
+        .add(u'I', *ip)
+        .add(u'M', abcd, CodingType);
+    return block.text();
+}
+
+std::optional<QString> ScreenParams::buildUsbBlock(const IniFile &project, const IniFile &scanLibrary, int screen,
+                                                   QString *problem)
+{
+    const QString s = u"Scr"_s + QString::number(screen);
+    auto num = [&](const char16_t *key, int def) { return project.readInteger(s, QString::fromUtf16(key), def); };
+    const QString name = project.readString(s, u"name"_s, u"NONAME"_s);
+    if (!LetteredItems::isSafeValue(name)) {
+        if (problem)
+            *problem = NameCommaError + name;
+        return std::nullopt;
+    }
+    // The scan comes from the library entry the screen's scan type names ("scantype" is the
+    // position in the library's list). A scan type that names no entry (its entry was deleted, or
+    // the library is another machine's) keeps the screen's own scan keys.
+    const QString entry = u"Scan"_s + QString::number(qint64(num(u"scantype", 1)) + 1);
+    const bool listed = scanLibrary.sectionExists(entry);
+    auto scan = [&](const char16_t *key) {
+        return listed ? scanLibrary.readInteger(entry, QString::fromUtf16(key), 0) : num(key, 0);
+    };
+    BlockWriter block;
+    block.add(u'W', num(u"ScrWidth", 64), ScreenSize)
+        .add(u'H', num(u"ScrHeigth", 64), ScreenSize)
+        .add(u'N', name)
+        .add(u'A', num(u"CardAddress", 1), CardAddress)
+        .add(u'L', power2(scan(u"ScanLines"), ScanExponent))
+        .add(u'l', power2(scan(u"ScanPlay"), ScanExponent))
+        .add(u'Z', scan(u"snap"), Wiring)
+        .add(u'z', power2(Fold.hold(scan(u"move")) + 2, {2, 4}))
+        .add(u'B', QString::number(usbBaudOfIndex(num(u"Baud", 1))))
+        .add(u'V', num(u"CombRow", 0), RowAdjust)
+        .add(u'S', u"0"_s)
+        .add(u'c', qint64(num(u"ScrColor", 1)) + 1, ColourMode)
+        .add(u'f', u"0"_s)
+        .add(u's', project.readInteger(u"Scan"_s + QString::number(screen), u"Split"_s, 0), Split)
+        .add(u'o', num(u"RowClear", 0), RowBlanking)
+        .add(u'M', num(u"Abcdmode", 0), CodingType);
+    return block.text();
 }
 
 bool ScreenParams::WriteScreenParams(ControllerLink &link, int screen, const ScreenParamInputs &in)

@@ -44,6 +44,13 @@ public:
     static std::optional<QString> buildBlock(const IniFile &ini, int screen, const ScreenParamInputs &in,
                                              QString *problem = nullptr);
 
+    // The block the USB-disk export records for `screen`: from the stored screen record, the
+    // scan-type library entry its "scantype" names and the project's "Split" of "Scan" + screen,
+    // with S and f fixed at 0, no m, I or network item; every number held to its field's range.
+    // nullopt, with what is wrong in `problem`, when the name holds the item separator.
+    static std::optional<QString> buildUsbBlock(const IniFile &project, const IniFile &scanLibrary, int screen,
+                                                QString *problem = nullptr);
+
     // Sends the block and returns true when the card accepted it; after an accepted screen block
     // the baud position is written as "Baud".
     static bool WriteScreenParams(ControllerLink &link, int screen, const ScreenParamInputs &in);

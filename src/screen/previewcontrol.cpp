@@ -158,7 +158,7 @@ void toggle(PreviewHost &main)
     if (ShowForm)
         ShowForm->setBackground(Qt::black);
     PreviewRunning = true;
-    enableActions(main, {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolBAddAct"_s}, false);
+    enableActions(main, {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolButton2"_s, u"ToolBAddAct"_s}, false);
     if (auto *preview = main.commandWindow().findChild<QAction *>(u"ToolBPreview"_s))
         preview->setText(readLanguageText(languageInUse().LanguageIni.get(), u"MianForm_ToolBPreStop"_s, u"停止"_s));
     enableToolBar(main, u"ToolBar2"_s, false);
@@ -208,7 +208,7 @@ void stop(PreviewHost &main)
         ShowForm->setEnabled(true);
     }
     enableMenus(main, true);
-    enableActions(main, {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolBAddAct"_s}, true);
+    enableActions(main, {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolButton2"_s, u"ToolBAddAct"_s}, true);
 }
 
 void stopPlayers(PreviewHost &main)

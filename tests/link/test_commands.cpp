@@ -7,6 +7,8 @@
 #include "link/singlecommands.h"
 #include "linkfixture.h"
 #include "platform/gbk.h"
+#include "platform/inifile.h"
+#include "tempdir.h"
 
 #include <functional>
 
@@ -378,6 +380,84 @@ TEST_F(Params, NetworkBlockAndRefusals)
     setKey(1, u"name"_s, u"a,W9"_s);
     QString problem;
     EXPECT_FALSE(ScreenParams::buildBlock(ini(), 1, inputs(), &problem));
+    EXPECT_EQ(problem, u"屏幕名称不能含有“,”：a,W9"_s);
+}
+
+// The block of the USB-disk export: the stored record, the library entry the scan type names and
+// the project's split key; S and f fixed, no m or I; every number held to its field.
+TEST(UsbScreenBlock, FromTheRecordAndTheLibrary)
+{
+    TempDir dir;
+    IniFile project(dir.file(u"Project.ini"_s));
+    IniFile library(dir.file(u"Scan.ini"_s));
+    const auto block = [&] { return ScreenParams::buildUsbBlock(project, library, 1).value_or(u"-"_s); };
+    const QString defaults = u"W64,H64,NNONAME,A1,L1,l1,Z0,z4,B19200,V0,S0,c2,f0,s0,o0,M0"_s;
+    // No keys and no library entry; then an entry without scan keys.
+    EXPECT_EQ(block(), defaults);
+    library.writeString(u"Scan2"_s, u"name"_s, u"1/16"_s);
+    EXPECT_EQ(block(), defaults);
+
+    struct Case {
+        const char *what;
+        QString section; // "Scr1", "Scan2" (the library entry of scantype 1) or "Scan1" (the split)
+        QString key;
+        QString value;
+        QString expected; // the item the block holds
+    };
+    const Case cases[] = {
+        {"width as stored", u"Scr1"_s, u"ScrWidth"_s, u"512"_s, u"W512"_s},
+        {"height held", u"Scr1"_s, u"ScrHeigth"_s, u"99999"_s, u"H4096"_s},
+        {"name", u"Scr1"_s, u"name"_s, u"门头"_s, u"N门头"_s},
+        {"stored card address", u"Scr1"_s, u"CardAddress"_s, u"7"_s, u"A7"_s},
+        {"card address held", u"Scr1"_s, u"CardAddress"_s, u"9999"_s, u"A255"_s},
+        {"scan lines of the entry", u"Scan2"_s, u"ScanLines"_s, u"4"_s, u"L16"_s},
+        {"scan play of the entry", u"Scan2"_s, u"ScanPlay"_s, u"1"_s, u"l2"_s},
+        {"snap of the entry", u"Scan2"_s, u"snap"_s, u"1"_s, u"Z1"_s},
+        {"snap held", u"Scan2"_s, u"snap"_s, u"3"_s, u"Z1"_s},
+        {"move of the entry", u"Scan2"_s, u"move"_s, u"2"_s, u"z16"_s},
+        {"baud 0", u"Scr1"_s, u"Baud"_s, u"0"_s, u"B9600"_s},
+        {"baud 3", u"Scr1"_s, u"Baud"_s, u"3"_s, u"B57600"_s},
+        {"baud 4", u"Scr1"_s, u"Baud"_s, u"4"_s, u"B115200"_s},
+        {"baud 7", u"Scr1"_s, u"Baud"_s, u"7"_s, u"B57600"_s},
+        {"baud -1", u"Scr1"_s, u"Baud"_s, u"-1"_s, u"B57600"_s},
+        {"row adjustment", u"Scr1"_s, u"CombRow"_s, u"9"_s, u"V9"_s},
+        {"colour", u"Scr1"_s, u"ScrColor"_s, u"0"_s, u"c1"_s},
+        {"colour held", u"Scr1"_s, u"ScrColor"_s, u"2147483647"_s, u"c2"_s},
+        {"split of the project's Scan section", u"Scan1"_s, u"Split"_s, u"1"_s, u"s1"_s},
+        {"row clear", u"Scr1"_s, u"RowClear"_s, u"3"_s, u"o3"_s},
+        {"ABCD mode", u"Scr1"_s, u"Abcdmode"_s, u"2"_s, u"M2"_s},
+        {"ABCD mode held", u"Scr1"_s, u"Abcdmode"_s, u"-5"_s, u"M0"_s},
+    };
+    for (const Case &c : cases) {
+        TempDir d;
+        IniFile p(d.file(u"Project.ini"_s));
+        IniFile l(d.file(u"Scan.ini"_s));
+        l.writeString(u"Scan2"_s, u"name"_s, u"x"_s);
+        (c.section == u"Scan2"_s ? l : p).writeString(c.section, c.key, c.value);
+        const QStringList items = ScreenParams::buildUsbBlock(p, l, 1).value_or(QString()).split(u',');
+        EXPECT_EQ(items.size(), 16) << c.what;
+        EXPECT_TRUE(items.contains(c.expected)) << c.what << " " << items.join(u',').toStdString();
+    }
+
+    // The screen's own scan keys are not the block's while the library has the entry; the split
+    // key of a screen section is not the split.
+    project.writeString(u"Scr1"_s, u"ScanLines"_s, u"3"_s);
+    project.writeString(u"Scr1"_s, u"Split"_s, u"1"_s);
+    library.writeString(u"Scan2"_s, u"ScanLines"_s, u"2"_s);
+    EXPECT_TRUE(block().contains(u",L4,"_s));
+    EXPECT_TRUE(block().contains(u",s0,"_s));
+    // The scan type chooses the entry: scantype 0 is [Scan1].
+    library.writeString(u"Scan1"_s, u"ScanLines"_s, u"1"_s);
+    project.writeString(u"Scr1"_s, u"scantype"_s, u"0"_s);
+    EXPECT_TRUE(block().contains(u",L2,"_s));
+    // A scan type naming no entry (-1: its entry was deleted) keeps the screen's own scan.
+    project.writeString(u"Scr1"_s, u"scantype"_s, u"-1"_s);
+    EXPECT_TRUE(block().contains(u",L8,"_s));
+
+    // A name holding the separator would add items: no block.
+    project.writeString(u"Scr1"_s, u"name"_s, u"a,W9"_s);
+    QString problem;
+    EXPECT_FALSE(ScreenParams::buildUsbBlock(project, library, 1, &problem));
     EXPECT_EQ(problem, u"屏幕名称不能含有“,”：a,W9"_s);
 }
 

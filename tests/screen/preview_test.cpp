@@ -83,11 +83,11 @@ TEST_F(Preview, F5PlaysTheProgramAndF5AgainStopsIt)
     for (const QString &menu : {u"MenFile"_s, u"MenEdit"_s, u"MenView"_s, u"MenSend"_s, u"MenControl"_s,
                                 u"MenSetting"_s, u"MenLanguage"_s, u"MenHelp"_s, u"MenManage"_s})
         EXPECT_FALSE(menuEnabled(menu)) << menu.toStdString();
-    for (const QString &action :
-         {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolBAddAct"_s, u"ToolBAddText"_s, u"ToolBSendScrData"_s})
+    // The USB-disk export (ToolButton2) sends too: off with the other sending commands.
+    for (const QString &action : {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolButton2"_s, u"ToolBAddAct"_s,
+                                  u"ToolBAddText"_s, u"ToolBSendScrData"_s})
         EXPECT_FALSE(actionEnabled(action)) << action.toStdString();
     EXPECT_TRUE(actionEnabled(u"ToolBPreview"_s));
-    EXPECT_TRUE(actionEnabled(u"ToolButton2"_s));
     EXPECT_EQ(MainForm->findChild<QAction *>(u"ToolBPreview"_s)->text(), u"停止"_s);
     EXPECT_EQ(ShowForm->background(), QColor(Qt::black));
     EXPECT_FALSE(ShowForm->isEnabled());
@@ -141,6 +141,7 @@ TEST_F(Preview, F5PlaysTheProgramAndF5AgainStopsIt)
     EXPECT_FALSE(MainForm->Timer1->isActive());
     EXPECT_TRUE(menuEnabled(u"MenFile"_s));
     EXPECT_TRUE(actionEnabled(u"ToolBAddAct"_s));
+    EXPECT_TRUE(actionEnabled(u"ToolButton2"_s));
     EXPECT_EQ(MainForm->findChild<QAction *>(u"ToolBPreview"_s)->text(), u"预览"_s);
     EXPECT_EQ(ProForm->isVisible(), MainForm->findChild<QAction *>(u"NProForm"_s)->isChecked());
     EXPECT_EQ(TreeVForm->isVisible(), MainForm->findChild<QAction *>(u"NActForm"_s)->isChecked());
