@@ -27,6 +27,9 @@
 #include "senddata/screensender.h"
 #include "settings/tscrsettingform.h"
 #include "wizard/tform5.h"
+#include "tools/tmanage.h"
+#include "tools/tsendonescrtoallform.h"
+#include "tools/tsendtoallcommform.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -762,11 +765,43 @@ void TMainForm::U1Click() {}
 void TMainForm::UpdateMacClick() {}
 void TMainForm::NOpenCloseScrClick() {}
 void TMainForm::NLockScrClick() {}
-void TMainForm::NSenOneScrToAllClick() {}
-void TMainForm::NSenOneScrToAllCommClick() {}
 void TMainForm::NAdjustTimeClick() {}
 void TMainForm::NAdjustBrightClick() {}
 void TMainForm::MAC1Click() {}
 void TMainForm::NOpenScrClick() {}
-void TMainForm::N19Click() {}
-void TMainForm::NGroupSentClick() {}
+
+// ---------------------------------------------------------------------------------------------
+// Sending one screen to many cards, and the screen groups.
+
+void TMainForm::NSenOneScrToAllClick()
+{
+    if (SendOneScrToAllForm && !sending())
+        SendOneScrToAllForm->exec();
+}
+
+void TMainForm::NSenOneScrToAllCommClick()
+{
+    if (SendToAllCommForm && !sending())
+        SendToAllCommForm->exec();
+}
+
+// The group window edits the groups (编组) or sends one (组发送); its send is this window's send of
+// the listed screens.
+static void showManage(TMainForm *form, bool editing)
+{
+    if (!Manage || form->sending())
+        return;
+    sendToAllState().ManageMode = editing;
+    Manage->NSendAllData = [form] { form->NSendAllDataClick(); };
+    Manage->exec();
+}
+
+void TMainForm::N19Click()
+{
+    showManage(this, true);
+}
+
+void TMainForm::NGroupSentClick()
+{
+    showManage(this, false);
+}
