@@ -8,7 +8,9 @@
 #include "platform/inifile.h"
 #include "shell/languageinuse.h"
 
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -21,7 +23,12 @@ TManage::TManage(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TMa
     ui->setupUi(this);
     setObjectName(u"Manage"_s);
     setFixedSize(size());
-    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed border with the close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // At the centre of the display.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     // The popup menu's one item has no action.
     auto *popup = new QMenu(this);

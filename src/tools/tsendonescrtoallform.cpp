@@ -26,14 +26,18 @@ namespace {
 constexpr int IpLeft = 80;
 constexpr int PortLeft = 236;
 
-// The key filter of the boxes added by hand: digits, backspace, "." "%" and "'".
+// The key filter of the boxes added by hand: of the typed characters only digits, ".", "%" and
+// "'" are taken.
 bool keyAccepted(const QKeyEvent *key)
 {
     const QString text = key->text();
     if (text.isEmpty())
         return true; // arrows, Delete, Tab and the like
     const QChar c = text.at(0);
-    return (c >= u'0' && c <= u'9') || c == QChar(8) || c == u'.' || c == QChar(0x25) || c == QChar(0x27);
+    // Control keys (backspace, Delete, the editing shortcuts) are no typed characters.
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        return true;
+    return (c >= u'0' && c <= u'9') || c == u'.' || c == QChar(0x25) || c == QChar(0x27);
 }
 
 } // namespace
@@ -44,7 +48,9 @@ TSendOneScrToAllForm::TSendOneScrToAllForm(QWidget *parent)
     ui->setupUi(this);
     setObjectName(u"SendOneScrToAllForm"_s);
     setFixedSize(size());
-    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed border with the close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     m_rows = TargetRows(ui->ScrollContents);
     // Sky blue behind the rows.
     QPalette palette = ui->ScrollContents->palette();

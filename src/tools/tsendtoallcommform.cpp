@@ -36,7 +36,9 @@ TSendToAllCommForm::TSendToAllCommForm(QWidget *parent)
     ui->setupUi(this);
     setObjectName(u"SendToAllCommForm"_s);
     setFixedSize(size());
-    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed border with the close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     m_rows = TargetRows(ui->ScrollContents);
     QPalette palette = ui->ScrollContents->palette();
     palette.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
@@ -86,6 +88,9 @@ void TSendToAllCommForm::addRow(int index)
     auto *box = new QComboBox(ui->ScrollContents);
     box->resize(120, 21);
     box->setEditable(false);
+    // A short drop-down list that scrolls, not one reaching over the whole display.
+    box->setStyleSheet(u"combobox-popup: 0;"_s);
+    box->setMaxVisibleItems(8);
     for (int a = 1; a <= Addresses; ++a)
         box->addItem(QString::number(a));
     box->setCurrentIndex(index >= 0 && index < Addresses ? index : -1);
