@@ -276,11 +276,13 @@ TEST_F(SendToAllWindows, WrongLinkIsRefused)
 // request; "CardAddress" and the closed port are as before.
 TEST_F(SendToAllWindows, SerialRowsReachTheirAddresses)
 {
-    FakeCard line, second, third;
+    FakeCard line, second, third, zero;
     second.address = 2;
     third.address = 3;
+    zero.address = 0; // would hear a row sent without an address
     line.shareLine(second);
     line.shareLine(third);
+    line.shareLine(zero);
     FakeCardPrograms store1(line), store2(second), store3(third);
     ASSERT_TRUE(line.openPty());
     SerialPortMap::setDevice(TestPort, line.ptyDevice());
@@ -310,6 +312,7 @@ TEST_F(SendToAllWindows, SerialRowsReachTheirAddresses)
         for (const FakeCard::Request &r : card->received)
             EXPECT_EQ(r.destination, address);
     }
+    EXPECT_TRUE(zero.received.isEmpty());
     EXPECT_EQ(IniFile(file).readString(u"Scr1"_s, u"CardAddress"_s, {}), u"7"_s);
     EXPECT_FALSE(WriteAndSendForm->CommOpen());
     int pauses = 0;
