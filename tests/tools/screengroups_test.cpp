@@ -2,6 +2,8 @@
 // clearing, the two modes of the window, and the screens a group send lists.
 #include "app/startup.h"
 #include "app/tmainform.h"
+#include "fakecard.h"
+#include "fakecard_programs.h"
 #include "link/sendtoallstate.h"
 #include "model/openproject.h"
 #include "model/screengroups.h"
@@ -9,6 +11,7 @@
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
+#include "platform/linktiming.h"
 #include "scriptedprompts.h"
 #include "shell/languageinuse.h"
 #include "tempdir.h"
@@ -31,9 +34,11 @@ protected:
         dir = new TempDir;
         AppDirs::setCurrent(AppDirs(dir->path(), dir->file(u"user"_s), dir->file(u"scratch"_s)));
         Startup::createWindows();
+        LinkTiming::instance().useEventPasses();
     }
     static void TearDownTestSuite()
     {
+        LinkTiming::instance().useEventPasses(0);
         Startup::destroyWindows();
         delete dir;
         dir = nullptr;
@@ -208,4 +213,46 @@ TEST_F(ScreenGroupsWindow, SendListsTheSelectedGroupAscending)
     EXPECT_EQ(groups()->topLevelItemCount(), ScreenGroups::MaxGroupsRead);
     EXPECT_EQ(marks(), u".x"_s);
     EXPECT_EQ(ScreenGroups::memberEntries(*openProject().ProjectIni, 1).size(), ScreenGroups::MaxMembersRead);
+}
+
+// The group send end to end: group 1 holds screens 4 and 2, group 2 screen 1; sending group 1
+// from the window reaches the cards of screens 2 and 4 through the main window's send, and the
+// card of screens 1 and 3 hears nothing.
+TEST_F(ScreenGroupsWindow, GroupSendReachesItsScreensOnly)
+{
+    FakeCard two, four, others;
+    FakeCardPrograms twoStore(two), fourStore(four), othersStore(others);
+    ASSERT_TRUE(FakeCard::listenUdpTogether({&two, &four, &others},
+                                            {QHostAddress(u"127.0.0.2"_s), QHostAddress(u"127.0.0.3"_s),
+                                             QHostAddress(u"127.0.0.4"_s)}));
+    const QString port = QString::number(two.udpPort());
+    QString text = u"[scrnum]\nscrnum=4\n"_s;
+    const char16_t *hosts[] = {u"127.0.0.4", u"127.0.0.2", u"127.0.0.4", u"127.0.0.3"};
+    for (int s = 1; s <= 4; ++s)
+        text += u"[Scr%1]\nname=屏幕1\nScrWidth=512\nScrHeigth=256\nScrColor=1\nactnum=1\nCommunicate=1\nIP=%2\n"
+                "Port=%3\n[Scr%1j1]\nname=A\nDnum=0\n"_s.arg(s)
+                    .arg(QString::fromUtf16(hosts[s - 1]), port);
+    text += u"[groupnum]\ngroupnum=2\n[group1]\nname=A\ngnum=2\ng1s1=4\ng1s2=2\n[group2]\nname=B\ngnum=1\ng2s1=1\n"_s;
+    const QString file = dir->write(u"p"_s + QString::number(++projects) + u"/Project.ini"_s, Gbk::encode(text));
+    TreeVForm->TreeView1->clear();
+    MainForm->LoadProject(file);
+    TreeVForm->TreeView1->setCurrentItem(TreeVForm->TreeView1->topLevelItem(0));
+
+    ScriptedPrompts prompts;
+    bool ran = false;
+    QTimer::singleShot(0, Manage, [&] {
+        ran = true;
+        Manage->bt_sendClick();
+        Manage->close();
+    });
+    MainForm->NGroupSentClick();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(prompts.allAnswered());
+    for (FakeCard *card : {&two, &four}) {
+        card->takeWaiting();
+        EXPECT_EQ(card->clearCount, 1);
+        EXPECT_EQ(card->dataOf(20).value(1), "S1,");
+    }
+    EXPECT_EQ(others.takeWaiting() + others.received.size(), 0);
+    EXPECT_TRUE(sendToAllState().GroupSendList.isEmpty()); // consumed by the send
 }
