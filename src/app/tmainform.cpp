@@ -29,6 +29,9 @@
 #include "link/twriteandsendform.h"
 #include "tools/tusb.h"
 #include "wizard/tform5.h"
+#include "tools/tmanage.h"
+#include "tools/tsendonescrtoallform.h"
+#include "tools/tsendtoallcommform.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -769,7 +772,39 @@ void TMainForm::U1Click()
     if (USB && !PreviewControl::running() && !sending() && !linkBusy)
         USB->exec();
 }
-void TMainForm::NSenOneScrToAllClick() {}
-void TMainForm::NSenOneScrToAllCommClick() {}
-void TMainForm::N19Click() {}
-void TMainForm::NGroupSentClick() {}
+
+// ---------------------------------------------------------------------------------------------
+// Sending one screen to many cards, and the screen groups.
+
+void TMainForm::NSenOneScrToAllClick()
+{
+    if (SendOneScrToAllForm && !sending())
+        SendOneScrToAllForm->exec();
+}
+
+void TMainForm::NSenOneScrToAllCommClick()
+{
+    if (SendToAllCommForm && !sending())
+        SendToAllCommForm->exec();
+}
+
+// The group window edits the groups (编组) or sends one (组发送); its send is this window's send of
+// the listed screens.
+static void showManage(TMainForm *form, bool editing)
+{
+    if (!Manage || form->sending())
+        return;
+    sendToAllState().ManageMode = editing;
+    Manage->NSendAllData = [form] { form->NSendAllDataClick(); };
+    Manage->exec();
+}
+
+void TMainForm::N19Click()
+{
+    showManage(this, true);
+}
+
+void TMainForm::NGroupSentClick()
+{
+    showManage(this, false);
+}

@@ -185,8 +185,8 @@ public slots:
     void NMakeDataClick();           // data-making window
     void NSendScrDataClick();        // send the current screen
     void NSendAllDataClick();        // send the listed screens
-    void NSenOneScrToAllClick();     // one screen to many controllers over the network (not built)
-    void NSenOneScrToAllCommClick(); // one screen to many card addresses over serial (not built)
+    void NSenOneScrToAllClick();     // one screen to many controllers over the network
+    void NSenOneScrToAllCommClick(); // one screen to many card addresses over serial
     void N5Click();                  // clock setting of all screens
     void NAdjustTimeClick();         // clock dialog
     void NAdjustBrightClick();       // brightness dialog
@@ -194,8 +194,8 @@ public slots:
     void MAC1Click();                // MAC address dialog
     void NOpenScrClick();            // screen on/off dialog
     void NCloseScrClick();           // turn the selected screen off
-    void N19Click();                 // edit the screen groups (not built)
-    void NGroupSentClick();          // send to a group (not built)
+    void N19Click();                 // edit the screen groups
+    void NGroupSentClick();          // send to a group
     void NHelpClick();               // help file, when it is placed beside the program
     void N6Click();                  // product web page
     void N7Click();                  // firmware upgrade program

@@ -235,13 +235,54 @@ void FakeCard::takeBytes(const QByteArray &bytes, bool fromUdp, const QHostAddre
         request.command = frame.mid(11, 4).toInt();
         request.data = frame.mid(19, length);
         request.frame = frame;
-        if (request.destination != address && request.destination != 9999)
+        if (request.destination != address && request.destination != 9999) {
+            if (!fromUdp) {
+                for (FakeCard *mate : std::as_const(m_lineMates))
+                    if (mate->address == request.destination)
+                        mate->take(request, fromUdp, from, fromPort);
+            }
             continue;
-        received.append(request);
-        if (!m_mute)
-            answer(request, fromUdp, from, fromPort);
-        emit requestTaken(request.command);
+        }
+        take(request, fromUdp, from, fromPort);
     }
+}
+
+void FakeCard::take(const Request &request, bool fromUdp, const QHostAddress &from, quint16 fromPort)
+{
+    received.append(request);
+    if (!m_mute && !(m_lineOwner && m_lineOwner->m_mute))
+        answer(request, fromUdp, from, fromPort);
+    emit requestTaken(request.command);
+}
+
+void FakeCard::shareLine(FakeCard &other)
+{
+    other.m_lineOwner = this;
+    m_lineMates.append(&other);
+}
+
+bool FakeCard::listenUdpTogether(const QList<FakeCard *> &cards, const QList<QHostAddress> &addresses)
+{
+    QtUdpPort::setBindAddress(linkAddress());
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        // The first card takes a free port; the others try to join it.
+        QUdpSocket probe;
+        if (!probe.bind(addresses.value(0), 0, QAbstractSocket::DontShareAddress))
+            return false;
+        const quint16 port = probe.localPort();
+        probe.close();
+        bool all = true;
+        for (qsizetype i = 0; i < cards.size() && all; ++i) {
+            FakeCard *card = cards.at(i);
+            delete card->m_udp;
+            delete card->m_other;
+            card->m_udp = card->m_other = nullptr;
+            all = card->listenUdp(port, addresses.value(i));
+        }
+        if (all)
+            return true;
+    }
+    return false;
 }
 
 QByteArray FakeCard::plausibleData(const Request &request)
@@ -372,10 +413,10 @@ void FakeCard::deliver(const QList<QByteArray> &pieces, bool fromUdp, const QHos
         auto send = [this, piece, fromUdp, from, fromPort, otherPort] {
             if (fromUdp) {
                 (otherPort ? m_other : m_udp)->writeDatagram(piece, from, fromPort);
-            } else if (m_master >= 0) {
+            } else if (const int master = m_lineOwner ? m_lineOwner->m_master : m_master; master >= 0) {
                 qsizetype done = 0;
                 while (done < piece.size()) {
-                    const ssize_t n = ::write(m_master, piece.constData() + done, size_t(piece.size() - done));
+                    const ssize_t n = ::write(master, piece.constData() + done, size_t(piece.size() - done));
                     if (n < 0 && errno != EAGAIN && errno != EINTR)
                         break;
                     done += n > 0 ? n : 0;

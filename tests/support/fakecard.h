@@ -58,6 +58,13 @@ public:
     // A pseudo-terminal pair; the program opens ptyDevice(). False when none can be made.
     bool openPty();
     QString ptyDevice() const { return m_ptyName; }
+    // Several cards on one serial line: `other` (with another address) takes the requests for
+    // its address that reach this card's pseudo-terminal and answers on it, with its own store.
+    void shareLine(FakeCard &other);
+    // Several cards on one UDP port: card i listens on addresses[i] (127.0.0.2, 127.0.0.3, ...),
+    // all at one free port, and the links of this process bind linkAddress(). False when no
+    // common port was found.
+    static bool listenUdpTogether(const QList<FakeCard *> &cards, const QList<QHostAddress> &addresses);
 
     // What the card reports.
     int address = 1;
@@ -113,6 +120,7 @@ signals:
 
 private:
     void takeBytes(const QByteArray &bytes, bool fromUdp, const QHostAddress &from, quint16 fromPort);
+    void take(const Request &request, bool fromUdp, const QHostAddress &from, quint16 fromPort);
     void answer(const Request &request, bool fromUdp, const QHostAddress &from, quint16 fromPort);
     QByteArray plausibleData(const Request &request);
     void deliver(const QList<QByteArray> &pieces, bool fromUdp, const QHostAddress &from, quint16 fromPort,
@@ -138,4 +146,6 @@ private:
     QHash<int, QByteArray> m_replyData;
     QHash<int, Handler> m_handlers;
     bool m_mute = false; // takeWaiting(): record without answering
+    QList<FakeCard *> m_lineMates;  // cards answering on this card's pseudo-terminal
+    FakeCard *m_lineOwner = nullptr; // the card whose pseudo-terminal this one answers on
 };
