@@ -680,6 +680,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     // stops at once and sends nothing more; the send then ends without a word.
     if (sending())
         m_screenSender->stop();
+    saveHeldEdits();
     FormCloseQuery();
     event->accept();
     // Closing the start window, the program's main window, ends the program.
