@@ -760,3 +760,48 @@ TEST_F(TextEditors, TypedTitleIsSavedAtTheEndOfTheKeysOnASwitchAHideAndBeforeASe
     EXPECT_FALSE(QFileInfo::exists(dir.file(u"q/File/字幕112.rtf"_s)));
     ProForm->hide();
 }
+
+TEST_F(TextEditors, PageEditorAlignmentButtonsAreOneAtATimeAndFollowTheParagraph)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButText"_s);
+    pages()->setCurrentItem(pages()->topLevelItem(0));
+    QList<QList<bool>> states;
+    QList<Qt::Alignment> alignments;
+    modal = [&](QDialog *d) {
+        auto *edit = in<QTextEdit>(d, u"RichEdit1"_s);
+        QToolButton *buttons[] = {in<QToolButton>(d, u"ToolBLeft"_s), in<QToolButton>(d, u"ToolBCenter"_s),
+                                  in<QToolButton>(d, u"ToolBRight"_s)};
+        const auto note = [&] {
+            states.append({buttons[0]->isChecked(), buttons[1]->isChecked(), buttons[2]->isChecked()});
+            alignments.append(edit->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+        };
+        typeText(edit, u"ab"_s);
+        buttons[1]->click();
+        note();
+        buttons[2]->click();
+        note();
+        buttons[2]->click(); // a second click leaves it down
+        note();
+        // A second paragraph, left-aligned: the cursor moving between the two shows each one's.
+        QTextCursor c(edit->document());
+        c.movePosition(QTextCursor::End);
+        QTextBlockFormat left;
+        left.setAlignment(Qt::AlignLeft);
+        c.insertBlock(left);
+        c.insertText(u"cd"_s);
+        edit->setTextCursor(c);
+        note();
+        edit->moveCursor(QTextCursor::Start);
+        note();
+    };
+    prompts.expect(u"文本已修改是否保存？"_s, PromptAnswer::No);
+    frame()->TreeVTextDblClick();
+    EXPECT_EQ(states, (QList<QList<bool>>{{false, true, false},
+                                          {false, false, true},
+                                          {false, false, true},
+                                          {true, false, false},
+                                          {false, false, true}}));
+    EXPECT_EQ(alignments, (QList<Qt::Alignment>{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,
+                                                 Qt::AlignRight}));
+}
