@@ -254,8 +254,6 @@ void TFrameTitle::applyToSelection(const QTextCharFormat &format)
     QTextCursor all(box->document());
     all.select(QTextCursor::Document);
     all.mergeCharFormat(format);
-    all.movePosition(QTextCursor::End);
-    all.mergeBlockCharFormat(format);
     box->mergeCurrentCharFormat(format);
 }
 

@@ -600,6 +600,17 @@ static QList<qreal> savedSizes(const QString &file)
     return sizes;
 }
 
+// Red pixels of a widget as painted (the title's typing colour).
+static int redPixels(QWidget *w)
+{
+    const QImage img = w->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            red += qRed(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) < 80 && qBlue(img.pixel(x, y)) < 80;
+    return red;
+}
+
 // Keys go where the focus is, as a user's do.
 static void typeIntoFocus(const QString &text)
 {
@@ -654,6 +665,7 @@ TEST_F(TextEditors, TitleSizeTypedChangesNothingUntilEnterThenTheWholeTitleOrThe
         // Enter applies it to the whole title: nothing replaced, nothing selected, focus kept.
         pressEnter();
         EXPECT_EQ(box->toPlainText(), u"欢迎光临"_s);
+        EXPECT_GT(redPixels(box->viewport()), 0); // the box still shows the title
         EXPECT_FALSE(box->textCursor().hasSelection());
         EXPECT_EQ(QApplication::focusWidget(), sizes);
         const qreal pt = size.toInt();
