@@ -1,6 +1,7 @@
-// The editors' hot paths through the real windows: one character typed into a 2,000-character
-// title (the title file saved, the area drawn twice, "dir" checked), and a table editor save of a
-// 40 x 30 table with the page redrawn.
+// The editors' hot paths through the real windows: one character typed into a long title (2,000
+// and 10,000 characters: what a key costs while the user types, the save at the end of the burst
+// counted apart), one character typed into a long page of the page editor, and a table editor
+// save of a 40 x 30 table with the page redrawn.
 #include "app/tmainform.h"
 #include "model/openproject.h"
 #include "shell/languageinuse.h"
@@ -70,22 +71,59 @@ void send(QWidget *w, QEvent::Type type, const QString &text)
     QApplication::sendEvent(w, &e);
 }
 
+QString longText(int length)
+{
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += i % 3 ? QChar(u'字') : QChar(u'a' + i % 26);
+    return text;
+}
+
 void BM_TitleKey(benchmark::State &state)
 {
     Windows w;
     MainForm->ToolBAddTitleClick();
     QTextEdit *box = ProForm->FrameTitle1->titleBox();
-    QString text;
-    for (int i = 0; i < 2000; ++i)
-        text += i % 3 ? QChar(u'字') : QChar(u'a' + i % 26);
-    box->setPlainText(text); // saved once: the next keys run as a user's
+    box->setPlainText(longText(int(state.range(0)))); // saved once: the next keys run as a user's
     box->moveCursor(QTextCursor::End);
     for (auto _ : state) {
         send(box, QEvent::KeyPress, u"x"_s);
         send(box, QEvent::KeyRelease, u"x"_s);
     }
 }
-BENCHMARK(BM_TitleKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitleKey)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The end of a burst: one key, then the held title written (once per burst, not per key).
+void BM_TitleBurstEnd(benchmark::State &state)
+{
+    Windows w;
+    MainForm->ToolBAddTitleClick();
+    QTextEdit *box = ProForm->FrameTitle1->titleBox();
+    box->setPlainText(longText(int(state.range(0))));
+    box->moveCursor(QTextCursor::End);
+    for (auto _ : state) {
+        send(box, QEvent::KeyPress, u"x"_s);
+        send(box, QEvent::KeyRelease, u"x"_s);
+        ProForm->FrameTitle1->saveHeldTitle();
+    }
+}
+BENCHMARK(BM_TitleBurstEnd)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One key into a long page of the page editor (its handlers on the change and the cursor move).
+void BM_PageKey(benchmark::State &state)
+{
+    Windows w;
+    MainForm->ToolBAddTextClick();
+    ProForm->FrameText1->ToolButTextClick();
+    QTextEdit *box = TextPaperForm->RichEdit1;
+    box->setPlainText(longText(int(state.range(0))));
+    box->moveCursor(QTextCursor::End);
+    for (auto _ : state) {
+        send(box, QEvent::KeyPress, u"x"_s);
+        send(box, QEvent::KeyRelease, u"x"_s);
+    }
+}
+BENCHMARK(BM_PageKey)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_TableSave(benchmark::State &state)
 {

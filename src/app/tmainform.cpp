@@ -34,6 +34,9 @@
 #include "tools/tsendtoallcommform.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -59,6 +62,21 @@ namespace {
 constexpr int ControlBarHeight = 65;
 // Widths of the five status panels.
 constexpr std::array<int, 5> PanelWidths = {120, 200, 400, 200, 60};
+
+// The date pickers and their calendars speak the language in use (month and day names); the dates
+// themselves keep their one numeric form whatever the language.
+void followLanguageInDatePickers(const QString &language)
+{
+    const QLocale locale = Language::locale(language);
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *picker = qobject_cast<QDateTimeEdit *>(w);
+        if (!picker)
+            continue;
+        picker->setLocale(locale);
+        if (picker->calendarPopup())
+            picker->calendarWidget()->setLocale(locale);
+    }
+}
 
 // A picture of the toolbar image list: a coloured plate with the first character of the
 // button's designed caption.
@@ -332,6 +350,7 @@ void TMainForm::FormShow()
     if (auto *tree = qobject_cast<QTreeWidget *>(programTree()))
         tree->clear();
     Language::applyQtTranslation(language);
+    followLanguageInDatePickers(language);
     QString languageFile = Language::filePath(AppDirs::current().program(), language);
     if (languageFile.isEmpty())
         languageFile = AppDirs::current().scratch() + u"/no-language.ini"_s;
@@ -476,6 +495,7 @@ void TMainForm::SwitchLanguage(const QString &name)
     guarded(this, [&] {
         Language::setCurrent(*languageInUse().PathIni, name);
         Language::applyQtTranslation(name);
+        followLanguageInDatePickers(name);
         languageInUse().LanguageIni.reset();
         const Qt::ToolButtonStyle style =
             Language::showsToolbarCaptions(name) ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
@@ -665,6 +685,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     // stops at once and sends nothing more; the send then ends without a word.
     if (sending())
         m_screenSender->stop();
+    saveHeldEdits();
     FormCloseQuery();
     event->accept();
     // Closing the start window, the program's main window, ends the program.

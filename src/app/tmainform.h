@@ -124,6 +124,9 @@ public:
     // The sends of screens; a send that runs makes every other one wait for nothing.
     ScreenSender &screenSender();
     bool sending() const;
+    // Writes what an editor holds back while the user types (the title frame's text), before a
+    // send, a preview, another project or the close read or replace the files.
+    void saveHeldEdits();
     // The main window's side of every send (the sending window's program chain uses it too).
     static SendHost &sendHost();
 

@@ -31,6 +31,7 @@ PreviewHost &TMainForm::previewHost()
 
 void TMainForm::ToolBPreviewClick()
 {
+    saveHeldEdits();
     guarded(this, [this] { PreviewControl::toggle(previewHost()); });
 }
 

@@ -36,6 +36,7 @@ QString TMainForm::projectStatusText() const
 
 void TMainForm::LoadProject(const QString &path)
 {
+    saveHeldEdits();
     openProject().ProjectName = ProjectStore::projectNameOf(path);
     setStatusText(0, projectStatusText());
     // Temporaries that an interrupted write of the project file left behind are cleared here.

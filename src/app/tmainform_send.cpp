@@ -14,6 +14,7 @@
 #include "platform/linktiming.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "areas/text/tframetitle.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
 #include "senddata/programsender.h"
@@ -142,8 +143,15 @@ bool TMainForm::sending() const
     return m_screenSender && m_screenSender->running();
 }
 
+void TMainForm::saveHeldEdits()
+{
+    if (ProForm && ProForm->FrameTitle1)
+        ProForm->FrameTitle1->saveHeldTitle();
+}
+
 bool TMainForm::MakeSendData()
 {
+    saveHeldEdits();
     const QTreeWidget *tree = TreeVForm ? TreeVForm->TreeView1 : nullptr;
     if (!tree || !tree->currentItem()) {
         Prompts::message(this, u"请选择要整理的节目！"_s, applicationTitle(), PromptIcon::None);

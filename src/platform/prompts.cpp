@@ -8,7 +8,9 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QPointer>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -60,14 +62,37 @@ void placeOnTop(QWidget *dialog)
     dialog->raise();
 }
 
-// Moves a window wholly inside the available area of its screen.
+// The window manager's border and title around a window. Until the window is mapped the window
+// system knows none: the decoration of another decorated window of the program stands in for it,
+// so that a dialog placed before it is mapped keeps its whole frame on the screen.
+QMargins decorationOf(const QWidget *dialog)
+{
+    if (dialog->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    if (const QWindow *window = dialog->windowHandle(); window && !window->frameMargins().isNull())
+        return window->frameMargins();
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == dialog || !other->isVisible() || (other->windowFlags() & Qt::FramelessWindowHint) ||
+            !other->windowHandle())
+            continue;
+        const QMargins margins = other->windowHandle()->frameMargins();
+        if (!margins.isNull())
+            return margins;
+    }
+    return {};
+}
+
+// Moves a window wholly inside the available area of its screen, its frame included.
 void keepInside(QWidget *dialog)
 {
     QScreen *screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
-        const QRect frame = dialog->frameGeometry();
-        const QPoint offset = dialog->pos() - frame.topLeft();
+        // The window goes where its frame's corner is asked to go; the frame is the window with
+        // its decoration, known or estimated.
+        const QRect known = dialog->frameGeometry();
+        const QRect frame(known.topLeft(), dialog->geometry().marginsAdded(decorationOf(dialog)).size());
+        const QPoint offset = dialog->pos() - known.topLeft();
         const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
         const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
         if (QPoint(x, y) != frame.topLeft())
@@ -79,13 +104,42 @@ class DialogsOnTop : public QObject {
 public:
     using QObject::QObject;
 
+private:
+    static constexpr const char *DecorationPending = "quorDecorationPending";
+    static bool hasDecoration(const QWidget *w)
+    {
+        return (w->windowFlags() & Qt::FramelessWindowHint) ||
+               (w->windowHandle() && !w->windowHandle()->frameMargins().isNull());
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow() && (widget->isModal() || qobject_cast<QDialog *>(widget)))
+            if (widget->isWindow() && (widget->isModal() || qobject_cast<QDialog *>(widget))) {
                 placeOnTop(widget);
+                widget->setProperty(DecorationPending, !hasDecoration(widget));
+                // The frame extents come from the window manager a moment after the window is
+                // mapped, with no event of their own: look once more then.
+                QPointer<QWidget> guard(widget);
+                QTimer::singleShot(250, widget, [guard] {
+                    if (guard && guard->isVisible() && guard->property(DecorationPending).toBool() &&
+                        hasDecoration(guard)) {
+                        guard->setProperty(DecorationPending, false);
+                        keepInside(guard);
+                    }
+                });
+            }
+        } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->isWidgetType() &&
+                   watched->property(DecorationPending).toBool()) {
+            // The window manager has put its frame around the dialog: placed once more with the
+            // frame as it is, the dialog stays wholly on the screen. Later moves are the user's.
+            auto *widget = static_cast<QWidget *>(watched);
+            if (hasDecoration(widget)) {
+                widget->setProperty(DecorationPending, false);
+                keepInside(widget);
+            }
         }
         return QObject::eventFilter(watched, event);
     }

@@ -808,6 +808,32 @@ std::vector<Paragraph> paragraphs(const QTextDocument &doc, const FontSpec &defa
     return out;
 }
 
+void forEachCharacter(const QTextDocument &doc, const std::function<bool(const Char &)> &f, const FontSpec &defaults)
+{
+    for (QTextBlock block = doc.begin(); block.isValid();) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid())
+                continue;
+            const QString text = frag.text();
+            Char c{QString(), fontOf(frag.charFormat(), defaults)};
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const qsizetype len =
+                    text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+                c.text = text.mid(i, len);
+                if (!f(c))
+                    return;
+                i += len - 1;
+            }
+        }
+        const QTextBlock next = block.next();
+        // Every paragraph mark but the last, which is the document's end mark.
+        if (next.isValid() && !f(Char{u"\r"_s, fontOf(block.charFormat(), defaults)}))
+            return;
+        block = next;
+    }
+}
+
 std::vector<Char> characters(const QTextDocument &doc, const FontSpec &defaults)
 {
     std::vector<Char> out;

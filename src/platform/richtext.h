@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <functional>
 #include <vector>
 
 namespace RichText {
@@ -63,5 +64,9 @@ std::vector<Paragraph> paragraphs(const QTextDocument &doc, const FontSpec &defa
 // Every character of doc in order, each paragraph mark as one "\r" character (as the rich edit
 // control holds a title).
 std::vector<Char> characters(const QTextDocument &doc, const FontSpec &defaults = defaultFont());
+// The same characters handed to f one by one, until f returns false (a title drawn only as far as
+// its area reaches reads no further).
+void forEachCharacter(const QTextDocument &doc, const std::function<bool(const Char &)> &f,
+                      const FontSpec &defaults = defaultFont());
 
 } // namespace RichText

@@ -81,6 +81,12 @@ QString qtLocale(const QString &name)
     return locales.value(name);
 }
 
+QLocale locale(const QString &name)
+{
+    const QString code = qtLocale(name);
+    return code.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(code);
+}
+
 bool applyQtTranslation(const QString &name)
 {
     static QTranslator *installed = nullptr;

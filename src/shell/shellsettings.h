@@ -3,6 +3,7 @@
 // contact box.
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 class IniFile;
@@ -49,6 +50,9 @@ QString filePath(const QString &programDir, const QString &name);
 // The locale of Qt's own texts (file dialogs, standard buttons) for a language: "zh_CN" for
 // "Chinese", "zh_TW" for "China-Traditional", "fr", "de", "ja"; empty (Qt's English) otherwise.
 QString qtLocale(const QString &name);
+// The locale the date pickers' calendars speak for a language: the one of qtLocale(), English
+// (United States) for a language Qt has none for.
+QLocale locale(const QString &name);
 // Puts Qt's translation for the language in force for the whole application, replacing the one
 // installed before. False when the language has none or its file is not installed.
 bool applyQtTranslation(const QString &name);

@@ -29,7 +29,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -248,6 +250,41 @@ TEST_F(ShellWindows, EnglishHidesTheCaptionsOfThreeToolbars)
     EXPECT_EQ(languageInUse().PathIni->readString(u"Language"_s, u"Setting"_s, {}), u"China-Traditional"_s);
     MainForm->NChineseClick();
     EXPECT_EQ(languageInUse().PathIni->readString(u"Language"_s, u"Setting"_s, {}), u"Chinese"_s);
+}
+
+// The program frame's and the countdown's date pickers: their calendars speak the language in
+// use; a date picked in the calendar is shown and kept in the one form yyyy-M-d.
+TEST_F(ShellWindows, DatePickersSpeakTheLanguageInUseAndKeepOneDateForm)
+{
+    const QList<QDateEdit *> pickers = {ProForm->findChild<QWidget *>(u"FrameAct1"_s)->findChild<QDateEdit *>(u"DateTimePicker1"_s),
+                                        ProForm->findChild<QWidget *>(u"FrameAct1"_s)->findChild<QDateEdit *>(u"DateTimePicker3"_s),
+                                        ProForm->findChild<QWidget *>(u"FrameCountdown1"_s)->findChild<QDateEdit *>(u"DateTimePicker1"_s)};
+    const struct {
+        void (TMainForm::*click)();
+        QLocale::Language language;
+        QString january;
+    } languages[] = {{&TMainForm::NChineseClick, QLocale::Chinese, u"一月"_s},
+                     {&TMainForm::NEnglishClick, QLocale::English, u"January"_s},
+                     {&TMainForm::NChineseTradClick, QLocale::Chinese, u"1月"_s}};
+    for (const auto &l : languages) {
+        (MainForm->*l.click)();
+        for (QDateEdit *picker : pickers) {
+            ASSERT_NE(picker, nullptr);
+            SCOPED_TRACE(picker->parent()->objectName().toStdString());
+            ASSERT_TRUE(picker->calendarPopup());
+            QCalendarWidget *calendar = picker->calendarWidget();
+            EXPECT_EQ(calendar->locale().language(), l.language);
+            EXPECT_EQ(calendar->locale().standaloneMonthName(1), l.january);
+            picker->setDate(QDate(2026, 12, 17));
+            EXPECT_EQ(picker->text(), u"2026-12-17"_s);
+            // Picked in the calendar: the edit keeps its form.
+            calendar->setSelectedDate(QDate(2027, 1, 1));
+            emit calendar->activated(QDate(2027, 1, 1));
+            EXPECT_EQ(picker->date(), QDate(2027, 1, 1));
+            EXPECT_EQ(picker->text(), u"2027-1-1"_s);
+            EXPECT_EQ(picker->displayFormat(), u"yyyy-M-d"_s);
+        }
+    }
 }
 
 TEST_F(ShellWindows, MenuAsShipped)

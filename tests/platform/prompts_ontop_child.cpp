@@ -1,6 +1,7 @@
 // Run by the prompts test on an X display with a window manager: shows a main window, a frameless
 // window that stays on top over the middle of the screen (as the simulated screen does), then a
-// box ("box") or the Open dialog ("open") through Prompts, a dialog owned by the main window shown
+// box ("box") or the Open dialog ("open", or "low": asked from a strip along the bottom of the
+// screen) through Prompts, a dialog owned by the main window shown
 // modally ("owned"), or one of the program's own windows shown modally: the card information
 // window ("cardinfo") or the screen settings dialog ("settings"), with the program's windows made
 // as at start-up and its screen, tree and property windows on top.
@@ -25,6 +26,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -80,9 +82,29 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     });
     watch.start();
-    QTimer::singleShot(0, [&] {
+    // The dialog comes once the window manager has framed the main window, as in the program,
+    // where the main window has long been up.
+    std::function<void()> openDialog;
+    QTimer framed;
+    framed.setInterval(20);
+    int tries = 0;
+    QObject::connect(&framed, &QTimer::timeout, [&] {
+        if (++tries < 100 && main->windowHandle() && main->windowHandle()->frameMargins().isNull())
+            return;
+        framed.stop();
+        openDialog();
+    });
+    framed.start();
+    const auto openDialogBody = [&] {
         if (kind == "open")
             Prompts::openFile(main, u"打开"_s, QString(), u"All (*.ini)"_s);
+        else if (kind == "low") {
+            // Asked from a strip along the bottom of the screen, as the property window is.
+            static QWidget strip(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+            strip.setGeometry(area.left(), area.bottom() + 1 - 202, area.width(), 202);
+            strip.show();
+            Prompts::openFile(&strip, u"打开"_s, QString(), u"All (*.avi;*.gif)"_s);
+        }
         else if (kind == "cardinfo")
             CardInfoForm->exec();
         else if (kind == "settings")
@@ -95,7 +117,8 @@ int main(int argc, char **argv)
         } else
             Prompts::message(main, u"确定要删除吗？"_s, u"QUORVALINE 3.0"_s, PromptIcon::None, PromptButtons::YesNo);
         app.quit();
-    });
+    };
+    openDialog = openDialogBody;
     const int result = app.exec();
     if (programWindows)
         Startup::destroyWindows();

@@ -120,7 +120,8 @@ QString run(const QString &program, const QStringList &args, const QProcessEnvir
 
 } // namespace
 
-// On a real X display with a window manager, a box, the Open dialog, a dialog owned by the main
+// On a real X display with a window manager, a box, the Open dialog (also asked from a window along
+// the bottom of the screen, its frame included), a dialog owned by the main
 // window, the card information window and the screen settings dialog come up above a window that
 // stays on top over the middle of the screen (the simulated screen, 512 x 256), wholly inside the
 // screen. Skipped only when Xvfb cannot start. With QUOR_SCREENSHOT_DIR set, a screenshot of
@@ -147,7 +148,7 @@ TEST(Prompts, DialogsComeUpAboveTheWindowsThatStayOnTop)
     ASSERT_TRUE(manager.waitForStarted(10000)) << "openbox is not installed";
     ASSERT_TRUE(manager.waitForReadyRead(20000));
 
-    for (const QString &kind : {u"box"_s, u"open"_s, u"owned"_s, u"cardinfo"_s, u"settings"_s}) {
+    for (const QString &kind : {u"box"_s, u"open"_s, u"low"_s, u"owned"_s, u"cardinfo"_s, u"settings"_s}) {
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(QString::fromLocal8Bit(QUOR_ONTOP_CHILD), {kind});

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace TextAreaContext;
@@ -50,6 +51,8 @@ TFrameTitle::TFrameTitle(QWidget *parent) : QFrame(parent), ui(std::make_unique<
         ui->CombCycleSpeed->addItem(i == 1 ? u"1(最快)"_s : i == 20 ? u"20(最慢)"_s : QString::number(i));
     ui->CombCycleSpeed->setCurrentIndex(2);
     ChoiceLists::fillFontNames(ui->CombFontName);
+    // A typed size is applied by Enter, never added to the list.
+    ui->CombFontSize->setInsertPolicy(QComboBox::NoInsert);
     ui->CombFontSize->addItems(sizeList());
     ui->CombFontSize->setCurrentIndex(3);
     NumericKeyFilter::install(ui->CombFontSize);
@@ -76,6 +79,12 @@ TFrameTitle::TFrameTitle(QWidget *parent) : QFrame(parent), ui(std::make_unique<
     box->setCurrentCharFormat(start);
     box->installEventFilter(this);
     box->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setObjectName(u"TitleSaveTimer"_s);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(SaveDelayMs);
+    connect(m_saveTimer, &QTimer::timeout, this, &TFrameTitle::saveHeldTitle);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
@@ -104,7 +113,12 @@ TFrameTitle::TFrameTitle(QWidget *parent) : QFrame(parent), ui(std::make_unique<
     user(ui->CombBackColor, &TFrameTitle::Blodchange);
     connect(ui->CombFontName, &QComboBox::textActivated, this, &TFrameTitle::Fontselchange);
     connect(ui->CombFontSize, &QComboBox::textActivated, this, &TFrameTitle::Sizechange);
-    connect(ui->CombFontSize->lineEdit(), &QLineEdit::textEdited, this, &TFrameTitle::Sizechange);
+    // Digits typed into the size box change nothing until Enter; a size that is in the list is
+    // applied by the box's own activation on Enter.
+    connect(ui->CombFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (ui->CombFontSize->findText(ui->CombFontSize->currentText()) < 0)
+            Sizechange();
+    });
     connect(ui->CheckBContinu, &QCheckBox::clicked, this, &TFrameTitle::CombScrWayChange);
     connect(ui->EdtSleepTime, &QLineEdit::textChanged, this, [this] {
         if (!m_loading)
@@ -121,7 +135,10 @@ TFrameTitle::TFrameTitle(QWidget *parent) : QFrame(parent), ui(std::make_unique<
     connect(box, &QTextEdit::selectionChanged, this, &TFrameTitle::RichEdtTitleSelectionChange);
 }
 
-TFrameTitle::~TFrameTitle() = default;
+TFrameTitle::~TFrameTitle()
+{
+    saveHeldTitle();
+}
 
 QTextEdit *TFrameTitle::titleBox() const
 {
@@ -159,6 +176,65 @@ void TFrameTitle::saveTitle(const QString &path)
         throw UserError(u"Cannot create file \""_s + QDir::toNativeSeparators(path) + u"\""_s);
 }
 
+void TFrameTitle::drawFromBox(const QString &section)
+{
+    const QTextDocument &title = *ui->RichEdtTitle->document();
+    const WinColor background = backColor();
+    drawIntoAreaImage(section, [&](const RenderContext &ctx, QImage *image) {
+        ::DrawTitleArea(ctx, section, background, title, image);
+    });
+}
+
+void TFrameTitle::holdSave(const QString &section)
+{
+    if (!m_heldSection.isEmpty() && m_heldSection != section)
+        saveHeldTitle();
+    m_heldSection = section;
+    m_heldProject = project();
+    m_heldFolder = projectFolder();
+    m_saveTimer->start();
+}
+
+bool TFrameTitle::titleSaveHeld() const
+{
+    return !m_heldSection.isEmpty();
+}
+
+void TFrameTitle::saveHeldTitle()
+{
+    m_saveTimer->stop();
+    if (m_heldSection.isEmpty())
+        return;
+    const QString section = std::exchange(m_heldSection, QString());
+    // Only into the project the text was typed in: its "dir" names the file.
+    IniFile *ini = project();
+    if (!ini || ini != m_heldProject || projectFolder() != m_heldFolder)
+        return;
+    guarded(this, [&] {
+        saveTitle(RenderedFrames::projectFile(m_heldFolder, ini->readString(section, kDir, QString())));
+    });
+}
+
+void TFrameTitle::hideEvent(QHideEvent *event)
+{
+    saveHeldTitle();
+    QFrame::hideEvent(event);
+}
+
+void TFrameTitle::startTyping(int size)
+{
+    if (!ui->RichEdtTitle->document()->isEmpty())
+        return;
+    // Typed text carries the font the frame shows, so the file names it too.
+    QTextCharFormat start;
+    start.setFontFamilies(QStringList{ui->CombFontName->currentText()});
+    start.setFontPointSize(size);
+    start.setForeground(sevenColors().value(ui->CombFontColor->currentIndex(), Qt::black));
+    const QSignalBlocker block(ui->RichEdtTitle);
+    QTextCursor(ui->RichEdtTitle->document()).setBlockCharFormat(start);
+    ui->RichEdtTitle->setCurrentCharFormat(start);
+}
+
 void TFrameTitle::DrawTitleArea(const QString &areaSection, WinColor background, const QString &titleFile)
 {
     drawIntoAreaImage(areaSection, [&](const RenderContext &ctx, QImage *image) {
@@ -169,12 +245,16 @@ void TFrameTitle::DrawTitleArea(const QString &areaSection, WinColor background,
 void TFrameTitle::applyToSelection(const QTextCharFormat &format)
 {
     QTextEdit *box = ui->RichEdtTitle;
-    if (!box->textCursor().hasSelection()) {
-        // Nothing selected: the whole text and the box's typing format take the attribute.
-        box->selectAll();
+    if (box->textCursor().hasSelection()) {
+        box->mergeCurrentCharFormat(format);
+        return;
     }
+    // Nothing selected: the whole text and the typing format take the attribute; the cursor,
+    // the selection and the focus stay where they are, so the next key types where it did.
+    QTextCursor all(box->document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(format);
     box->mergeCurrentCharFormat(format);
-    box->setFocus();
 }
 
 void TFrameTitle::formatHandler(const std::function<void(const Target &)> &apply, bool writeSize)
@@ -192,8 +272,10 @@ void TFrameTitle::formatHandler(const std::function<void(const Target &)> &apply
             if (stored == ui->CombBackColor->currentIndex())
                 apply(*t);
         }
+        m_saveTimer->stop();
+        m_heldSection.clear();
         saveTitle(t->path);
-        DrawTitleArea(t->section, backColor(), t->path);
+        drawFromBox(t->section);
         IniFile::Batch batch(ini);
         if (writeSize) {
             ini.writeString(t->section, kWordfont, ui->CombFontSize->currentText());
@@ -277,8 +359,10 @@ void TFrameTitle::styleHandler(int which)
             ui->RichEdtTitle->mergeCurrentCharFormat(f);
             m_formatting = false;
         }
+        m_saveTimer->stop();
+        m_heldSection.clear();
         saveTitle(t->path);
-        DrawTitleArea(t->section, backColor(), t->path);
+        drawFromBox(t->section);
         IniFile::Batch batch(ini);
         ini.writeString(t->section, kBcolor, QString::number(ui->CombBackColor->currentIndex()));
         ini.writeString(t->section, kDir, t->fileName);
@@ -364,21 +448,27 @@ void TFrameTitle::RichEdtTitleChange()
         // own change is not.
         if (!m_loading && sender())
             TitleEdited = true;
-        const QSignalBlocker blockSpacing(ui->Edit1);
-        QTextCharFormat typing;
-        typing.setFontPointSize(sizeValue());
-        typing.setForeground(sevenColors().value(ui->CombFontColor->currentIndex(), Qt::black));
-        if (!m_loading && ini.readString(t->section, kWordfont, QString()) != ui->CombFontSize->currentText())
-            ini.writeString(t->section, kWordfont, ui->CombFontSize->currentText());
-        ui->Edit1->setText(QString::number(ini.readInteger(t->section, kWordspace, 0)));
-        const QString path = RenderedFrames::projectFile(projectFolder(), ini.readString(t->section, kDir, QString()));
+        const QString size = ui->CombFontSize->currentText();
+        const bool sizeValid = IniFile::toInteger(size).has_value();
+        if (!m_loading && sizeValid && ini.readString(t->section, kWordfont, QString()) != size)
+            ini.writeString(t->section, kWordfont, size);
+        const int spacing = ini.readInteger(t->section, kWordspace, 0);
+        if (IniFile::toInteger(ui->Edit1->text()) != spacing) {
+            const QSignalBlocker blockSpacing(ui->Edit1);
+            ui->Edit1->setText(QString::number(spacing));
+        }
+        // The typed text is written once the keys stop (or on a switch, a hide, a send).
         if (TitleEdited)
-            saveTitle(path);
+            holdSave(t->section);
         {
+            QTextCharFormat typing;
+            typing.setForeground(sevenColors().value(ui->CombFontColor->currentIndex(), Qt::black));
+            if (!ui->RichEdtTitle->currentCharFormat().hasProperty(QTextFormat::FontFamilies))
+                typing.setFontFamilies(QStringList{ui->CombFontName->currentText()});
             const QSignalBlocker block(ui->RichEdtTitle);
             ui->RichEdtTitle->mergeCurrentCharFormat(typing);
         }
-        DrawTitleArea(t->section, backColor(), path.isEmpty() ? u" "_s : path);
+        drawFromBox(t->section);
         followFormat(ui->RichEdtTitle->currentCharFormat());
     });
 }
@@ -394,10 +484,9 @@ void TFrameTitle::RichEdtTitleKeyUp()
         const auto t = preamble();
         if (!t)
             return;
-        sizeValue(); // a size that is no whole number stops here
         TitleEdited = true;
+        // The area was drawn by the change itself; the key only makes sure "dir" names the file.
         IniFile &ini = *project();
-        DrawTitleArea(t->section, backColor(), t->path);
         if (ini.readString(t->section, kDir, QString()) != t->fileName)
             ini.writeString(t->section, kDir, t->fileName);
     });
@@ -421,6 +510,8 @@ bool TFrameTitle::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->RichEdtTitle) {
         if (event->type() == QEvent::KeyPress)
             RichEdtTitleKeyDown();
+        else if (event->type() == QEvent::FocusOut)
+            saveHeldTitle(); // the user turned to another control or window
         else if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
             RichEdtTitleKeyUp();
     }
@@ -429,6 +520,8 @@ bool TFrameTitle::eventFilter(QObject *watched, QEvent *event)
 
 void TFrameTitle::LoadTitleArea(const QString &areaSection)
 {
+    // The title typed into the area shown before is written before another one loads.
+    saveHeldTitle();
     IniFile *ini = project();
     if (!ini)
         return;
@@ -460,6 +553,7 @@ void TFrameTitle::LoadTitleArea(const QString &areaSection)
             RichText::load(path, *ui->RichEdtTitle->document());
         ui->RichEdtTitle->moveCursor(QTextCursor::Start);
     }
+    startTyping(size.toInt());
     RichEdtTitleChange();
     ui->Title_fat->setChecked(font.value(4) == u"1"_s);
     ui->Title_xie->setChecked(font.value(5) == u"1"_s);

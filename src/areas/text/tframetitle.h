@@ -1,8 +1,9 @@
 #pragma once
 // The title area's frame of the property window (FrameTitle1): the scrolling title's text with
 // its fonts, sizes, colours and styles, its background and character spacing, and its entry
-// effect. Every edit is stored at once: the text in the title's rich-text file, the settings in
-// the area's keys; the area image follows.
+// effect. The settings are stored in the area's keys at once and the area image follows every
+// edit; typed text is written to the title's rich-text file at the end of a burst of keys, on a
+// switch to another area, when the frame is hidden and before anything reads the file.
 
 #include "platform/canvas.h"
 
@@ -13,6 +14,7 @@ class QAction;
 class QMenu;
 class QTextCharFormat;
 class QTextEdit;
+class QTimer;
 
 namespace Ui {
 class TFrameTitle;
@@ -44,6 +46,10 @@ public:
     void RichEdtTitleKeyUp();
     void RichEdtTitleSelectionChange();
 
+    // Writes the title file now when typed text is still held back; does nothing otherwise.
+    void saveHeldTitle();
+    bool titleSaveHeld() const;
+
     QTextEdit *titleBox() const;
     bool titleEdited() const { return TitleEdited; }
 
@@ -56,6 +62,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     struct Target {
@@ -68,11 +75,24 @@ private:
     void styleHandler(int which);
     void applyToSelection(const QTextCharFormat &format);
     void saveTitle(const QString &path);
+    // The title as the box holds it, drawn into the area image.
+    void drawFromBox(const QString &section);
+    // Starts (or restarts) the wait after which the typed title is written.
+    void holdSave(const QString &section);
+    // The format new text is typed in when the box is empty: the font, size and colour shown.
+    void startTyping(int size);
     WinColor backColor() const;
     void followFormat(const QTextCharFormat &format);
     int sizeValue() const;
 
+    // Idle time after the last key before the typed title is written.
+    static constexpr int SaveDelayMs = 800;
+
     bool TitleEdited = false;
+    QTimer *m_saveTimer = nullptr;
+    QString m_heldSection;       // the area whose title is held back
+    const void *m_heldProject = nullptr;
+    QString m_heldFolder;
     bool m_loading = false;
     bool m_formatting = false;
     std::unique_ptr<Ui::TFrameTitle> ui;

@@ -113,8 +113,12 @@ bool RenderTitleArea(const RenderContext &ctx, const QString &prefix, const QStr
     return ok;
 }
 
-void DrawTitleArea(const RenderContext &ctx, const QString &section, WinColor background, const QString &titleFile,
-                   QImage *areaImage)
+namespace {
+
+// Draws the characters that `each` hands out (it stops when the callback returns false).
+void drawTitle(const RenderContext &ctx, const QString &section, WinColor background,
+               const std::function<void(const std::function<bool(const RichText::Char &)> &)> &each,
+               QImage *areaImage)
 {
     const int w = RenderedFrames::areaWidth(ctx.project, section);
     const int h = RenderedFrames::areaHeight(ctx.project, section);
@@ -123,21 +127,47 @@ void DrawTitleArea(const RenderContext &ctx, const QString &section, WinColor ba
         return;
     const FontMetricsProvider fonts;
     const TextMetrics &metrics = ctx.metrics ? *ctx.metrics : fonts;
-    const std::vector<RichText::Char> chars = titleChars(titleFile);
     QImage bitmap = Canvas::makeBitmap(w, h, background);
     {
         Canvas canvas(bitmap, &fonts);
         canvas.setBrushColor(background);
         qint64 x = 0;
-        for (const RichText::Char &c : chars) {
+        each([&](const RichText::Char &c) {
             if (x > w)
-                break;
+                return false;
             const int cw = metrics.charWidth(c.font, c.text);
             const int ch = metrics.charHeight(c.font, c.text);
             canvas.setFont(c.font);
             canvas.textOut(int(x), (h - ch) / 2, c.text);
             x += cw + charSpace;
-        }
+            return true;
+        });
     }
     RenderedFrames::copyToAreaImage(areaImage, bitmap);
+}
+
+} // namespace
+
+void DrawTitleArea(const RenderContext &ctx, const QString &section, WinColor background, const QString &titleFile,
+                   QImage *areaImage)
+{
+    if (!areaImage)
+        return;
+    drawTitle(
+        ctx, section, background,
+        [&](const std::function<bool(const RichText::Char &)> &f) {
+            for (const RichText::Char &c : titleChars(titleFile))
+                if (!f(c))
+                    break;
+        },
+        areaImage);
+}
+
+void DrawTitleArea(const RenderContext &ctx, const QString &section, WinColor background, const QTextDocument &title,
+                   QImage *areaImage)
+{
+    drawTitle(
+        ctx, section, background,
+        [&](const std::function<bool(const RichText::Char &)> &f) { RichText::forEachCharacter(title, f); },
+        areaImage);
 }

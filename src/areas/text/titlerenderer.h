@@ -42,3 +42,7 @@ bool RenderTitleArea(const RenderContext &ctx, const QString &prefix, const QStr
 // titleFile: the title's file; a path that names no file gives an empty title.
 void DrawTitleArea(const RenderContext &ctx, const QString &section, WinColor background, const QString &titleFile,
                    QImage *areaImage);
+// The same from the title as the title frame holds it (nothing read from disk; the title read only
+// as far as the area reaches).
+void DrawTitleArea(const RenderContext &ctx, const QString &section, WinColor background, const QTextDocument &title,
+                   QImage *areaImage);

@@ -18,6 +18,7 @@
 #include "screen/tproform.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -54,8 +55,14 @@ TTextPaperForm::TTextPaperForm(QWidget *parent) : QDialog(parent), ui(std::make_
     ui->UpDown1->setAssociate(ui->Edit1);
     ui->UpDown1->setRange(-10, 10);
     ui->UpDown1->setPosition(0);
-    for (QToolButton *b : {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight})
-        b->setAutoExclusive(false); // all three can be up
+    // One alignment at a time; all three are up only while the editor opens, before the cursor
+    // shows its paragraph's.
+    m_alignment = new QButtonGroup(this);
+    m_alignment->setExclusive(true);
+    for (QToolButton *b : {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight}) {
+        b->setCheckable(true);
+        m_alignment->addButton(b);
+    }
 
     // The display lines are the renderer's: the program's line breaker places them.
     RichEdit1->document()->setDocumentLayout(new BreakerTextLayout(RichEdit1->document()));
@@ -142,9 +149,12 @@ void TTextPaperForm::showEvent(QShowEvent *event)
     if (auto *layout = qobject_cast<BreakerTextLayout *>(RichEdit1->document()->documentLayout()))
         layout->setAlignWidth(areaWidth); // centred and right-aligned lines within the area
     setBackground(ui->CombBackColor->currentIndex());
+    m_alignment->setExclusive(false);
     for (QToolButton *b : {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight})
         b->setChecked(false);
+    m_alignment->setExclusive(true);
     ui->CombFontColor->setCurrentIndex(1);
+    m_shown.reset();
     PageModified = false;
 }
 
@@ -249,6 +259,7 @@ void TTextPaperForm::closeEvent(QCloseEvent *event)
 
 void TTextPaperForm::applyCharFormat(const QTextCharFormat &format)
 {
+    m_shown.reset(); // the controls now show the user's choice
     RichEdit1->mergeCurrentCharFormat(format);
 }
 
@@ -275,6 +286,7 @@ void TTextPaperForm::ToolBUnderClick()
 
 void TTextPaperForm::setAlignment(Qt::Alignment alignment)
 {
+    m_shown.reset();
     QTextBlockFormat f;
     f.setAlignment(alignment);
     RichEdit1->textCursor().mergeBlockFormat(f);
@@ -343,33 +355,40 @@ void TTextPaperForm::EditLineSpaceChange()
 
 void TTextPaperForm::mirrorSelection(bool full)
 {
-    const QTextCharFormat f = RichEdit1->currentCharFormat();
-    const FontSpec spec = RichText::fontOf(f, {u"宋体"_s, 9, 0x0000FF});
-    const QSignalBlocker b1(ui->CombFontSize), b2(ui->CombFontName), b3(ui->CombFontColor);
-    ui->ToolBBold->setChecked(spec.bold);
-    ui->ToolBItalic->setChecked(spec.italic);
-    ui->ToolBUnder->setChecked(spec.underline);
-    ui->CombFontSize->setEditText(QString::number(qRound(spec.pointSize)));
-    ui->CombFontName->setEditText(spec.name);
-    if (!full)
+    Shown now;
+    now.font = RichText::fontOf(RichEdit1->currentCharFormat(), {u"宋体"_s, 9, 0x0000FF});
+    if (full) {
+        now.colour = 0;
+        const QList<QColor> colours = sevenColors();
+        for (int i = 0; i < colours.size(); ++i)
+            if (WinColors::fromRgb(colours[i].rgb()) == now.font.color) {
+                now.colour = i;
+                break;
+            }
+        const Qt::Alignment a = RichEdit1->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        now.alignment = (a & Qt::AlignHCenter) ? 1 : (a & Qt::AlignRight) ? 2 : 0;
+    } else if (m_shown) {
+        now.colour = m_shown->colour;
+        now.alignment = m_shown->alignment;
+    }
+    // Most keys and cursor moves leave the format as it was: then no control is touched.
+    if (m_shown && *m_shown == now)
         return;
-    ui->CombFontColor->setCurrentIndex(0);
-    const QList<QColor> colours = sevenColors();
-    for (int i = 0; i < colours.size(); ++i)
-        if (WinColors::fromRgb(colours[i].rgb()) == spec.color) {
-            ui->CombFontColor->setCurrentIndex(i);
-            break;
-        }
-    const Qt::Alignment a = RichEdit1->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-    ui->ToolBLeft->setChecked(false);
-    ui->ToolBCenter->setChecked(false);
-    ui->ToolBRight->setChecked(false);
-    if (a & Qt::AlignHCenter)
-        ui->ToolBCenter->setChecked(true);
-    else if (a & Qt::AlignRight)
-        ui->ToolBRight->setChecked(true);
-    else
-        ui->ToolBLeft->setChecked(true);
+    if (!m_shown || !(m_shown->font == now.font)) {
+        const QSignalBlocker b1(ui->CombFontSize), b2(ui->CombFontName);
+        ui->ToolBBold->setChecked(now.font.bold);
+        ui->ToolBItalic->setChecked(now.font.italic);
+        ui->ToolBUnder->setChecked(now.font.underline);
+        ui->CombFontSize->setEditText(QString::number(qRound(now.font.pointSize)));
+        ui->CombFontName->setEditText(now.font.name);
+    }
+    if (full) {
+        const QSignalBlocker b3(ui->CombFontColor);
+        ui->CombFontColor->setCurrentIndex(now.colour);
+        QToolButton *const buttons[] = {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight};
+        buttons[now.alignment]->setChecked(true); // the group puts the other two up
+    }
+    m_shown = now;
 }
 
 void TTextPaperForm::RichEdit1Change()

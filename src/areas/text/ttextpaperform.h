@@ -4,9 +4,13 @@
 // The opener loads the page file and shows it; saving writes the file and the page's keys and
 // redraws the area image.
 
+#include "platform/canvas.h"
+
 #include <QDialog>
+#include <optional>
 #include <memory>
 
+class QButtonGroup;
 class QTextEdit;
 
 namespace Ui {
@@ -58,8 +62,19 @@ private:
     void setAlignment(Qt::Alignment alignment);
     void setBackground(int index);
 
+    // What the format controls show now, so that a change or a cursor move that leaves it as it
+    // was touches no control.
+    struct Shown {
+        FontSpec font;
+        int colour = -1; // -1: not shown by a full mirror
+        int alignment = -1;
+        bool operator==(const Shown &) const = default;
+    };
+    std::optional<Shown> m_shown;
+
     bool PageModified = false;
     bool m_closing = false;
+    QButtonGroup *m_alignment = nullptr;
     std::unique_ptr<Ui::TTextPaperForm> ui;
 };
 

@@ -22,7 +22,10 @@
 #include "settings/tscrsettingform.h"
 #include "tempdir.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -229,4 +232,30 @@ TEST_F(ClockWindows, FontsAndSizesTheListsLackAreKept)
     frame->findChild<QLineEdit *>(u"EditTemperature"_s)->setText(u"室温："_s);
     EXPECT_EQ(keys(u"Scr1j1t4"_s),
               (QStringList{u"font=100/没有的字体/2/5/2/0/1/0/0"_s, u"dir=室温："_s, u"Sensor=0"_s}));
+}
+
+// The property window as the user sees it: in each area's frame every format button shows whole,
+// inside its row and inside the frame (the time frame's toolbar once cut off its last button "右").
+TEST_F(ClockWindows, FormatButtonsOfEveryFrameShowWhole)
+{
+    ProForm->show();
+    for (int a = 1; a <= 8; ++a) {
+        TreeVForm->selectNode(area(a));
+        QApplication::processEvents();
+        for (QWidget *frame : ProForm->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!frame->isVisible() || frame->objectName() == u"FrameLocat1"_s)
+                continue;
+            for (QToolButton *button : frame->findChildren<QToolButton *>()) {
+                if (!button->isVisible() || qobject_cast<UpDown *>(button->parentWidget()))
+                    continue;
+                SCOPED_TRACE(frame->objectName().toStdString() + " " + button->objectName().toStdString());
+                EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()))
+                    << button->parentWidget()->width() << " " << button->geometry().right();
+                const QRect inFrame(button->mapTo(frame, QPoint()), button->size());
+                EXPECT_TRUE(frame->rect().contains(inFrame));
+                EXPECT_GE(button->width(), button->minimumSizeHint().width());
+            }
+        }
+    }
+    ProForm->hide();
 }

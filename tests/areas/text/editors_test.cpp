@@ -40,6 +40,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QThreadPool>
+#include <QTimer>
+#include <QFileInfo>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -587,8 +589,9 @@ TEST_F(TextEditors, TitleFrameLoadsDefaultsSavesUserEditsAndLoadingWritesNothing
     EXPECT_TRUE(in<QCheckBox>(title, u"CheckBContinu"_s)->isChecked());
     EXPECT_FALSE(ini().valueExists(u"Scr1j1t1"_s, u"wordfont"_s));
 
-    // The first key creates the title file and writes "wordfont" and "dir".
+    // The first key writes "wordfont" and "dir"; the end of the keys creates the title file.
     typeText(title->titleBox(), u"欢迎"_s);
+    title->saveHeldTitle();
     const QString file = dir.file(u"p/File/字幕111.rtf"_s);
     QTextDocument doc;
     ASSERT_TRUE(RichText::load(file, doc));
@@ -608,9 +611,11 @@ TEST_F(TextEditors, TitleFrameLoadsDefaultsSavesUserEditsAndLoadingWritesNothing
     // The pop-up menu's cut saves the file.
     title->titleBox()->selectAll();
     title->N2->trigger();
+    title->saveHeldTitle();
     ASSERT_TRUE(RichText::load(file, doc));
     EXPECT_TRUE(doc.toPlainText().isEmpty());
     title->N4->trigger();
+    title->saveHeldTitle();
     ASSERT_TRUE(RichText::load(file, doc));
     EXPECT_EQ(doc.toPlainText(), u"欢迎"_s);
 
@@ -640,4 +645,233 @@ TEST_F(TextEditors, TitleFrameLoadsDefaultsSavesUserEditsAndLoadingWritesNothing
     EXPECT_TRUE(in<QToolButton>(title, u"Title_fat"_s)->isChecked());
     EXPECT_FALSE(in<QToolButton>(title, u"Title_xie"_s)->isChecked());
     EXPECT_TRUE(in<QToolButton>(title, u"Title_under"_s)->isChecked());
+}
+
+// The sizes of every character of a saved title, in order.
+static QList<qreal> savedSizes(const QString &file)
+{
+    QTextDocument doc;
+    EXPECT_TRUE(RichText::load(file, doc));
+    QList<qreal> sizes;
+    for (const RichText::Char &c : RichText::characters(doc))
+        sizes.append(c.font.pointSize);
+    return sizes;
+}
+
+// Red pixels of a widget as painted (the title's typing colour).
+static int redPixels(QWidget *w)
+{
+    const QImage img = w->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            red += qRed(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) < 80 && qBlue(img.pixel(x, y)) < 80;
+    return red;
+}
+
+// Keys go where the focus is, as a user's do.
+static void typeIntoFocus(const QString &text)
+{
+    for (QChar c : text)
+        typeText(QApplication::focusWidget(), QString(c));
+}
+
+static void pressEnter()
+{
+    QWidget *w = QApplication::focusWidget();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
+    QApplication::sendEvent(w, &up);
+}
+
+TEST_F(TextEditors, TitleSizeTypedChangesNothingUntilEnterThenTheWholeTitleOrTheSelection)
+{
+    MainForm->ToolBAddTitleClick();
+    TFrameTitle *title = ProForm->FrameTitle1;
+    TreeVForm->selectNode(program()->child(0));
+    QTextEdit *box = title->titleBox();
+    typeText(box, u"欢迎光临"_s);
+    title->saveHeldTitle();
+    const QString file = dir.file(u"p/File/字幕111.rtf"_s);
+    const QByteArray typed = readBytes(file);
+
+    ProForm->show();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    auto *sizes = in<QComboBox>(title, u"CombFontSize"_s);
+    QLineEdit *sizeEdit = sizes->lineEdit();
+    sizes->setFocus(); // the box takes the keys and hands them to its edit
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), sizes);
+
+    // Digits typed (one in the list and two that are not): the title, its file and the focus stay.
+    QByteArray before = typed;
+    QString stored = u"11"_s;
+    for (const QString &size : {u"14"_s, u"100"_s}) {
+        SCOPED_TRACE(size.toStdString());
+        sizeEdit->selectAll();
+        typeIntoFocus(size);
+        EXPECT_EQ(sizes->currentText(), size);
+        EXPECT_EQ(box->toPlainText(), u"欢迎光临"_s);
+        EXPECT_FALSE(box->textCursor().hasSelection());
+        EXPECT_EQ(QApplication::focusWidget(), sizes);
+        title->saveHeldTitle();
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(key(u"Scr1j1t1"_s, u"wordfont"_s), stored);
+
+        // Enter applies it to the whole title: nothing replaced, nothing selected, focus kept.
+        pressEnter();
+        EXPECT_EQ(box->toPlainText(), u"欢迎光临"_s);
+        EXPECT_GT(redPixels(box->viewport()), 0); // the box still shows the title
+        EXPECT_FALSE(box->textCursor().hasSelection());
+        EXPECT_EQ(QApplication::focusWidget(), sizes);
+        const qreal pt = size.toInt();
+        EXPECT_EQ(savedSizes(file), QList<qreal>(4, pt));
+        EXPECT_EQ(key(u"Scr1j1t1"_s, u"wordfont"_s), size);
+        EXPECT_EQ(sizes->findText(u"100"_s), -1); // a typed size is not added to the list
+        before = readBytes(file);
+        stored = size;
+    }
+
+    // A size chosen from the list applies to the selection only.
+    QTextCursor two(box->document());
+    two.setPosition(0);
+    two.setPosition(2, QTextCursor::KeepAnchor);
+    box->setTextCursor(two);
+    sizes->setCurrentIndex(sizes->findText(u"20"_s));
+    emit sizes->textActivated(u"20"_s);
+    EXPECT_EQ(savedSizes(file), (QList<qreal>{20, 20, 100, 100}));
+    EXPECT_EQ(box->toPlainText(), u"欢迎光临"_s);
+    ProForm->hide();
+}
+
+TEST_F(TextEditors, TitleFileNamesTheFontTheFrameShows)
+{
+    MainForm->ToolBAddTitleClick();
+    MainForm->ToolBAddTitleClick();
+    TFrameTitle *title = ProForm->FrameTitle1;
+    ini().writeString(u"Scr1j1t2"_s, u"font"_s, u"11/黑体/1/0/0/0/0"_s);
+    const struct {
+        int area;
+        QString file, font;
+    } cases[] = {{0, u"p/File/字幕111.rtf"_s, u"宋体"_s}, {1, u"p/File/字幕112.rtf"_s, u"黑体"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.font.toStdString());
+        TreeVForm->selectNode(program()->child(c.area));
+        EXPECT_EQ(in<QComboBox>(title, u"CombFontName"_s)->currentText(), c.font);
+        typeText(title->titleBox(), u"Ab 屏"_s);
+        title->saveHeldTitle();
+        QTextDocument doc;
+        ASSERT_TRUE(RichText::load(dir.file(c.file), doc));
+        EXPECT_EQ(doc.toPlainText(), u"Ab 屏"_s);
+        for (const RichText::Char &ch : RichText::characters(doc))
+            EXPECT_EQ(ch.font.name, c.font) << ch.text.toStdString();
+        EXPECT_FALSE(readBytes(dir.file(c.file)).contains("MS Sans Serif"));
+    }
+    // Shown again (as after a restart), the frame names the same font.
+    TreeVForm->selectNode(program()->child(0));
+    title->titleBox()->moveCursor(QTextCursor::End);
+    title->titleBox()->selectAll();
+    EXPECT_EQ(in<QComboBox>(title, u"CombFontName"_s)->currentText(), u"宋体"_s);
+}
+
+TEST_F(TextEditors, TypedTitleIsSavedAtTheEndOfTheKeysOnASwitchAHideAndBeforeASend)
+{
+    MainForm->ToolBAddTitleClick();
+    MainForm->ToolBAddTitleClick();
+    TFrameTitle *title = ProForm->FrameTitle1;
+    ProForm->show();
+    auto *timer = title->findChild<QTimer *>(u"TitleSaveTimer"_s);
+    ASSERT_NE(timer, nullptr);
+    const QString first = dir.file(u"p/File/字幕111.rtf"_s), second = dir.file(u"p/File/字幕112.rtf"_s);
+    const auto saved = [](const QString &file) {
+        QTextDocument doc;
+        return RichText::load(file, doc) ? doc.toPlainText() : u"(no file)"_s;
+    };
+    TreeVForm->selectNode(program()->child(0));
+    const QImage empty = areaPicture(u"Scr1j1t1"_s);
+
+    // Keys draw the area from what is typed at once; the file waits for the keys to stop.
+    typeText(title->titleBox(), u"ab"_s);
+    EXPECT_NE(areaPicture(u"Scr1j1t1"_s), empty);
+    EXPECT_EQ(saved(first), u"(no file)"_s);
+    EXPECT_TRUE(title->titleSaveHeld());
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_GT(timer->interval(), 0);
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_EQ(saved(first), u"ab"_s);
+    EXPECT_FALSE(title->titleSaveHeld());
+
+    // A switch to another area writes the title of the one left.
+    typeText(title->titleBox(), u"c"_s);
+    TreeVForm->selectNode(program()->child(1));
+    EXPECT_EQ(saved(first), u"abc"_s);
+    EXPECT_EQ(title->titleBox()->toPlainText(), QString());
+
+    // Hiding the frame writes it; so does the main window before a send, a preview or another
+    // project reads the files.
+    typeText(title->titleBox(), u"x"_s);
+    title->hide();
+    EXPECT_EQ(saved(second), u"x"_s);
+    title->show();
+    typeText(title->titleBox(), u"y"_s);
+    EXPECT_EQ(saved(second), u"x"_s);
+    MainForm->saveHeldEdits();
+    EXPECT_EQ(saved(second), u"xy"_s);
+    EXPECT_FALSE(timer->isActive());
+
+    // Typed into one project, a title never lands in another one opened meanwhile.
+    typeText(title->titleBox(), u"z"_s);
+    const QString other = dir.write(u"q/Project.ini"_s, "[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=S1\r\nScrWidth=256\r\n"
+                                                        "ScrHeigth=64\r\nactnum=1\r\n[Scr1j1]\r\nname=P1\r\n");
+    MainForm->LoadProject(other);
+    EXPECT_EQ(saved(second), u"xyz"_s);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(u"q/File/字幕112.rtf"_s)));
+    ProForm->hide();
+}
+
+TEST_F(TextEditors, PageEditorAlignmentButtonsAreOneAtATimeAndFollowTheParagraph)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButText"_s);
+    pages()->setCurrentItem(pages()->topLevelItem(0));
+    QList<QList<bool>> states;
+    QList<Qt::Alignment> alignments;
+    modal = [&](QDialog *d) {
+        auto *edit = in<QTextEdit>(d, u"RichEdit1"_s);
+        QToolButton *buttons[] = {in<QToolButton>(d, u"ToolBLeft"_s), in<QToolButton>(d, u"ToolBCenter"_s),
+                                  in<QToolButton>(d, u"ToolBRight"_s)};
+        const auto note = [&] {
+            states.append({buttons[0]->isChecked(), buttons[1]->isChecked(), buttons[2]->isChecked()});
+            alignments.append(edit->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+        };
+        typeText(edit, u"ab"_s);
+        buttons[1]->click();
+        note();
+        buttons[2]->click();
+        note();
+        buttons[2]->click(); // a second click leaves it down
+        note();
+        // A second paragraph, left-aligned: the cursor moving between the two shows each one's.
+        QTextCursor c(edit->document());
+        c.movePosition(QTextCursor::End);
+        QTextBlockFormat left;
+        left.setAlignment(Qt::AlignLeft);
+        c.insertBlock(left);
+        c.insertText(u"cd"_s);
+        edit->setTextCursor(c);
+        note();
+        edit->moveCursor(QTextCursor::Start);
+        note();
+    };
+    prompts.expect(u"文本已修改是否保存？"_s, PromptAnswer::No);
+    frame()->TreeVTextDblClick();
+    EXPECT_EQ(states, (QList<QList<bool>>{{false, true, false},
+                                          {false, false, true},
+                                          {false, false, true},
+                                          {true, false, false},
+                                          {false, false, true}}));
+    EXPECT_EQ(alignments, (QList<Qt::Alignment>{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,
+                                                 Qt::AlignRight}));
 }
