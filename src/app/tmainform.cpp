@@ -26,6 +26,8 @@
 #include "screen/tshowform.h"
 #include "senddata/screensender.h"
 #include "settings/tscrsettingform.h"
+#include "link/twriteandsendform.h"
+#include "model/openproject.h"
 #include "wizard/tform5.h"
 
 #include <QAbstractItemView>
@@ -753,10 +755,21 @@ void TMainForm::NPreviewClick()
     ToolBPreviewClick();
 }
 
+void TMainForm::ToolButton1Click()
+{
+    // The quick-start wizard works on the open project; without one there is nothing to add to.
+    if (!Form5 || !openProject().ProjectLoaded || !openProject().ProjectIni)
+        return;
+    if (TreeVForm && TreeVForm->TreeView1->topLevelItemCount() > 0)
+        TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0));
+    if (WriteAndSendForm)
+        WriteAndSendForm->deactivateUdp();
+    Form5->exec();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Commands whose work comes with later parts of the program.
 
-void TMainForm::ToolButton1Click() {}
 void TMainForm::ToolButton2Click() {}
 void TMainForm::U1Click() {}
 void TMainForm::UpdateMacClick() {}

@@ -1,14 +1,474 @@
 #include "wizard/tform5.h"
 #include "ui_tform5.h"
 
+#include "model/openproject.h"
+#include "platform/appdirs.h"
+#include "platform/errors.h"
+#include "platform/handlerguard.h"
+#include "platform/inifile.h"
+#include "platform/integertext.h"
+#include "platform/linktiming.h"
+#include "platform/prompts.h"
+#include "platform/updown.h"
+#include "settings/tscrsettingform.h"
+#include "wizard/tform6.h"
+#include "wizard/tmythread.h"
+#include "wizard/wizardsizes.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
 using namespace Qt::Literals::StringLiterals;
 
 TForm5 *Form5 = nullptr;
 
-TForm5::TForm5(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm5>())
+TForm5::TForm5(QWidget *parent)
+    : QDialog(parent), Timer1(new QTimer(this)), Timer3(new QTimer(this)), ui(std::make_unique<Ui::TForm5>())
 {
     ui->setupUi(this);
     setObjectName(u"Form5"_s);
+    Timer1->setObjectName(u"Timer1"_s);
+    Timer1->setSingleShot(true);
+    Timer3->setObjectName(u"Timer3"_s);
+    connect(Timer1, &QTimer::timeout, this, &TForm5::Timer1Timer);
+    connect(Timer3, &QTimer::timeout, this, &TForm5::Timer3Timer);
+
+    // The step buttons.
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
+    connect(ui->Button4, &QPushButton::clicked, this, &TForm5::Button4Click);
+    connect(ui->Button5, &QPushButton::clicked, this, &TForm5::Button5Click);
+    connect(ui->Button9, &QPushButton::clicked, this, &TForm5::Button9Click);
+    connect(ui->Button10, &QPushButton::clicked, this, &TForm5::Button10Click);
+    connect(ui->Button14, &QPushButton::clicked, this, &TForm5::Button14Click);
+    connect(ui->Button12, &QPushButton::clicked, this, &TForm5::Button12Click);
+    connect(ui->Button15, &QPushButton::clicked, this, &TForm5::Button15Click);
+    for (QPushButton *cancel : {ui->Button3, ui->Button6, ui->Button11, ui->Button13})
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->RadioButton5, &QRadioButton::clicked, this, &TForm5::RadioButton5Click);
+    connect(ui->RadioButton6, &QRadioButton::clicked, this, &TForm5::RadioButton6Click);
+    connect(ui->RadioButton7, &QRadioButton::clicked, this, &TForm5::RadioButton7Click);
+    connect(ui->RadioButton12, &QRadioButton::clicked, this, &TForm5::RadioButton12Click);
+
+    // The size edits of step 3: the numeric key filter, their up-downs, the exit rule.
+    const struct {
+        QLineEdit *edit;
+        UpDown *upDown;
+        WizardSizes::Range range;
+    } sizes[] = {{ui->Edit3, ui->UpDown1, WizardSizes::WidthRange},
+                 {ui->Edit4, ui->UpDown2, WizardSizes::HeightRange},
+                 {ui->Edit1, ui->UpDown3, WizardSizes::BoardRange},
+                 {ui->Edit2, ui->UpDown4, WizardSizes::BoardRange}};
+    for (const auto &size : sizes) {
+        NumericKeyFilter::install(size.edit);
+        size.upDown->setAssociate(size.edit);
+        size.upDown->setRange(size.range.minimum, size.range.maximum);
+    }
+    ui->UpDown1->setPosition(32);
+    ui->UpDown2->setPosition(16);
+    ui->UpDown3->setPosition(1);
+    ui->UpDown4->setPosition(1);
+    // The width and height arrows step by 8, like the up-downs of the design.
+    for (UpDown *upDown : {ui->UpDown1, ui->UpDown2}) {
+        connect(upDown, &UpDown::clicked, this, [upDown](int position) {
+            if (position % 8 == 1)
+                upDown->setPosition(position + 7);
+            else if (position % 8 == 7)
+                upDown->setPosition(position - 7);
+        });
+    }
+    ui->Edit3->installEventFilter(this);
+    ui->Edit4->installEventFilter(this);
+    ui->UpDown5->setAssociate(ui->Edit7);
+    ui->UpDown5->setRange(0, 100);
+    ui->UpDown5->setPosition(5);
+    ui->UpDown5->hide();
+
+    for (QTextEdit *edit : {ui->RichEdtTitle, ui->RichEdit1, ui->RichEdit2}) {
+        QFont font = edit->font();
+        font.setPixelSize(15);
+        edit->setFont(font);
+        edit->setTextColor(Qt::red);
+    }
+    FormCreate();
 }
 
-TForm5::~TForm5() = default;
+TForm5::~TForm5()
+{
+    // A preview thread still finishing its frame is waited for before the window goes.
+    if (PreviewThread) {
+        PreviewThread->requestStop();
+        PreviewThread->wait();
+        delete PreviewThread;
+        PreviewThread = nullptr;
+    }
+}
+
+QString TForm5::shippedFile(const QString &relative)
+{
+    return AppDirs::current().programFile(u"Configuration Files/"_s + relative);
+}
+
+QString TForm5::writtenFile(const QString &relative)
+{
+    return AppDirs::current().writableFile(u"Configuration Files/"_s + relative);
+}
+
+void TForm5::FormCreate()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    ui->ComboBox1->setCurrentIndex(0);
+    ui->ComboBox2->setCurrentIndex(0);
+    ui->Combaddress->setCurrentIndex(0);
+    ui->Edit8->setEnabled(false);
+    ui->Edit9->setEnabled(false);
+    ui->Edit10->setEnabled(false);
+    ui->ComboBox1->setEnabled(false);
+    // The wizard writes its program file and texts below "Configuration Files/Image".
+    QDir().mkpath(writtenFile(u"Image"_s));
+    WizardIni = std::make_unique<IniFile>(writtenFile(u"Project.ini"_s));
+}
+
+void TForm5::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm5::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TForm5::FormShow()
+{
+    showStep(1);
+    FirstDataReplyPending = true;
+    Timer1->setInterval(LinkTiming::instance().scaled(100));
+    Timer1->start();
+    ui->Label2->setText(u"可用端口号"_s);
+    setWindowTitle(u"第一步：建立连接"_s);
+    UnlockContentStep();
+}
+
+void TForm5::FormClose()
+{
+    Timer1->stop();
+    if (m_steps.DeactivateUdp)
+        m_steps.DeactivateUdp();
+}
+
+void TForm5::showStep(int step)
+{
+    QWidget *panels[] = {ui->Panel1, ui->Panel2, ui->Panel3, ui->Panel4};
+    for (int i = 0; i < 4; ++i)
+        panels[i]->setVisible(i + 1 == step);
+}
+
+void TForm5::Timer1Timer()
+{
+    Timer1->stop();
+    if (m_steps.StartSearch)
+        m_steps.StartSearch();
+}
+
+void TForm5::Timer3Timer()
+{
+    if (!ScrSettingForm)
+        return;
+    ui->ProgressBar3->setValue(ScrSettingForm->ProgressTicks % 100);
+    ++ScrSettingForm->ProgressTicks;
+}
+
+void TForm5::LockContentStep()
+{
+    ui->Panel4->setEnabled(false);
+}
+
+void TForm5::UnlockContentStep()
+{
+    ui->Panel4->setEnabled(true);
+    ui->Delay_time->setText(u"15"_s);
+}
+
+int TForm5::checkedTemplate() const
+{
+    const QRadioButton *buttons[] = {ui->RadioButton8,  ui->RadioButton9,  ui->RadioButton10, ui->RadioButton11,
+                                     ui->RadioButton13, ui->RadioButton14, ui->RadioButton15, ui->RadioButton16};
+    for (int i = 0; i < 8; ++i) {
+        if (buttons[i]->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+// --- moving between the steps -------------------------------------------------------------------
+
+namespace {
+
+void writeScan1Default(IniFile &wizard)
+{
+    IniFile::Batch batch(wizard);
+    wizard.writeInteger(u"Scan1"_s, u"left"_s, 0);
+    wizard.writeInteger(u"Scan1"_s, u"top"_s, 0);
+    wizard.writeInteger(u"Scan1"_s, u"width"_s, 64);
+    wizard.writeInteger(u"Scan1"_s, u"height"_s, 32);
+    batch.end();
+}
+
+} // namespace
+
+void TForm5::Button2Click()
+{
+    guarded(this, [this] {
+        ui->RadioButton3->setEnabled(!ui->RadioButton12->isChecked());
+        ScreenWidth = 64;
+        ScreenHeight = 32;
+        showStep(2);
+        ui->Button7->setEnabled(false);
+        ui->Button8->setEnabled(false);
+        if (m_steps.BoardChosen)
+            m_steps.BoardChosen(1);
+        setWindowTitle(u"第二步:确定单元板型号"_s);
+        PicturePath = shippedFile(u"Image/1.bmp"_s);
+        writeScan1Default(*WizardIni);
+        if (ui->RadioButton3->isChecked())
+            ui->Button7->setEnabled(true);
+        // The board chosen earlier is applied again.
+        if (m_steps.BoardChosen) {
+            const int board = ui->RadioButton1->isChecked() ? 1 : ui->RadioButton2->isChecked() ? 2 : 3;
+            m_steps.BoardChosen(board);
+        }
+    });
+}
+
+void TForm5::Button4Click()
+{
+    showStep(1);
+    setWindowTitle(u"第一步:建立连接"_s);
+    ui->ProgressBar1->setValue(0);
+    ui->Button1->setText(u"重新扫描"_s);
+}
+
+void TForm5::Button5Click()
+{
+    showStep(3);
+    setWindowTitle(u"第三步:输入屏体尺寸"_s);
+    if (ui->RadioButton6->isChecked())
+        RadioButton6Click();
+    if (ui->RadioButton5->isChecked())
+        RadioButton5Click();
+    if (ui->RadioButton2->isChecked()) {
+        ScanLines = 4;
+        ScanPlay = 4;
+        ScanSnap = 1;
+        ScanMove = 1;
+    }
+    if (ui->RadioButton1->isChecked()) {
+        ScanLines = 4;
+        ScanPlay = 2;
+        ScanSnap = 1;
+        ScanMove = 1;
+    }
+}
+
+void TForm5::Button9Click()
+{
+    guarded(this, [this] {
+        ScreenWidth = 64;
+        ScreenHeight = 32;
+        ui->RadioButton3->setEnabled(!ui->RadioButton12->isChecked());
+        showStep(2);
+        ui->Button7->setEnabled(false);
+        ui->Button8->setEnabled(false);
+        writeScan1Default(*WizardIni);
+        setWindowTitle(u"第二步:选择单元板类型"_s);
+    });
+}
+
+void TForm5::Button10Click()
+{
+    guarded(this, [this] {
+        ui->StatusBar2->hide();
+        // The size from step 3, in pixels or in boards, each number held to its up-down's range.
+        const WizardSizes::Input input{ui->RadioButton5->isChecked(), ui->Edit1->text(), ui->Edit2->text(),
+                                       ui->Edit3->text(), ui->Edit4->text()};
+        const QSize size = WizardSizes::screenSize(input, ScanPlay, QSize(ScreenWidth, ScreenHeight));
+        ScreenWidth = size.width();
+        ScreenHeight = size.height();
+        setWindowTitle(u"第四步:编辑内容"_s);
+        showStep(4);
+        ui->Button12->setEnabled(true);
+        ui->Button13->setEnabled(true);
+        ui->Button14->setEnabled(true);
+        PicturePath = writtenFile(u"Image/zimu/zimu1/字幕1b1.bmp"_s);
+        if (m_steps.EnterTemplates)
+            m_steps.EnterTemplates();
+    });
+}
+
+void TForm5::Button14Click()
+{
+    showStep(3);
+    PicturePath = shippedFile(u"Image/1.bmp"_s);
+    setWindowTitle(u"第三步:输入屏体尺寸"_s);
+}
+
+void TForm5::RadioButton6Click()
+{
+    ui->Edit1->setEnabled(false);
+    ui->Edit2->setEnabled(false);
+    ui->Edit3->setEnabled(true);
+    ui->Edit4->setEnabled(true);
+    for (UpDown *upDown : {ui->UpDown1, ui->UpDown2, ui->UpDown3, ui->UpDown4})
+        upDown->setEnabled(true);
+}
+
+void TForm5::RadioButton5Click()
+{
+    ui->Edit1->setEnabled(true);
+    ui->Edit2->setEnabled(true);
+    ui->Edit3->setEnabled(false);
+    ui->Edit4->setEnabled(false);
+    ui->UpDown3->setEnabled(true);
+    ui->UpDown4->setEnabled(true);
+}
+
+void TForm5::RadioButton7Click()
+{
+    if (!ui->RadioButton7->isChecked())
+        return;
+    ui->Edit8->setEnabled(false);
+    ui->Edit9->setEnabled(false);
+    ui->Edit10->setEnabled(false);
+    ui->ComboBox1->setEnabled(false);
+    ui->Button2->setEnabled(true);
+    ui->Button3->setEnabled(true);
+    ui->Label3->clear();
+}
+
+void TForm5::RadioButton12Click()
+{
+    if (m_steps.DeactivateUdp)
+        m_steps.DeactivateUdp();
+    if (!ui->RadioButton12->isChecked())
+        return;
+    ui->Edit8->setEnabled(true);
+    ui->Edit9->setEnabled(true);
+    ui->Edit10->setEnabled(true);
+    ui->ComboBox1->setEnabled(true);
+    ui->Label3->clear();
+}
+
+bool TForm5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == ui->Edit3)
+            Edit3Exit();
+        else if (watched == ui->Edit4)
+            Edit4Exit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm5::Edit3Exit()
+{
+    sizeEditExit(0);
+}
+
+void TForm5::Edit4Exit()
+{
+    sizeEditExit(1);
+}
+
+void TForm5::sizeEditExit(int which)
+{
+    QLineEdit *edit = which == 0 ? ui->Edit3 : ui->Edit4;
+    const WizardSizes::Range range = which == 0 ? WizardSizes::WidthRange : WizardSizes::HeightRange;
+    guarded(this, [&] {
+        // A text that is no number gets the conversion message and stays as typed.
+        const int value = strToInt(edit->text());
+        const QString fitted = QString::number(WizardSizes::pixels(value, range));
+        if (fitted != edit->text())
+            edit->setText(fitted);
+    });
+}
+
+// --- send and save ------------------------------------------------------------------------------
+
+void TForm5::endSendProgress()
+{
+    Timer3->stop();
+    ui->ProgressBar3->setValue(ui->ProgressBar3->maximum());
+    ui->ProgressBar3->setValue(0);
+}
+
+void TForm5::failSend(const QString &message)
+{
+    endSendProgress();
+    if (!message.isEmpty())
+        Prompts::message(this, message, windowTitle(), PromptIcon::None);
+    if (m_steps.CloseCommPort)
+        m_steps.CloseCommPort();
+    UnlockContentStep();
+    ui->Button12->setEnabled(true);
+    ui->Button13->setEnabled(true);
+    ui->Button14->setEnabled(true);
+}
+
+void TForm5::Button12Click()
+{
+    if (m_steps.DeactivateUdp)
+        m_steps.DeactivateUdp();
+    LockContentStep();
+    Timer3->setInterval(LinkTiming::instance().scaled(100));
+    Timer3->start();
+    ui->Button14->setEnabled(false);
+    ui->Button13->setEnabled(false);
+    ui->Button12->setEnabled(false);
+
+    const bool ran = guarded(this, [this] {
+        if (m_steps.PrepareTemplate)
+            m_steps.PrepareTemplate();
+    });
+    if (!ran) {
+        // The template could not be written: nothing reached the card.
+        failSend(QString());
+        return;
+    }
+    if (!m_steps.PrepareSend || !m_steps.PrepareSend()) {
+        failSend(u"连接失败！"_s);
+        return;
+    }
+    if (ui->RadioButton7->isChecked()) {
+        if (!m_steps.ScreenOff || !m_steps.ScreenOff()) {
+            failSend(u"关屏失败！"_s);
+            return;
+        }
+        // A card that refused to clear its programs is not configured; the program goes all the same.
+        if (m_steps.ClearPrograms && m_steps.ClearPrograms()) {
+            if (!m_steps.ConfigureCard || !m_steps.ConfigureCard()) {
+                failSend(u"配置信息失败！"_s);
+                return;
+            }
+        }
+    } else if (!m_steps.ConfigureCard || !m_steps.ConfigureCard()) {
+        failSend(u"配置信息失败！"_s);
+        return;
+    }
+    // A program that did not reach the card is not recorded in the project.
+    if (!m_steps.SendWizardAndShow || !m_steps.SendWizardAndShow()) {
+        failSend(u"发送失败！"_s);
+        return;
+    }
+    ui->Button12->setEnabled(true);
+    ui->Button13->setEnabled(true);
+    ui->Button14->setEnabled(true);
+    AddWizardScreen();
+}

@@ -1,8 +1,18 @@
 #pragma once
-// The window Form5.
+// The quick-start wizard ("快速导航"): four steps in one window. Step 1 finds the controller card,
+// step 2 sets the unit-board type (or walks the scan variants on the card), step 3 takes the
+// screen size, step 4 picks a partition template and its texts, previews them, and "发送并保存"
+// configures the card, sends the program and adds the screen to the open project.
 
 #include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
+
+class IniFile;
+class QTimer;
+class TMyThread;
 
 namespace Ui {
 class TForm5;
@@ -14,7 +24,101 @@ public:
     explicit TForm5(QWidget *parent = nullptr);
     ~TForm5() override;
 
+    // The steps of "发送并保存" that talk to the card, in the order Button12Click runs them. Each
+    // returns whether the card did what was asked; the window decides what a failure means.
+    struct SendSteps {
+        std::function<void()> PrepareTemplate;
+        std::function<bool()> PrepareSend; // true: SendReady
+        std::function<bool()> ScreenOff;
+        std::function<bool()> ClearPrograms;
+        std::function<bool()> ConfigureCard;
+        std::function<bool()> SendWizardAndShow;
+        std::function<void()> CloseCommPort;
+        // The link and the steps' own work behind the window's buttons.
+        std::function<void()> DeactivateUdp;      // IdUDPServer1 inactive
+        std::function<void()> StartSearch;        // the card search of step 1
+        std::function<void(int board)> BoardChosen; // 1 P10, 2 F3.75, 3 automatic scan
+        std::function<void()> EnterTemplates;     // step 4: templates enabled by the size
+    };
+    // The steps in use (the wizard's link by default; tests may replace them).
+    SendSteps &sendSteps() { return m_steps; }
+
+    // Disables step 4 while a send and save runs; enables it again and sets Delay_time to "15".
+    void LockContentStep();
+    void UnlockContentStep();
+
+    // Adds the screen the wizard sent to the open project: the screen, its program, the template's
+    // areas with the wizard's values, and the title texts in the project's "File" folder.
+    void AddWizardScreen();
+
+    // Event handlers of the window (public so that the main window and tests can run them).
+    void FormShow();
+    void Timer1Timer();
+    void Timer3Timer();
+    void Button2Click();
+    void Button4Click();
+    void Button5Click();
+    void Button9Click();
+    void Button10Click();
+    void Button14Click();
+    void Button12Click();
+    void Button15Click();
+    void RadioButton5Click();
+    void RadioButton6Click();
+    void RadioButton7Click();
+    void RadioButton12Click();
+    // Leaving the width or height edit: a multiple of 8 within the up-down's range.
+    void Edit3Exit();
+    void Edit4Exit();
+
+    // Private fields of the window that the wizard's steps share.
+    bool PortOpen = false;
+    int BaudIndex = 0;   // 0 .. 4: 9600, 19200, 38400, 57600, 115200
+    int LinkMode = 0;    // link of the latest request: 0 serial, 1 network
+    QString CardVersion; // "1.00" when the card does not tell
+    QString CardModel;   // the model the card search read ("P" of the identity reply)
+    bool FirstDataReplyPending = false;
+    bool ScanRunning = false;
+    int ScanLines = 0;
+    int ScanPlay = 0;
+    int ScanSnap = 0;
+    int ScanMove = 0;
+    int CodingType = 0;
+    int ScreenWidth = 0;
+    int ScreenHeight = 0;
+    QString PicturePath;
+    std::unique_ptr<IniFile> WizardIni; // "Configuration Files/Project.ini" of the wizard
+    TMyThread *PreviewThread = nullptr;
+    QStringList ListBox1; // lines of the card-type table
+
+    QTimer *Timer1; // 100 ms once: starts the card search
+    QTimer *Timer3; // 100 ms: progress during send and save
+
+    // The window's controls, for the wizard's steps.
+    Ui::TForm5 *controls() const { return ui.get(); }
+
+    // Templates in the order of their buttons (1.1, 2.1, 2.2, 2.3, 3.1, 3.2, 3.3, 3.4); -1: none.
+    int checkedTemplate() const;
+
+    // The wizard's own files beside the program: shipped ones are read from the program folder,
+    // what the wizard writes goes to the writable folder.
+    static QString shippedFile(const QString &relative);
+    static QString writtenFile(const QString &relative);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void FormCreate();
+    void FormClose();
+    void showStep(int step);
+    void failSend(const QString &message);
+    void endSendProgress();
+    void sizeEditExit(int which);
+
+    SendSteps m_steps;
     std::unique_ptr<Ui::TForm5> ui;
 };
 

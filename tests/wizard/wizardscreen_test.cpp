@@ -1,0 +1,109 @@
+// The wizard's sizes of step 3 and the keys it writes for its screen in the project.
+
+#include "platform/errors.h"
+#include "platform/gbk.h"
+#include "platform/inifile.h"
+#include "tempdir.h"
+#include "wizard/wizardscreen.h"
+#include "wizard/wizardsizes.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST(WizardSizes, PixelsAndBoardsHeldToTheUpDownRanges)
+{
+    using namespace WizardSizes;
+    const struct {
+        int value;
+        Range range;
+        int expected;
+    } cases[] = {{7, WidthRange, 32},    {37, WidthRange, 32},      {2047, WidthRange, 2040}, {2048, WidthRange, 2048},
+                 {4000, WidthRange, 2048}, {-8, WidthRange, 32},    {7, HeightRange, 16},     {33, HeightRange, 32},
+                 {0, HeightRange, 16},   {130, HeightRange, 128}};
+    for (const auto &c : cases)
+        EXPECT_EQ(pixels(c.value, c.range), c.expected) << c.value;
+    EXPECT_EQ(boards(0), 1);
+    EXPECT_EQ(boards(101), 100);
+
+    // Boards of 64 x 32 (scan play 3 or 4) and 32 x 16 (scan play 2); other scan plays keep the size.
+    EXPECT_EQ(screenSize({true, u"2"_s, u"1"_s, {}, {}}, 4, {}), QSize(128, 32));
+    EXPECT_EQ(screenSize({true, u"2"_s, u"2"_s, {}, {}}, 2, {}), QSize(64, 32));
+    EXPECT_EQ(screenSize({true, u"200"_s, u"0"_s, {}, {}}, 3, {}), QSize(2048, 32));
+    EXPECT_EQ(screenSize({false, {}, {}, u"7"_s, u"7"_s}, 4, {}), QSize(32, 16));
+    EXPECT_EQ(screenSize({false, {}, {}, u"128"_s, u"32"_s}, 2, {}), QSize(128, 32));
+    EXPECT_EQ(screenSize({false, {}, {}, u"128"_s, u"32"_s}, 1, QSize(64, 32)), QSize(64, 32));
+    EXPECT_THROW(screenSize({false, {}, {}, u"12."_s, u"32"_s}, 4, {}), UserError);
+    EXPECT_THROW(screenSize({true, u""_s, u"1"_s, {}, {}}, 4, {}), UserError);
+}
+
+TEST(WizardScreen, AreasOfEveryTemplate)
+{
+    using A = WizardScreen::Area;
+    const auto kinds = [](int t) {
+        QString s;
+        for (const A &a : WizardScreen::areasOf(t))
+            s += QString::number(int(a.kind)) + QString::number(a.number) + a.source.right(1) + u' ';
+        return s.trimmed();
+    };
+    EXPECT_EQ(kinds(0), u"011"_s);
+    EXPECT_EQ(kinds(1), u"011 222"_s);
+    EXPECT_EQ(kinds(2), u"011 322"_s);
+    EXPECT_EQ(kinds(3), u"011 122"_s);
+    EXPECT_EQ(kinds(4), u"011 122 233"_s);
+    EXPECT_EQ(kinds(5), u"011 122 333"_s);
+    EXPECT_EQ(kinds(6), u"011 122 233"_s);
+    EXPECT_EQ(kinds(7), u"011 122 333"_s);
+    EXPECT_EQ(kinds(-1), QString());
+    EXPECT_EQ(WizardScreen::titleFileName(12, 1), u"字幕1211.rtf"_s);
+}
+
+// The time area's font records: the text font raised to 8, the others sized from the screen height.
+TEST(WizardScreen, TimeAreaRecordsFromFontAndHeight)
+{
+    TempDir dir;
+    IniFile wizard(dir.file(u"w.ini"_s));
+    IniFile project(dir.file(u"p.ini"_s));
+    wizard.writeInteger(u"Scan2"_s, u"font"_s, 6);
+    wizard.writeInteger(u"Scan3"_s, u"font"_s, 12);
+    const struct {
+        QString source;
+        int height;
+        QString textfont, datetype, timetype, weektype;
+    } cases[] = {
+        {u"Scan2"_s, 32, u"宋体/8/0/0/0/0/0/0/2"_s, u"宋体/4/0/1/4/0/0/0/0"_s, u"宋体/4/0/1/20/0/0/0/0/0/0"_s,
+         u"宋体/4/0/8/12/1/0/0/0/0/0"_s},
+        {u"Scan3"_s, 64, u"宋体/12/0/0/0/0/0/0/2"_s, u"宋体/9/0/1/9/0/0/0/0"_s, u"宋体/9/0/1/45/0/0/0/0/0/0"_s,
+         u"宋体/9/0/18/27/1/0/0/0/0/0"_s},
+        {u"Scan3"_s, 128, u"宋体/12/0/0/0/0/0/0/2"_s, u"宋体/18/0/1/18/0/0/0/0"_s, u"宋体/18/0/1/90/0/0/0/0/0/0"_s,
+         u"宋体/18/0/36/54/1/0/0/0/0/0"_s},
+    };
+    for (const auto &c : cases) {
+        WizardScreen::copyArea(project, wizard, 1, {WizardScreen::Area::Time, 2, c.source}, c.height);
+        EXPECT_EQ(project.readString(u"Scr1j1t2"_s, u"textfont"_s, {}), c.textfont);
+        EXPECT_EQ(project.readString(u"Scr1j1t2"_s, u"datetype"_s, {}), c.datetype);
+        EXPECT_EQ(project.readString(u"Scr1j1t2"_s, u"timetype"_s, {}), c.timetype);
+        EXPECT_EQ(project.readString(u"Scr1j1t2"_s, u"weektype"_s, {}), c.weektype);
+    }
+    EXPECT_EQ(project.readString(u"Scr1j1t2"_s, u"name"_s, {}), u"时间1"_s);
+    EXPECT_EQ(project.readInteger(u"Scr1j1"_s, u"Dnum"_s, 0), 2);
+}
+
+// A text copied under its project name replaces a file of that name; the source keeps its name.
+TEST(WizardScreen, TitleTextCopiedStraight)
+{
+    TempDir dir;
+    const QString source = dir.write(u"Configuration Files/Image/字幕1.rtf"_s, "{\\rtf1 new}");
+    dir.write(u"p/File/字幕311.rtf"_s, "old");
+    // A long folder name: no fixed buffer limits the path.
+    const QString part = QString(40, u'长');
+    const QString deep = dir.file(u"p/"_s + part + u'/' + part + u'/' + part + u"/File"_s);
+    ASSERT_GT(deep.toUtf8().size(), 300);
+    EXPECT_TRUE(WizardScreen::copyTitleText(source, dir.file(u"p/File"_s), u"字幕311.rtf"_s));
+    EXPECT_EQ(readBytes(dir.file(u"p/File/字幕311.rtf"_s)), QByteArray("{\\rtf1 new}"));
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_TRUE(WizardScreen::copyTitleText(source, deep, u"字幕311.rtf"_s));
+    EXPECT_EQ(readBytes(deep + u"/字幕311.rtf"_s), QByteArray("{\\rtf1 new}"));
+    EXPECT_FALSE(WizardScreen::copyTitleText(dir.file(u"missing.rtf"_s), dir.file(u"p/File"_s), u"x.rtf"_s));
+}
