@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class IniFile;
 
@@ -50,6 +51,22 @@ enum class Outcome {
     Stopped,        // the user stopped the walk ("已停止自动检测！")
     NotFound,       // no card on any port at any rate ("检测失败！")
 };
+
+// The walk over ports and rates that the settings' detection and the wizard's card search share:
+// each listed port in order, each at every rate from the fastest (index 4) to the slowest (0).
+// `enterPort` runs before a port's first rate; `attempt` tries one rate and says how to go on.
+enum class Attempt {
+    Next,     // try the next rate (after the last, the next port)
+    NextPort, // leave this port's other rates untried
+    End,      // end the walk here (found, stopped or failed: the caller knows which)
+};
+struct WalkEnd {
+    bool ended = false; // an attempt ended the walk; false: every port and rate was tried
+    int portRow = -1;
+    int baudIndex = -1;
+};
+WalkEnd walkPortsAndRates(int portCount, const std::function<void(int portRow)> &enterPort,
+                          const std::function<Attempt(int portRow, int baudIndex)> &attempt);
 
 // Runs the walk for screen s over the listed ports ("COM3", ...) of the window's port list.
 Outcome run(IniFile &ini, int s, const QStringList &ports, Host &host);
