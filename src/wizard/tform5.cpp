@@ -11,9 +11,15 @@
 #include "platform/prompts.h"
 #include "platform/updown.h"
 #include "settings/tscrsettingform.h"
+#include "wizard/tform5host.h"
 #include "wizard/tform6.h"
+#include "wizard/wizarddatalink.h"
 #include "wizard/tmythread.h"
-#include "wizard/wizardsizes.h"
+#include "wizard/preparetemplate.h"
+#include "wizard/wizardfiles.h"
+#include "wizard/wizardlink.h"
+#include "wizard/wizardtemplates.h"
+#include "wizard/cardsearch.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -54,18 +60,19 @@ TForm5::TForm5(QWidget *parent)
     connect(ui->RadioButton12, &QRadioButton::clicked, this, &TForm5::RadioButton12Click);
 
     // The size edits of step 3: the numeric key filter, their up-downs, the exit rule.
+    using namespace WizardTemplates;
     const struct {
         QLineEdit *edit;
         UpDown *upDown;
-        WizardSizes::Range range;
-    } sizes[] = {{ui->Edit3, ui->UpDown1, WizardSizes::WidthRange},
-                 {ui->Edit4, ui->UpDown2, WizardSizes::HeightRange},
-                 {ui->Edit1, ui->UpDown3, WizardSizes::BoardRange},
-                 {ui->Edit2, ui->UpDown4, WizardSizes::BoardRange}};
+        int minimum, maximum;
+    } sizes[] = {{ui->Edit3, ui->UpDown1, MinWidth, MaxWidth},
+                 {ui->Edit4, ui->UpDown2, MinHeight, MaxHeight},
+                 {ui->Edit1, ui->UpDown3, MinBoards, MaxBoards},
+                 {ui->Edit2, ui->UpDown4, MinBoards, MaxBoards}};
     for (const auto &size : sizes) {
         NumericKeyFilter::install(size.edit);
         size.upDown->setAssociate(size.edit);
-        size.upDown->setRange(size.range.minimum, size.range.maximum);
+        size.upDown->setRange(size.minimum, size.maximum);
     }
     ui->UpDown1->setPosition(32);
     ui->UpDown2->setPosition(16);
@@ -93,12 +100,25 @@ TForm5::TForm5(QWidget *parent)
         edit->setFont(font);
         edit->setTextColor(Qt::red);
     }
+    // The template buttons: a button's handler runs when it becomes checked.
+    QRadioButton *templates[] = {ui->RadioButton8,  ui->RadioButton9,  ui->RadioButton10, ui->RadioButton11,
+                                 ui->RadioButton13, ui->RadioButton14, ui->RadioButton15, ui->RadioButton16};
+    for (int t = 0; t < 8; ++t) {
+        connect(templates[t], &QRadioButton::toggled, this, [this, t](bool checked) {
+            if (checked)
+                guarded(this, [this, t] { TemplateClick(t); });
+        });
+    }
+    connect(ui->RichEdit1, &QTextEdit::textChanged, this, [this] { guarded(this, [this] { RichEdit1Change(); }); });
+    installSteps();
     FormCreate();
 }
 
 TForm5::~TForm5()
 {
     // A preview thread still finishing its frame is waited for before the window goes.
+    Timer1->stop();
+    Timer3->stop();
     if (PreviewThread) {
         PreviewThread->requestStop();
         PreviewThread->wait();
@@ -129,8 +149,8 @@ void TForm5::FormCreate()
     ui->Edit10->setEnabled(false);
     ui->ComboBox1->setEnabled(false);
     // The wizard writes its program file and texts below "Configuration Files/Image".
-    QDir().mkpath(writtenFile(u"Image"_s));
-    WizardIni = std::make_unique<IniFile>(writtenFile(u"Project.ini"_s));
+    QDir().mkpath(m_files->imageDir());
+    WizardIni = std::make_unique<IniFile>(m_files->wizardIni());
 }
 
 void TForm5::showEvent(QShowEvent *event)
@@ -236,7 +256,7 @@ void TForm5::Button2Click()
         if (m_steps.BoardChosen)
             m_steps.BoardChosen(1);
         setWindowTitle(u"第二步:确定单元板型号"_s);
-        PicturePath = shippedFile(u"Image/1.bmp"_s);
+        PicturePath = m_files->testPicture();
         writeScan1Default(*WizardIni);
         if (ui->RadioButton3->isChecked())
             ui->Button7->setEnabled(true);
@@ -295,28 +315,73 @@ void TForm5::Button9Click()
 void TForm5::Button10Click()
 {
     guarded(this, [this] {
+        using namespace WizardTemplates;
         ui->StatusBar2->hide();
-        // The size from step 3, in pixels or in boards, each number held to its up-down's range.
-        const WizardSizes::Input input{ui->RadioButton5->isChecked(), ui->Edit1->text(), ui->Edit2->text(),
-                                       ui->Edit3->text(), ui->Edit4->text()};
-        const QSize size = WizardSizes::screenSize(input, ScanPlay, QSize(ScreenWidth, ScreenHeight));
-        ScreenWidth = size.width();
-        ScreenHeight = size.height();
+        // The size from step 3, in pixels or in boards, each number held to its range.
+        const bool byBoards = ui->RadioButton5->isChecked();
+        const ScreenSize previous{ScreenWidth, ScreenHeight};
+        ScreenSize size = previous;
+        if (ScanPlay >= 2 && ScanPlay <= 4) {
+            if (byBoards)
+                size = screenSizeOfStep3(ScanPlay, true, strToInt(ui->Edit1->text()), strToInt(ui->Edit2->text()), 0, 0,
+                                         previous);
+            else
+                size = screenSizeOfStep3(ScanPlay, false, 0, 0, strToInt(ui->Edit3->text()), strToInt(ui->Edit4->text()),
+                                         previous);
+        }
+        ScreenWidth = size.width;
+        ScreenHeight = size.height;
         setWindowTitle(u"第四步:编辑内容"_s);
         showStep(4);
         ui->Button12->setEnabled(true);
         ui->Button13->setEnabled(true);
         ui->Button14->setEnabled(true);
-        PicturePath = writtenFile(u"Image/zimu/zimu1/字幕1b1.bmp"_s);
+        PicturePath = m_files->frameFile(1, 1);
+        // The templates the size allows; a disabled one checked gives way to 1.1.
+        QRadioButton *buttons[] = {ui->RadioButton8,  ui->RadioButton9,  ui->RadioButton10, ui->RadioButton11,
+                                   ui->RadioButton13, ui->RadioButton14, ui->RadioButton15, ui->RadioButton16};
+        const TemplateSet enabled = enabledTemplates(ScreenWidth, ScreenHeight);
+        for (int t = 0; t < TemplateCount; ++t)
+            buttons[t]->setEnabled(enabled[size_t(t)]);
+        const WizardTemplate checked = checkedAfterEnabling(templateAt(std::max(0, checkedTemplate())), enabled);
+        const QSignalBlocker blocker(buttons[indexOf(checked)]);
+        buttons[indexOf(checked)]->setChecked(true);
+        TemplateClick(indexOf(checked));
         if (m_steps.EnterTemplates)
             m_steps.EnterTemplates();
     });
 }
 
+void TForm5::TemplateClick(int t)
+{
+    const WizardTemplates::TemplateView &view = WizardTemplates::templateView(WizardTemplates::templateAt(t));
+    ui->Label11->setText(view.label11);
+    ui->Label12->setText(view.label12);
+    ui->Label13->setText(view.label13);
+    const QString picture = m_files->templatePicture(t + 1);
+    const QImage image(picture);
+    if (image.isNull())
+        throw UserError(u"Cannot open file \""_s + QDir::toNativeSeparators(picture) + u"\""_s);
+    ui->Image9->setPixmap(QPixmap::fromImage(image));
+    ui->RichEdit1->setEnabled(view.richEdit1Enabled);
+    ui->RichEdit1->setPlainText(view.richEdit1Text);
+    ui->RichEdit2->setEnabled(false);
+    ui->RichEdit2->setPlainText(view.richEdit2Text);
+}
+
+void TForm5::RichEdit1Change()
+{
+    if (checkedTemplate() <= 0)
+        return;
+    // The second text as typed, beside the program; the text sent is the one PrepareTemplate saves.
+    if (!WizardPrepare::saveWizardText(*ui->RichEdit1->document(), 10, m_files->secondTextCopy()))
+        throw UserError(u"Cannot create file \""_s + QDir::toNativeSeparators(m_files->secondTextCopy()) + u"\""_s);
+}
+
 void TForm5::Button14Click()
 {
     showStep(3);
-    PicturePath = shippedFile(u"Image/1.bmp"_s);
+    PicturePath = m_files->testPicture();
     setWindowTitle(u"第三步:输入屏体尺寸"_s);
 }
 
@@ -390,11 +455,11 @@ void TForm5::Edit4Exit()
 void TForm5::sizeEditExit(int which)
 {
     QLineEdit *edit = which == 0 ? ui->Edit3 : ui->Edit4;
-    const WizardSizes::Range range = which == 0 ? WizardSizes::WidthRange : WizardSizes::HeightRange;
     guarded(this, [&] {
         // A text that is no number gets the conversion message and stays as typed.
         const int value = strToInt(edit->text());
-        const QString fitted = QString::number(WizardSizes::pixels(value, range));
+        const QString fitted =
+            QString::number(which == 0 ? WizardTemplates::heldWidth(value) : WizardTemplates::heldHeight(value));
         if (fitted != edit->text())
             edit->setText(fitted);
     });
@@ -426,6 +491,7 @@ void TForm5::Button12Click()
 {
     if (m_steps.DeactivateUdp)
         m_steps.DeactivateUdp();
+    syncLink();
     LockContentStep();
     Timer3->setInterval(LinkTiming::instance().scaled(100));
     Timer3->start();

@@ -10,9 +10,13 @@
 #include <functional>
 #include <memory>
 
+class CardSearch;
 class IniFile;
 class QTimer;
 class TMyThread;
+class WizardDataLink;
+class WizardFiles;
+class WizardLink;
 
 namespace Ui {
 class TForm5;
@@ -61,6 +65,7 @@ public:
     void Button9Click();
     void Button10Click();
     void Button14Click();
+    void Button1Click();
     void Button12Click();
     void Button15Click();
     void RadioButton5Click();
@@ -71,10 +76,24 @@ public:
     void Edit3Exit();
     void Edit4Exit();
 
-    // Private fields of the window that the wizard's steps share.
-    bool PortOpen = false;
-    int BaudIndex = 0;   // 0 .. 4: 9600, 19200, 38400, 57600, 115200
-    int LinkMode = 0;    // link of the latest request: 0 serial, 1 network
+    // The template handlers of step 4 (1.1 .. 3.4 in the order of their buttons) and the change of
+    // the second text field.
+    void TemplateClick(int t);
+    void RichEdit1Change();
+
+    // The wizard's link (its serial port or UDP), kept in step with the controls of step 1, and
+    // the same link as the data makers ask it.
+    WizardLink &link() const { return *m_link; }
+    WizardDataLink &dataLink() const { return *m_dataLink; }
+    // Copies the link settings of the controls into the link, and back (Delay_time, the card's
+    // address and port) after the link changed them.
+    void syncLink();
+    void syncControls();
+    // The wizard's files (shipped and written).
+    const WizardFiles &files() const { return *m_files; }
+
+    // Private fields of the window that the wizard's steps share (the link's own state, PortOpen,
+    // BaudIndex and LinkMode, lives in link()).
     QString CardVersion; // "1.00" when the card does not tell
     QString CardModel;   // the model the card search read ("P" of the identity reply)
     bool FirstDataReplyPending = false;
@@ -118,8 +137,16 @@ private:
     void endSendProgress();
     void sizeEditExit(int which);
 
+    void installSteps();
+
+    class Host;
     SendSteps m_steps;
     std::unique_ptr<Ui::TForm5> ui;
+    std::unique_ptr<WizardFiles> m_files;
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<WizardLink> m_link;
+    std::unique_ptr<WizardDataLink> m_dataLink;
+    std::unique_ptr<CardSearch> m_search;
 };
 
 extern TForm5 *Form5;

@@ -12,6 +12,7 @@
 #include "platform/inifile.h"
 #include "settings/tscrsettingform.h"
 #include "shell/languageinuse.h"
+#include "wizard/wizardlink.h"
 #include "wizard/wizardscreen.h"
 
 #include <QTreeWidget>
@@ -47,8 +48,8 @@ void TForm5::AddWizardScreen()
             WizardScreen::Screen screen;
             screen.name = languageTexts().MianForm_ToolBAddScr + QString::number(n);
             screen.programName = languageTexts().MianForm_ToolBAddAct + u"1"_s;
-            screen.linkMode = LinkMode;
-            screen.baudIndex = BaudIndex;
+            screen.linkMode = link().LinkMode;
+            screen.baudIndex = link().BaudIndex;
             screen.ip = ui->Edit8->text();
             screen.port = ui->Edit9->text(); // the port the wizard used
             screen.width = ScreenWidth;

@@ -1,42 +1,15 @@
-// The wizard's sizes of step 3 and the keys it writes for its screen in the project.
+// The keys the wizard writes for its screen in the project and the copies of its title texts.
 
 #include "platform/errors.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "tempdir.h"
 #include "wizard/wizardscreen.h"
-#include "wizard/wizardsizes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
-
-TEST(WizardSizes, PixelsAndBoardsHeldToTheUpDownRanges)
-{
-    using namespace WizardSizes;
-    const struct {
-        int value;
-        Range range;
-        int expected;
-    } cases[] = {{7, WidthRange, 32},    {37, WidthRange, 32},      {2047, WidthRange, 2040}, {2048, WidthRange, 2048},
-                 {4000, WidthRange, 2048}, {-8, WidthRange, 32},    {7, HeightRange, 16},     {33, HeightRange, 32},
-                 {0, HeightRange, 16},   {130, HeightRange, 128}};
-    for (const auto &c : cases)
-        EXPECT_EQ(pixels(c.value, c.range), c.expected) << c.value;
-    EXPECT_EQ(boards(0), 1);
-    EXPECT_EQ(boards(101), 100);
-
-    // Boards of 64 x 32 (scan play 3 or 4) and 32 x 16 (scan play 2); other scan plays keep the size.
-    EXPECT_EQ(screenSize({true, u"2"_s, u"1"_s, {}, {}}, 4, {}), QSize(128, 32));
-    EXPECT_EQ(screenSize({true, u"2"_s, u"2"_s, {}, {}}, 2, {}), QSize(64, 32));
-    EXPECT_EQ(screenSize({true, u"200"_s, u"0"_s, {}, {}}, 3, {}), QSize(2048, 32));
-    EXPECT_EQ(screenSize({false, {}, {}, u"7"_s, u"7"_s}, 4, {}), QSize(32, 16));
-    EXPECT_EQ(screenSize({false, {}, {}, u"128"_s, u"32"_s}, 2, {}), QSize(128, 32));
-    EXPECT_EQ(screenSize({false, {}, {}, u"128"_s, u"32"_s}, 1, QSize(64, 32)), QSize(64, 32));
-    EXPECT_THROW(screenSize({false, {}, {}, u"12."_s, u"32"_s}, 4, {}), UserError);
-    EXPECT_THROW(screenSize({true, u""_s, u"1"_s, {}, {}}, 4, {}), UserError);
-}
 
 TEST(WizardScreen, AreasOfEveryTemplate)
 {

@@ -16,6 +16,7 @@
 #include "wizard/tform5.h"
 #include "wizard/tform6.h"
 #include "wizard/tmythread.h"
+#include "wizard/wizardlink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -137,6 +138,13 @@ protected:
     {
         dir = new TempDir;
         AppDirs::setCurrent(AppDirs(dir->path(), dir->file(u"user"_s), dir->file(u"scratch"_s)));
+        // The template pictures that ship beside the program.
+        QDir().mkpath(dir->file(u"Configuration Files/Image"_s));
+        for (int m = 1; m <= 8; ++m) {
+            QImage picture(16, 8, QImage::Format_RGB32);
+            picture.fill(QColor(m * 30, 0, 0));
+            picture.save(dir->file(u"Configuration Files/Image/M"_s + QString::number(m) + u".jpg"_s));
+        }
         Startup::createWindows();
     }
     static void TearDownTestSuite()
@@ -149,6 +157,8 @@ protected:
     {
         LinkTiming::instance().useEventPasses();
         saved = Form5->sendSteps();
+        // The card search that opening starts is left out unless a test asks for it.
+        Form5->sendSteps().StartSearch = [] {};
         controls.fill();
     }
     void TearDown() override
@@ -255,7 +265,7 @@ TEST_F(WizardWindows, StepsMoveWithTheirCaptionsAndValues)
     EXPECT_EQ(QSize(Form5->ScreenWidth, Form5->ScreenHeight), QSize(128, 32));
     form->Button14->click();
     EXPECT_TRUE(form->Panel3->isVisible());
-    EXPECT_TRUE(Form5->PicturePath.endsWith(u"Configuration Files/Image/1.bmp"_s));
+    EXPECT_TRUE(Form5->PicturePath.endsWith(u"/Image/1.bmp"_s));
     form->RadioButton6->click();
     form->RadioButton1->setChecked(true);
     // The network link: no automatic scan.
@@ -346,8 +356,8 @@ TEST_F(WizardWindows, SendAndSaveAddsTheScreenToTheProject)
     form->Edit9->setText(u"5060"_s);
     Form5->ScreenWidth = 128;
     Form5->ScreenHeight = 32;
-    Form5->BaudIndex = 1;
-    Form5->LinkMode = 0;
+    Form5->link().BaudIndex = 1;
+    Form5->link().LinkMode = 0;
     Form5->CardModel = u"T16KR"_s;
     ScrSettingForm->ProgressTicks = 98;
     form->Button12->click();
