@@ -181,6 +181,6 @@ TEST(ScanWalkProgram, TestProgramKeys)
     IniFile ini(dir.file(u"Project.ini"_s));
     ScanWalk::writeTestProgram(ini);
     EXPECT_EQ(readBytes(dir.file(u"Project.ini"_s)).toStdString(),
-              std::string("[Scan1]\r\ntype=4\r\nwidth=64\r\nheight=32\r\nScrWay=3\r\nleft=0\r\ntop=0\r\n\r\n"
+              std::string("[Scan1]\r\ntype=4\r\nwidth=64\r\nheight=32\r\nScrWay=3\r\nleft=0\r\ntop=0\r\n"
                          "[Scan]\r\nDnum=1\r\n"));
 }
