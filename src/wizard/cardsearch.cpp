@@ -57,10 +57,15 @@ int CardSearch::SetBaudValue(int baudIndex)
     return baudIndex >= 0 && baudIndex <= CardDetection::FastestBaudIndex ? CardDetection::Rates[baudIndex] : 9600;
 }
 
+bool ProbeCard(WizardLink &link, WizardHost &host, int address)
+{
+    host.setProgress(0, 20);
+    return link.request(u"S1,"_s, address, CmdSetControl, 2000, true).accepted(5020);
+}
+
 bool CardSearch::ProbeCard()
 {
-    m_host.setProgress(0, 20);
-    return m_link.request(u"S1,"_s, facts.addressIndex + 1, CmdSetControl, 2000, true).accepted(5020);
+    return ::ProbeCard(m_link, m_host, facts.addressIndex + 1);
 }
 
 CardSearch::Outcome CardSearch::run(QStringList list)

@@ -16,6 +16,10 @@
 
 class WizardLink;
 
+// The probe of the card search: "S1," (display on) to `address`, sent once with a wait of 2000 ms;
+// true when the card accepted it. Card configuration and the send check use it too.
+bool ProbeCard(WizardLink &link, WizardHost &host, int address);
+
 // What the search read of the card: step 1's hidden controls and the identity reply.
 struct CardFacts {
     QString CardVersion = QStringLiteral("1.00");
