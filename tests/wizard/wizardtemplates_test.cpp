@@ -1,8 +1,11 @@
 // The partition templates: step 3's size held to its ranges, the enabling table of step 4, and
 // the wizard program file each template writes (geometry and the time area's font records).
+#include "link/fieldranges.h"
+#include "platform/canvas.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "tempdir.h"
+#include "wizard/wizardfiles.h"
 #include "wizard/wizardini.h"
 #include "wizard/wizardtemplates.h"
 
@@ -221,6 +224,44 @@ TEST(WizardTemplates, AreasNeverOverlapAndStayOnScreen)
                 }
             }
         }
+}
+
+} // namespace
+
+namespace {
+
+// The shipped data: the 34 scan variants the walk tries, each within the parameter block's
+// fields, and the pictures the wizard shows.
+TEST(WizardShippedData, ScanVariantsAndPictures)
+{
+    const QString data = QStringLiteral(QUOR_SOURCE_DIR) + u"/data"_s;
+    const WizardFiles files(data, data);
+    const IniFile ini(files.scanVariants());
+    struct Family {
+        const char *prefix;
+        int count, play;
+    };
+    int walked = 0;
+    for (const Family f : {Family{"Scan16", 1, 4}, Family{"Scan8", 5, 3}, Family{"Scan4", 12, 2}, Family{"Scan2", 6, 1},
+                           Family{"Scan1", 10, 0}}) {
+        for (int n = 1; n <= f.count; ++n, ++walked) {
+            const QString sec = QString::fromLatin1(f.prefix) + QString::number(n);
+            ASSERT_TRUE(ini.sectionExists(sec)) << qPrintable(sec);
+            EXPECT_EQ(ini.readInteger(sec, u"ScanLines"_s, -1), 4) << qPrintable(sec);
+            EXPECT_EQ(ini.readInteger(sec, u"ScanPlay"_s, -1), f.play) << qPrintable(sec);
+            EXPECT_TRUE(FieldRanges::Fold.holds(ini.readInteger(sec, u"move"_s, -1))) << qPrintable(sec);
+            EXPECT_TRUE(FieldRanges::Wiring.holds(ini.readInteger(sec, u"snap"_s, -1))) << qPrintable(sec);
+            EXPECT_TRUE(FieldRanges::CodingType.holds(ini.readInteger(sec, u"CodingType"_s, -1))) << qPrintable(sec);
+            EXPECT_FALSE(ini.readString(sec, u"beizhu"_s, {}).isEmpty()) << qPrintable(sec);
+        }
+    }
+    EXPECT_EQ(walked, 34);
+    EXPECT_EQ(ini.readSections().size(), 34);
+    for (int m = 1; m <= 8; ++m)
+        EXPECT_FALSE(Canvas::loadBitmap(files.templatePicture(m)).isNull()) << m;
+    EXPECT_FALSE(Canvas::loadBitmap(files.clockPicture()).isNull());
+    EXPECT_FALSE(Canvas::loadBitmap(files.dialPicture()).isNull());
+    EXPECT_EQ(Canvas::loadBitmap(files.testPicture()).size(), QSize(64, 32));
 }
 
 } // namespace

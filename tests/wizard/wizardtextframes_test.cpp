@@ -1,6 +1,6 @@
 // The wizard's text frames and template preparation: frame counts and black tails, an empty text,
-// double-byte characters kept whole, the green rule, and the folders and files PrepareTemplate
-// leaves.
+// double-byte characters kept whole, the green rule, the folders and files PrepareTemplate leaves,
+// and the title texts copied into the project.
 #include "platform/canvas.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
@@ -9,6 +9,7 @@
 #include "wizard/preparetemplate.h"
 #include "wizard/wizardini.h"
 #include "wizard/wizardtextframes.h"
+#include "wizard/wizardtitlecopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,6 +199,37 @@ TEST(WizardPrepare, FolderThatCannotBeMadeStopsWithItsMessage)
     // The keys and the texts were written before.
     EXPECT_EQ(WizardIni::areaCount(ini), 1);
     EXPECT_TRUE(QFile::exists(files.textFile(1)));
+}
+
+} // namespace
+
+
+namespace {
+
+// The title texts reach the project under their new names, replacing older copies; the wizard's
+// own files keep their names, and a folder deep below a long path is no obstacle.
+TEST(WizardTitleCopy, TextsCopiedStraightToTheirProjectNames)
+{
+    TempDir dir;
+    const WizardFiles files(dir.file(u"program"_s), dir.file(u"writable"_s));
+    dir.write(u"writable/Configuration Files/Image/字幕1.rtf"_s, "first");
+    dir.write(u"writable/Configuration Files/Image/字幕2.rtf"_s, "second");
+    const QString deep = dir.file(QString(12, u'd') + u'/' + QString(120, u'p') + u'/' + QString(120, u'q') +
+                                  u"/项目/File"_s);
+    dir.write(deep.mid(dir.path().size() + 1) + u"/字幕311.rtf"_s, "old");
+    EXPECT_TRUE(WizardTitleCopy::CopyTitleTexts(files, deep, 3, WizardTemplates::WizardTemplate::T32));
+    EXPECT_EQ(readBytes(deep + u"/字幕311.rtf"_s), "first");
+    EXPECT_EQ(readBytes(deep + u"/字幕312.rtf"_s), "second");
+    EXPECT_TRUE(QFile::exists(files.textFile(1)));
+    EXPECT_TRUE(QFile::exists(files.textFile(2)));
+    EXPECT_EQ(QDir(files.imageDir()).entryList(QDir::Files).size(), 2);
+
+    // One title: only 字幕n11.rtf; a missing source is reported.
+    const QString other = dir.file(u"other/File"_s);
+    EXPECT_TRUE(WizardTitleCopy::CopyTitleTexts(files, other, 12, WizardTemplates::WizardTemplate::T21));
+    EXPECT_EQ(QDir(other).entryList(QDir::Files), QStringList{u"字幕1211.rtf"_s});
+    QFile::remove(files.textFile(1));
+    EXPECT_FALSE(WizardTitleCopy::CopyTitleTexts(files, other, 13, WizardTemplates::WizardTemplate::T11));
 }
 
 } // namespace
