@@ -14,6 +14,8 @@
 #include "wizard/tform5host.h"
 #include "wizard/tform6.h"
 #include "wizard/wizarddatalink.h"
+#include "wizard/cardconfig.h"
+#include "wizard/wizardareadata.h"
 #include "wizard/tmythread.h"
 #include "wizard/preparetemplate.h"
 #include "wizard/wizardfiles.h"
@@ -265,6 +267,8 @@ void TForm5::Button2Click()
             const int board = ui->RadioButton1->isChecked() ? 1 : ui->RadioButton2->isChecked() ? 2 : 3;
             m_steps.BoardChosen(board);
         }
+        // The automatic scan needs the serial link.
+        ui->RadioButton3->setEnabled(!ui->RadioButton12->isChecked());
     });
 }
 
@@ -295,6 +299,15 @@ void TForm5::Button5Click()
         ScanPlay = 2;
         ScanSnap = 1;
         ScanMove = 1;
+    }
+    // With the automatic scan the values the walk left stay.
+    if (ui->RadioButton3->isChecked()) {
+        const ScanValues &scan = walk().scan;
+        ScanLines = scan.ScanLines;
+        ScanPlay = scan.ScanPlay;
+        ScanSnap = scan.ScanSnap;
+        ScanMove = scan.ScanMove;
+        CodingType = scan.CodingType;
     }
 }
 

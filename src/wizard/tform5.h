@@ -4,13 +4,21 @@
 // screen size, step 4 picks a partition template and its texts, previews them, and "发送并保存"
 // configures the card, sends the program and adds the screen to the open project.
 
+#include "wizard/scanwalk.h"
+#include "wizard/wizardsend.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+class CardConfigurator;
 class CardSearch;
+class ScanWalk;
+class WizardAreaData;
+class WizardProgramSender;
+struct CardSetup;
 class IniFile;
 class QTimer;
 class TMyThread;
@@ -89,6 +97,13 @@ public:
     // address and port) after the link changed them.
     void syncLink();
     void syncControls();
+    // The board of step 2: 1 P10, 2 F3.75, 3 automatic scan.
+    int boardChosen() const;
+    // What the card configuration reads of the window.
+    CardSetup cardSetup() const;
+    // The program sending over the link, and the board walk of step 2.
+    WizardProgramSender &sender();
+    const ScanWalk &walk() const;
     // The wizard's files (shipped and written).
     const WizardFiles &files() const { return *m_files; }
 
@@ -147,6 +162,13 @@ private:
     std::unique_ptr<WizardLink> m_link;
     std::unique_ptr<WizardDataLink> m_dataLink;
     std::unique_ptr<CardSearch> m_search;
+    std::unique_ptr<WizardProgramSender::Host> m_sendHost;
+    std::unique_ptr<WizardAreaData> m_areaData;
+    std::unique_ptr<CardConfigurator> m_config;
+    std::unique_ptr<IniFile> m_variants;
+    std::unique_ptr<ScanWalk::Host> m_walkHost;
+    std::unique_ptr<ScanWalk> m_walk;
+    std::unique_ptr<WizardProgramSender> m_sender;
 };
 
 extern TForm5 *Form5;

@@ -23,6 +23,11 @@
 #include "wizard/wizarddatalink.h"
 #include "wizard/wizardfiles.h"
 #include "wizard/wizardlink.h"
+#include "wizard/cardconfig.h"
+#include "wizard/scanwalk.h"
+#include "wizard/wizardareadata.h"
+#include "wizard/wizardclockdata.h"
+#include "wizard/wizardsend.h"
 
 #include <QStatusBar>
 
@@ -48,7 +53,119 @@ private:
     WizardLink &m_link;
 };
 
+// The program sending's and the board walk's side of the window: their progress and messages go
+// where the card search's go.
+class SendStepsHost : public WizardProgramSender::Host {
+public:
+    SendStepsHost(WizardHost &host, QWidget *b12, QWidget *b13, QWidget *b14) : m_host(host), m_buttons{b12, b13, b14} {}
+    void message(const QString &text) override { m_host.message(text); }
+    void setProgress(int position, int maximum) override { m_host.setProgress(position, maximum); }
+    void advanceProgress(int steps) override { m_host.advanceProgress(steps); }
+    void setStatus(const QString &text) override { m_host.setStatus(text); }
+    void enableSendButtons(bool enabled) override
+    {
+        for (QWidget *button : m_buttons)
+            button->setEnabled(enabled);
+    }
+
+private:
+    WizardHost &m_host;
+    QWidget *m_buttons[3];
+};
+
+class WalkHost : public ScanWalk::Host {
+public:
+    WalkHost(WizardHost &host, Ui::TForm5 &ui) : m_host(host), m_ui(ui) {}
+    void message(const QString &text) override { m_host.message(text); }
+    void setProgress(int position, int maximum) override { m_host.setProgress(position, maximum); }
+    void advanceProgress(int steps) override { m_host.advanceProgress(steps); }
+    void setStatus(const QString &text) override { m_host.setStatus(text); }
+    void setBoardDescription(const QString &text) override { m_ui.Label5->setText(text); }
+    void setWalkProgress(int position) override { m_ui.ProgressBar2->setValue(std::clamp(position, 0, 100)); }
+    void setControls(const ScanWalk::Controls &c) override
+    {
+        m_ui.Button4->setEnabled(c.back);
+        m_ui.Button5->setEnabled(c.next);
+        m_ui.Button6->setEnabled(c.cancel);
+        m_ui.Button7->setEnabled(c.start);
+        m_ui.Button8->setEnabled(c.stop);
+        m_ui.RadioButton1->setEnabled(c.choices);
+        m_ui.RadioButton2->setEnabled(c.choices);
+        m_ui.RadioButton3->setEnabled(c.choices);
+    }
+
+private:
+    WizardHost &m_host;
+    Ui::TForm5 &m_ui;
+};
+
+// The wizard's data makers behind the program sending: records and data of the areas of the
+// wizard program file, for the board chosen in step 2.
+class FormAreaData : public WizardAreaData {
+public:
+    explicit FormAreaData(TForm5 &form) : m_form(form) {}
+    bool SendProgramParams() override
+    {
+        return WizardData::SendProgramParams(m_form.dataLink(), *m_form.WizardIni, CardAddress);
+    }
+    bool SendAreaParams(int index, int type) override
+    {
+        return WizardData::SendAreaParams(m_form.dataLink(), *m_form.WizardIni, m_form.files(), CardAddress, index, type);
+    }
+    bool SendAreaData(int index, int type) override
+    {
+        const int board = m_form.boardChosen();
+        const int probe = m_form.controls()->Combaddress->currentIndex() + 1;
+        WizardData::AreaResult result;
+        switch (type) {
+        case WizardTemplates::TitleArea:
+            result = WizardData::SendTitleArea(m_form.dataLink(), *m_form.WizardIni, m_form.files(), CardAddress, 1, index, board);
+            break;
+        case WizardTemplates::TimeArea:
+            result = WizardData::SendTimeArea(m_form.dataLink(), *m_form.WizardIni, CardAddress, 1, index, board);
+            break;
+        case WizardTemplates::DialArea:
+            result = WizardData::SendClockArea(m_form.dataLink(), *m_form.WizardIni, m_form.files(), CardAddress, 1, index,
+                                               board, probe);
+            break;
+        default:
+            result = WizardData::SendPageArea(m_form.dataLink(), *m_form.WizardIni, index, m_form.PicturePath, board, probe);
+            break;
+        }
+        if (!result.message.isEmpty())
+            Prompts::message(&m_form, result.message, m_form.windowTitle(), PromptIcon::None);
+        return result.ok;
+    }
+
+private:
+    static constexpr int CardAddress = 1; // the address the parameter block gives the card
+    TForm5 &m_form;
+};
+
 } // namespace
+
+int TForm5::boardChosen() const
+{
+    return ui->RadioButton1->isChecked() ? 1 : ui->RadioButton2->isChecked() ? 2 : 3;
+}
+
+CardSetup TForm5::cardSetup() const
+{
+    CardSetup setup;
+    setup.scan = {ScanLines, ScanPlay, ScanSnap, ScanMove, CodingType};
+    setup.ScreenWidth = ScreenWidth;
+    setup.ScreenHeight = ScreenHeight;
+    setup.twoColour = ui->RadioButton2->isChecked();
+    setup.cardName = ui->Edit6->text();
+    setup.ip = ui->Edit8->text();
+    setup.gateway = ui->Edit10->text();
+    setup.mask = ui->Edit5->text();
+    setup.probeAddress = ui->Combaddress->currentIndex() + 1;
+    setup.configFolder = AppDirs::current().programFile(u"Configuration Files/"_s);
+    if (!setup.configFolder.endsWith(u'/'))
+        setup.configFolder += u'/';
+    return setup;
+}
 
 void TForm5::installSteps()
 {
@@ -57,6 +174,63 @@ void TForm5::installSteps()
     m_link = std::make_unique<WizardLink>(*m_host, SerialPort::instance(), LinkTiming::instance());
     m_dataLink = std::make_unique<FormDataLink>(*m_link);
     m_search = std::make_unique<CardSearch>(*m_link, *m_host);
+    m_sendHost = std::make_unique<SendStepsHost>(*m_host, ui->Button12, ui->Button13, ui->Button14);
+    m_areaData = std::make_unique<FormAreaData>(*this);
+    m_config = std::make_unique<CardConfigurator>(*m_link, *m_host);
+    m_variants = std::make_unique<IniFile>(m_files->scanVariants());
+    m_walkHost = std::make_unique<WalkHost>(*m_host, *ui);
+    m_walk = std::make_unique<ScanWalk>(
+        *m_walkHost, m_variants.get(), LinkTiming::instance(),
+        [this] {
+            // The test program: the test picture on the whole 64 x 32 board.
+            syncLink();
+            ScanWalk::writeTestProgram(*WizardIni);
+            PicturePath = m_files->testPicture();
+            sender().SendWizardAndShow();
+            syncControls();
+        },
+        [this] {
+            // One variant of the walk configures the card.
+            syncLink();
+            CardSetup setup = cardSetup();
+            setup.scan = m_walk->scan;
+            const bool ok = m_config->ConfigureCard(setup);
+            syncControls();
+            return ok;
+        },
+        this);
+    connect(ui->RadioButton1, &QRadioButton::clicked, this, [this] { m_walk->RadioButton1Click(); });
+    connect(ui->RadioButton2, &QRadioButton::clicked, this, [this] { m_walk->RadioButton2Click(); });
+    connect(ui->RadioButton3, &QRadioButton::clicked, this, [this] { m_walk->RadioButton3Click(); });
+    connect(ui->Button7, &QPushButton::clicked, this, [this] { guarded(this, [this] { m_walk->Button7Click(); }); });
+    connect(ui->Button8, &QPushButton::clicked, this, [this] { guarded(this, [this] { m_walk->Button8Click(); }); });
+    m_steps.BoardChosen = [this](int board) {
+        if (board == 1)
+            m_walk->RadioButton1Click();
+        else if (board == 2)
+            m_walk->RadioButton2Click();
+        else
+            m_walk->RadioButton3Click();
+    };
+    m_steps.PrepareSend = [this] {
+        const bool ready = sender().PrepareSend(ui->Combaddress->currentIndex() + 1, QDateTime::currentDateTime());
+        syncControls();
+        return ready;
+    };
+    m_steps.ScreenOff = [this] { return sender().ScreenOff(); };
+    m_steps.ClearPrograms = [this] { return sender().ClearPrograms(1); };
+    m_steps.ConfigureCard = [this] {
+        const bool ok = m_config->ConfigureCard(cardSetup());
+        syncControls();
+        return ok;
+    };
+    m_steps.SendWizardAndShow = [this] {
+        // The fixed text of the 3.x templates goes as the first frame of area 1.
+        PicturePath = m_files->frameFile(1, 1);
+        const bool ok = sender().SendWizardAndShow();
+        syncControls();
+        return ok;
+    };
 
     m_steps.DeactivateUdp = [this] { m_link->deactivateUdp(); };
     m_steps.CloseCommPort = [this] { m_link->CloseCommPort(); };
@@ -76,6 +250,18 @@ void TForm5::installSteps()
                                        {ScreenWidth, ScreenHeight}, *ui->RichEdtTitle->document(),
                                        *ui->RichEdit1->document(), sendState().MakingSendData);
     };
+}
+
+WizardProgramSender &TForm5::sender()
+{
+    if (!m_sender)
+        m_sender = std::make_unique<WizardProgramSender>(*m_link, *m_sendHost, *WizardIni, *m_areaData);
+    return *m_sender;
+}
+
+const ScanWalk &TForm5::walk() const
+{
+    return *m_walk;
 }
 
 void TForm5::syncLink()

@@ -14,6 +14,7 @@
 #include "shell/languageinuse.h"
 #include "wizard/wizardlink.h"
 #include "wizard/wizardscreen.h"
+#include "wizard/wizardtitlecopy.h"
 
 #include <QTreeWidget>
 
@@ -79,15 +80,9 @@ void TForm5::AddWizardScreen()
                 WizardScreen::copyArea(ini, *WizardIni, n, area, ScreenHeight);
             }
             // The title texts, copied straight under their project names.
-            const QString fileFolder = project.projectFolder() + u"File"_s;
-            for (const WizardScreen::Area &area : areas) {
-                if (area.kind == WizardScreen::Area::Title1)
-                    WizardScreen::copyTitleText(writtenFile(u"Image/字幕1.rtf"_s), fileFolder,
-                                                WizardScreen::titleFileName(n, 1));
-                else if (area.kind == WizardScreen::Area::Title2)
-                    WizardScreen::copyTitleText(writtenFile(u"Image/字幕2.rtf"_s), fileFolder,
-                                                WizardScreen::titleFileName(n, 2));
-            }
+            if (checkedTemplate() >= 0)
+                WizardTitleCopy::CopyTitleTexts(files(), project.projectFolder() + u"File"_s, n,
+                                                WizardTemplates::templateAt(checkedTemplate()));
             if (QTreeWidgetItem *last = lastNode(tree)) {
                 if (QTreeWidgetItem *above = nodeAbove(tree, last))
                     TreeVForm->selectNode(above);

@@ -2,10 +2,8 @@
 
 #include "model/projectfile.h"
 #include "platform/inifile.h"
+#include "wizard/wizardtitlecopy.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 using ProjectFile::ScrSection;
@@ -87,11 +85,6 @@ int areaType(Area::Kind kind)
     }
 }
 
-QString titleFileName(int s, int which)
-{
-    return u"字幕"_s + QString::number(s) + (which == 1 ? u"11.rtf"_s : u"12.rtf"_s);
-}
-
 void copyArea(IniFile &project, const IniFile &wizard, int s, const Area &area, int screenHeight)
 {
     const QString &src = area.source;
@@ -114,7 +107,7 @@ void copyArea(IniFile &project, const IniFile &wizard, int s, const Area &area, 
         project.writeInteger(sec, u"heigth"_s, wizard.readInteger(src, u"height"_s, 0));
         project.writeInteger(sec, u"top"_s, wizard.readInteger(src, u"top"_s, 0));
         project.writeInteger(sec, u"left"_s, wizard.readInteger(src, u"left"_s, 0));
-        project.writeString(sec, u"dir"_s, titleFileName(s, which));
+        project.writeString(sec, u"dir"_s, WizardTitleCopy::projectTitleName(s, which));
         break;
     }
     case Area::Dial:
@@ -150,16 +143,6 @@ void copyArea(IniFile &project, const IniFile &wizard, int s, const Area &area, 
     }
     }
     batch.end();
-}
-
-bool copyTitleText(const QString &source, const QString &fileFolder, const QString &name)
-{
-    if (!QFileInfo(source).isFile() || !QDir().mkpath(fileFolder))
-        return false;
-    const QString target = QDir(fileFolder).filePath(name);
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return false;
-    return QFile::copy(source, target);
 }
 
 } // namespace WizardScreen

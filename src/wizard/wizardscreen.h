@@ -45,10 +45,4 @@ int areaType(Area::Kind kind);
 // its program file. Time areas take their font sizes from the screen height.
 void copyArea(IniFile &project, const IniFile &wizard, int s, const Area &area, int screenHeight);
 
-// "字幕" + s + "11.rtf" (first title) or "12.rtf" (second).
-QString titleFileName(int s, int which);
-// Copies a title text into the project's "File" folder under its project name, replacing a file
-// of that name; the source keeps its own name. False when the source is missing or the copy fails.
-bool copyTitleText(const QString &source, const QString &fileFolder, const QString &name);
-
 } // namespace WizardScreen

@@ -1,4 +1,4 @@
-// The keys the wizard writes for its screen in the project and the copies of its title texts.
+// The keys the wizard writes for its screen in the project.
 
 #include "platform/errors.h"
 #include "platform/gbk.h"
@@ -29,7 +29,6 @@ TEST(WizardScreen, AreasOfEveryTemplate)
     EXPECT_EQ(kinds(6), u"011 122 233"_s);
     EXPECT_EQ(kinds(7), u"011 122 333"_s);
     EXPECT_EQ(kinds(-1), QString());
-    EXPECT_EQ(WizardScreen::titleFileName(12, 1), u"字幕1211.rtf"_s);
 }
 
 // The time area's font records: the text font raised to 8, the others sized from the screen height.
@@ -61,22 +60,4 @@ TEST(WizardScreen, TimeAreaRecordsFromFontAndHeight)
     }
     EXPECT_EQ(project.readString(u"Scr1j1t2"_s, u"name"_s, {}), u"时间1"_s);
     EXPECT_EQ(project.readInteger(u"Scr1j1"_s, u"Dnum"_s, 0), 2);
-}
-
-// A text copied under its project name replaces a file of that name; the source keeps its name.
-TEST(WizardScreen, TitleTextCopiedStraight)
-{
-    TempDir dir;
-    const QString source = dir.write(u"Configuration Files/Image/字幕1.rtf"_s, "{\\rtf1 new}");
-    dir.write(u"p/File/字幕311.rtf"_s, "old");
-    // A long folder name: no fixed buffer limits the path.
-    const QString part = QString(40, u'长');
-    const QString deep = dir.file(u"p/"_s + part + u'/' + part + u'/' + part + u"/File"_s);
-    ASSERT_GT(deep.toUtf8().size(), 300);
-    EXPECT_TRUE(WizardScreen::copyTitleText(source, dir.file(u"p/File"_s), u"字幕311.rtf"_s));
-    EXPECT_EQ(readBytes(dir.file(u"p/File/字幕311.rtf"_s)), QByteArray("{\\rtf1 new}"));
-    EXPECT_TRUE(QFile::exists(source));
-    EXPECT_TRUE(WizardScreen::copyTitleText(source, deep, u"字幕311.rtf"_s));
-    EXPECT_EQ(readBytes(deep + u"/字幕311.rtf"_s), QByteArray("{\\rtf1 new}"));
-    EXPECT_FALSE(WizardScreen::copyTitleText(dir.file(u"missing.rtf"_s), dir.file(u"p/File"_s), u"x.rtf"_s));
 }
