@@ -7,6 +7,7 @@
 #include "wizard/tform5host.h"
 
 #include "link/linkshell.h"
+#include "link/protocolframe.h"
 #include "link/twriteandsendform.h"
 #include "model/openproject.h"
 #include "platform/appdirs.h"
@@ -41,9 +42,10 @@ public:
     explicit FormDataLink(WizardLink &link) : m_link(link) {}
     Reply request(const QByteArray &data, int address, int command, int waitMs, int expectedCode) override
     {
+        // The data goes as the bytes it is: pictures and glyphs are binary.
         m_link.ResetReceive();
-        const bool sent = m_link.SendAndWait(WizardLink::MakeFrame(QString::fromLatin1(data), address, command),
-                                             unsigned(std::max(0, waitMs)), expectedCode);
+        const bool sent =
+            m_link.SendAndWait(Protocol::buildFrame(data, address, command), unsigned(std::max(0, waitMs)), expectedCode);
         const LinkReply reply = m_link.snapshot(sent);
         return {reply.sent, reply.complete, reply.code, reply.status};
     }

@@ -17,6 +17,10 @@
 #include "wizard/tform6.h"
 #include "wizard/tmythread.h"
 #include "wizard/wizardlink.h"
+#include "fakecard.h"
+#include "fakecard_programs.h"
+#include "platform/serialport.h"
+#include <QTextEdit>
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +76,7 @@ struct WizardControls {
     QLineEdit *Edit2 = nullptr;
     QLineEdit *Edit3 = nullptr;
     QLineEdit *Edit4 = nullptr;
+    QLineEdit *Edit6 = nullptr;
     QLineEdit *Edit7 = nullptr;
     QLineEdit *Edit8 = nullptr;
     QLineEdit *Edit9 = nullptr;
@@ -111,6 +116,7 @@ struct WizardControls {
         Edit2 = find<QLineEdit>(u"Edit2");
         Edit3 = find<QLineEdit>(u"Edit3");
         Edit4 = find<QLineEdit>(u"Edit4");
+        Edit6 = find<QLineEdit>(u"Edit6");
         Edit7 = find<QLineEdit>(u"Edit7");
         Edit8 = find<QLineEdit>(u"Edit8");
         Edit9 = find<QLineEdit>(u"Edit9");
@@ -581,4 +587,173 @@ TEST_F(WizardPreview, FramesWipeInTurnAndAMissingFirstFrameIsAwaited)
     waiting.requestStop();
     waiting.wait();
     EXPECT_TRUE(waiting.isFinished());
+}
+
+// 发送并保存 end to end against the fake card, over UDP and over the serial line: what the card
+// receives, in order, and the project afterwards; and the failure exits with a card that refuses.
+class WizardSendAndSave : public WizardWindows {
+protected:
+    void SetUp() override
+    {
+        WizardWindows::SetUp();
+        store = std::make_unique<FakeCardPrograms>(card);
+        file = load(TwoScreens);
+        Form5->show();
+        form->RadioButton14->setChecked(true);
+        form->RadioButton1->setChecked(true);
+        Form5->findChild<QTextEdit *>(u"RichEdtTitle"_s)->setPlainText(u"欢迎"_s);
+        Form5->findChild<QTextEdit *>(u"RichEdit1"_s)->setPlainText(u"滚动文字ABC"_s);
+        Form5->ScreenWidth = 128;
+        Form5->ScreenHeight = 32;
+        Form5->ScanLines = 4;
+        Form5->ScanPlay = 2;
+        Form5->ScanSnap = 1;
+        Form5->ScanMove = 1;
+        Form5->CardModel = card.model;
+    }
+    void TearDown() override
+    {
+        Form5->link().CloseCommPort();
+        SerialPortMap::setDevice(3, {});
+        WizardWindows::TearDown();
+    }
+    void useUdp()
+    {
+        ASSERT_TRUE(card.udpPort() != 0 || card.listenUdp());
+        form->RadioButton12->setChecked(true);
+        form->Edit8->setText(card.udpAddress());
+        form->Edit9->setText(QString::number(card.udpPort()));
+    }
+    void useSerial()
+    {
+        ASSERT_TRUE(!card.ptyDevice().isEmpty() || card.openPty());
+        SerialPortMap::setDevice(3, card.ptyDevice());
+        openProject().ProjectIni->writeInteger(u"Scr"_s, u"Comm"_s, 2);
+        Form5->link().BaudIndex = 4;
+        form->RadioButton7->setChecked(true);
+    }
+    // The requests the card took: command and data, runs of data packets counted, clock texts cut.
+    QStringList transcript()
+    {
+        card.takeWaiting();
+        QStringList lines;
+        for (const FakeCard::Request &r : card.received) {
+            QString data = Gbk::decode(r.data);
+            if (r.command == 26)
+                data = QString();
+            else if (r.command == 20 && data.startsWith(u'D'))
+                data = u"D<clock>"_s;
+            const QString line = QString::number(r.command) + u' ' + data;
+            if (r.command == 26 && !lines.isEmpty() && lines.last().startsWith(u"26 x"_s))
+                lines.last() = u"26 x"_s + QString::number(lines.last().mid(4).toInt() + 1);
+            else
+                lines << (r.command == 26 ? u"26 x1"_s : line);
+        }
+        return lines;
+    }
+
+    FakeCard card;
+    std::unique_ptr<FakeCardPrograms> store;
+    QString file;
+};
+
+// The card's requests in order, the program record, the data the card stored, and the project
+// with the new screen, over each link.
+TEST_F(WizardSendAndSave, EndToEndOverUdpAndSerial)
+{
+    const QString configured = u"1 p,\n10 W128,H32,NQZ,A1,L16,l4,Z1,z8,V7,S1,c1,m0,f1,s0,o0,M0\n8 SAVE_VENDOE_CARD_PARA\n"_s;
+    const QString program = u"20 S0,\n24 DCLEAN,\n24 P0-3-0-500-0-0-0,\n24 E0-0-80-0-48-32-1-1,\n26 x1\n"
+                            "24 E0-1-32-0-48-32-1-4,\n26 x4\n24 E0-2-0-0-32-32-3-181,\n26 x181\n"
+                            "28 SAVE_PROGRAM_PARA\n25 P0,\n20 S1,"_s;
+    for (const bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "serial" : "udp");
+        serial ? useSerial() : useUdp();
+        form->Edit6->setText(u"QZ"_s);
+        form->Button12->click();
+        EXPECT_TRUE(prompts.seen().isEmpty());
+        // Serial: the probe, the clock and save; the screen off and the programs cleared; then the
+        // configuration (with its own screen-off) and the program. UDP: no probe, no clearing first.
+        const QString expected =
+            (serial ? u"20 S1,\n20 D<clock>\n28 SAVE_PROGRAM_PARA\n20 S0,\n24 DCLEAN,\n"_s : u"20 D<clock>\n28 SAVE_PROGRAM_PARA\n"_s) +
+            u"20 S0,\n"_s + configured + program;
+        EXPECT_EQ(transcript().join(u'\n').toStdString(), expected.toStdString());
+        EXPECT_TRUE(store->faults.isEmpty()) << store->faults.join(u' ').toStdString();
+        ASSERT_TRUE(store->programs.contains(0));
+        EXPECT_TRUE(store->programs[0].saved);
+        EXPECT_EQ(store->programs[0].areas.size(), 3);
+
+        const QByteArray text = readBytes(file);
+        const QString port = serial ? form->Edit9->text() : QString::number(card.udpPort());
+        EXPECT_EQ(Gbk::decode(text.mid(text.indexOf("[Scr3]"))).toStdString(),
+                  (u"[Scr3]\r\nname=屏幕3\r\nCommunicate="_s + (serial ? u"0"_s : u"1"_s) +
+                   u"\r\nDalyTime=3\r\nCardAddress=1\r\nColorAdjust=32\r\nComm=2\r\nBaud="_s + (serial ? u"4"_s : u"0"_s) + u"\r\nIP="_s + form->Edit8->text() + u"\r\nPort="_s +
+                   port +
+                   u"\r\nScrWidth=128\r\nScrHeigth=32\r\nxinghao=T16KR\r\nactnum=1\r\n"
+                   "[Scr3j1]\r\nname=节目1\r\ndisplay=0\r\nplay=12\r\nspeed=4\r\nlswidth=0\r\nlsheigth=0\r\n"
+                   "fangxiang=1\r\nlspath=\r\nDnum=3\r\n"
+                   "[Scr3j1t1]\r\ntype=5\r\nname=字幕1\r\nScrWay=1\r\nBolContinu=1\r\nCycleNum=0\r\nCycleSpeed=4\r\n"
+                   "SleepTime=0\r\nwith=48\r\nheigth=32\r\ntop=0\r\nleft=80\r\ndir=字幕311.rtf\r\n"
+                   "[Scr3j1t2]\r\ntype=5\r\nname=字幕2\r\nScrWay=3\r\nBolContinu=1\r\nCycleNum=0\r\nCycleSpeed=4\r\n"
+                   "SleepTime=0\r\nwith=48\r\nheigth=32\r\ntop=0\r\nleft=32\r\ndir=字幕312.rtf\r\n"
+                   "[Scr3j1t3]\r\ntype=7\r\nname=表盘1\r\nwith=32\r\nheigth=32\r\ntop=0\r\nleft=0\r\n"_s)
+                      .toStdString());
+        EXPECT_EQ(openProject().ListBoxScr.value(5), u"3,2,1"_s);
+        EXPECT_TRUE(QFile::exists(dir->file(u"p/File/字幕311.rtf"_s)));
+        EXPECT_TRUE(QFile::exists(dir->file(u"p/File/字幕312.rtf"_s)));
+        EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 3);
+        // The next round starts from the same project and an empty card.
+        file = load(TwoScreens);
+        card.received.clear();
+        store->programs.clear();
+    }
+}
+
+// Each failure exit against the card: its message, nothing added to the project.
+TEST_F(WizardSendAndSave, FailureExitsAgainstTheCard)
+{
+    const struct {
+        bool serial;
+        int command;
+        FakeCard::Behaviour behaviour;
+        QStringList messages; // the connection check's own message comes first
+    } cases[] = {
+        // Over UDP nothing is probed before the send: a silent card fails the configuration.
+        {false, 20, FakeCard::Behaviour::Silent, {u"配置信息失败！"_s}},
+        {true, 20, FakeCard::Behaviour::Silent, {u"配置信息失败！"_s, u"连接失败！"_s}},
+        {false, 10, FakeCard::Behaviour::Refuse, {u"配置信息失败！"_s}},
+        {true, 10, FakeCard::Behaviour::Refuse, {u"配置信息失败！"_s}},
+        {false, 26, FakeCard::Behaviour::Refuse, {u"发送失败！"_s}},
+        {true, 26, FakeCard::Behaviour::Refuse, {u"发送失败！"_s}},
+    };
+    ASSERT_TRUE(card.listenUdp());
+    const QByteArray before = readBytes(file);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.messages.last().toStdString() + (c.serial ? " serial" : " udp"));
+        c.serial ? useSerial() : useUdp();
+        card.setBehaviour(c.command, c.behaviour);
+        for (const QString &message : c.messages)
+            prompts.expect(message);
+        form->Button12->click();
+        card.setBehaviour(c.command, FakeCard::Behaviour::Answer);
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 2);
+        EXPECT_FALSE(Form5->link().PortOpen);
+        EXPECT_TRUE(form->Panel4->isEnabled());
+    }
+    // No address to send to.
+    useUdp();
+    form->Edit8->clear();
+    prompts.expect(u"连接失败！"_s);
+    form->Button12->click();
+    EXPECT_TRUE(prompts.allAnswered());
+    // A card that will not switch its screen off over the serial line.
+    useSerial();
+    card.setHandler(20, [](const FakeCard::Request &r) -> std::optional<QByteArray> {
+        return r.data == "S0," ? std::optional<QByteArray>("1") : std::nullopt;
+    });
+    prompts.expect(u"关屏失败！"_s);
+    form->Button12->click();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(readBytes(file), before);
 }
