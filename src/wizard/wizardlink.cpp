@@ -157,6 +157,10 @@ bool WizardLink::sendSerial(const QByteArray &frame, unsigned waitMs, int expect
         return false;
     SendLoop::Steps steps;
     steps.transmit = [&] {
+        // What came in before this send (a reply to an earlier request that came too late) is no
+        // reply to it.
+        while (m_serial.bytesQueued(m_openPort) > 0 && m_serial.readByte(m_openPort) >= 0) {
+        }
         m_serial.write(m_openPort, frame);
         return true;
     };

@@ -184,3 +184,29 @@ TEST(ScanWalkProgram, TestProgramKeys)
               std::string("[Scan1]\r\ntype=4\r\nwidth=64\r\nheight=32\r\nScrWay=3\r\nleft=0\r\ntop=0\r\n"
                          "[Scan]\r\nDnum=1\r\n"));
 }
+
+TEST_F(ScanWalkTest, ShippedVariantsAreWalkedWhole)
+{
+    const IniFile shipped(QStringLiteral(QUOR_DATA_DIR "/Configuration Files/saomiao.ini"));
+    ScanWalk full(walkHost, &shipped, timing, {}, [this] { return configure(); });
+    full.Button7Click();
+    QList<ScanValues> values;
+    onConfigure = [&] {
+        values.append(full.scan);
+        return true;
+    };
+    for (int f = 0; f < ScanWalk::FamilyCount; ++f) {
+        while (full.timerActive(ScanWalk::Family(f)))
+            full.tick(ScanWalk::Family(f));
+    }
+    ASSERT_EQ(values.size(), 34);
+    // Every variant has its family's scan and a description of its own, in GBK.
+    EXPECT_EQ(QSet<QString>(tried.begin(), tried.end()).size(), 34);
+    // (The file's reader trims the blank that ends each description.)
+    EXPECT_EQ(tried.first(), u"1/16扫 每区16行 下蛇形 8列折行"_s);
+    EXPECT_TRUE(tried.contains(ScanWalk::p10Board().description.trimmed()));
+    EXPECT_EQ(values.first().ScanPlay, 4);
+    EXPECT_EQ(values.last().ScanPlay, 0);
+    for (const ScanValues &v : values)
+        EXPECT_EQ(v.ScanLines, 4);
+}

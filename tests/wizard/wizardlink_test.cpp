@@ -172,3 +172,4 @@ TEST(SendLoop, JudgesBetweenTriesAndEndsOnTheWaitsWord)
     steps.transmit = [] { return false; };
     EXPECT_EQ(SendLoop::run(3, steps, timing), SendLoop::End::SendFailed);
 }
+
