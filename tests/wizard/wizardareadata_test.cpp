@@ -171,7 +171,11 @@ TEST_F(WizardDataTest, PlanesKeptByBoard)
 
 TEST_F(WizardDataTest, PageAreaOfTheTestPicture)
 {
-    WizardIni::writeTestProgram(ini);
+    // The scan walk's one-area test program.
+    ini.writeInteger(u"Scan"_s, u"Dnum"_s, 1);
+    ini.writeInteger(u"Scan1"_s, u"type"_s, 4);
+    ini.writeInteger(u"Scan1"_s, u"width"_s, 64);
+    ini.writeInteger(u"Scan1"_s, u"height"_s, 32);
     const QString picture = dir.file(u"1.bmp"_s);
     ASSERT_TRUE(Canvas::saveBitmap(Canvas::makeBitmap(64, 32, 0x0000FF), picture));
     const AreaResult r = SendPageArea(link, ini, 0, picture, 1, 3);
