@@ -1,5 +1,5 @@
-// Makes the quick-start wizard's shipped data under a data folder (the repository's data/):
-//   Configuration Files/saomiao.ini       34 stand-in scan variants Scan161 ... Scan110
+// Makes the quick-start wizard's shipped pictures under a data folder (the repository's data/);
+// its scan variants are written by scripts/make-saomiao.py:
 //   Configuration Files/Image/M1..M8.jpg  each partition template's areas as labelled rectangles
 //   Configuration Files/Image/sj.bmp      the stock digital clock picture of the preview
 //   Configuration Files/Image/bp.bmp      the stock clock dial picture of the preview
@@ -7,14 +7,11 @@
 // what the wizard writes. Run by scripts/make-wizard-data.sh.
 
 #include "platform/canvas.h"
-#include "platform/inifile.h"
 #include "senddata/clockdata.h"
 #include "wizard/wizardtemplates.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QTextStream>
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,51 +20,6 @@ using namespace WizardTemplates;
 namespace {
 
 constexpr WinColor Red = 0x0000FF, Green = 0x00FF00, Yellow = 0x00FFFF, Cyan = 0xFFFF00, White = 0xFFFFFF;
-
-// The scan variants: ScanLines 4 everywhere, ScanPlay by family, then combinations of snap, move
-// and CodingType in a fixed order, each with a description of the board's wiring.
-void writeScanVariants(const QString &path)
-{
-    QFile::remove(path);
-    IniFile ini(path);
-    IniFile::Batch batch(ini);
-    struct Family {
-        const char *prefix;
-        int count;
-        int play;
-        QString scan;
-    };
-    const Family families[] = {{"Scan16", 1, 4, u"1/16扫"_s},
-                               {"Scan8", 5, 3, u"1/8扫"_s},
-                               {"Scan4", 12, 2, u"1/4扫"_s},
-                               {"Scan2", 6, 1, u"1/2扫"_s},
-                               {"Scan1", 10, 0, u"静态扫描"_s}};
-    struct Combination {
-        int snap, move, coding;
-    };
-    std::vector<Combination> combinations;
-    for (int snap : {1, 0})
-        for (int move : {1, 0, 2})
-            for (int coding : {0, 1, 2})
-                combinations.push_back({snap, move, coding});
-    for (const Family &f : families) {
-        for (int n = 1; n <= f.count; ++n) {
-            const Combination c = combinations[size_t(n - 1)];
-            const QString sec = QString::fromLatin1(f.prefix) + QString::number(n);
-            QString note = f.scan + u" 每区16行 "_s + (c.snap ? u"下蛇形"_s : u"上蛇形"_s) + u' ' +
-                           QString::number(1 << (c.move + 2)) + u"列折行 "_s;
-            if (c.coding != 0)
-                note += u"译码方式"_s + QString::number(c.coding) + u' ';
-            ini.writeString(sec, u"beizhu"_s, note);
-            ini.writeInteger(sec, u"ScanLines"_s, 4);
-            ini.writeInteger(sec, u"ScanPlay"_s, f.play);
-            ini.writeInteger(sec, u"move"_s, c.move);
-            ini.writeInteger(sec, u"snap"_s, c.snap);
-            ini.writeInteger(sec, u"CodingType"_s, c.coding);
-        }
-    }
-    batch.end();
-}
 
 QString labelOf(const TemplateArea &a)
 {
@@ -156,7 +108,6 @@ int main(int argc, char **argv)
     const QString data = QString::fromLocal8Bit(argv[1]);
     const QString images = data + u"/Configuration Files/Image"_s;
     QDir().mkpath(images);
-    writeScanVariants(data + u"/Configuration Files/saomiao.ini"_s);
     bool ok = true;
     for (int i = 0; i < TemplateCount; ++i)
         ok = templatePicture(templateAt(i)).save(images + u"/M"_s + QString::number(i + 1) + u".jpg"_s, "JPG", 90) &&

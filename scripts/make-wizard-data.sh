@@ -1,6 +1,6 @@
 #!/bin/sh
-# Makes the quick-start wizard's shipped data in data/ (saomiao.ini's stand-in scan variants, the
-# template pictures M1.jpg to M8.jpg and the preview's sj.bmp and bp.bmp): builds the small Qt tool
+# Makes the quick-start wizard's shipped pictures in data/ (the template pictures M1.jpg to M8.jpg
+# and the preview's sj.bmp and bp.bmp; the scan variants come from make-saomiao.py): builds the Qt tool
 # scripts/make-wizard-data.cpp (in build-data/, or in the configured build folder given as $BUILD)
 # and runs it. Needs what scripts/test.sh installs.
 set -e

@@ -4,6 +4,7 @@
 #include "platform/canvas.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "platform/scratchfiles.h"
 #include "wizard/wizardini.h"
 
 #include <QDir>
@@ -30,8 +31,10 @@ AreaResult SendClockArea(WizardDataLink &link, const IniFile &wizardIni, const W
     const QImage face = DrawClockDial(s);
     if (!QDir().mkpath(files.clockDir()))
         throw CreateDirError(u"Screen"_s);
-    if (!face.isNull())
+    if (!face.isNull()) {
+        const ScratchFiles scratch; // made again on every send: written straight
         Canvas::saveBitmap(face, files.clockDir() + u"/clock.bmp"_s);
+    }
 
     int packetNo = 0;
     const DataOutcome faceSent =
@@ -49,8 +52,10 @@ AreaResult SendClockArea(WizardDataLink &link, const IniFile &wizardIni, const W
             return {false, {}};
         lastHand = std::move(hand.full);
     }
-    if (!lastHand.isNull())
+    if (!lastHand.isNull()) {
+        const ScratchFiles scratch;
         Canvas::saveBitmap(lastHand, files.lastHandPicture());
+    }
     return {true, {}};
 }
 

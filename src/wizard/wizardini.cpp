@@ -44,29 +44,6 @@ void writeTemplate(IniFile &ini, const std::vector<TemplateArea> &areas)
     batch.end();
 }
 
-void writeTestProgram(IniFile &ini)
-{
-    IniFile::Batch batch(ini);
-    ini.writeInteger(u"Scan"_s, u"Dnum"_s, 1);
-    ini.writeInteger(u"Scan1"_s, u"type"_s, TextPictureArea);
-    ini.writeInteger(u"Scan1"_s, u"left"_s, 0);
-    ini.writeInteger(u"Scan1"_s, u"top"_s, 0);
-    ini.writeInteger(u"Scan1"_s, u"width"_s, 64);
-    ini.writeInteger(u"Scan1"_s, u"height"_s, 32);
-    ini.writeInteger(u"Scan1"_s, u"ScrWay"_s, 3);
-    batch.end();
-}
-
-void writeFirstAreaPlace(IniFile &ini)
-{
-    IniFile::Batch batch(ini);
-    ini.writeInteger(u"Scan1"_s, u"left"_s, 0);
-    ini.writeInteger(u"Scan1"_s, u"top"_s, 0);
-    ini.writeInteger(u"Scan1"_s, u"width"_s, 64);
-    ini.writeInteger(u"Scan1"_s, u"height"_s, 32);
-    batch.end();
-}
-
 int areaCount(const IniFile &ini)
 {
     return ini.readInteger(u"Scan"_s, u"Dnum"_s, 0);

@@ -21,12 +21,6 @@ QString areaSection(int area); // "Scan" + area (1-based)
 // "Scan2" with n from its width. Nothing is erased. Throws IniWriteError when the file refuses.
 void writeTemplate(IniFile &ini, const std::vector<WizardTemplates::TemplateArea> &areas);
 
-// The one-area test program of the scan-variant walk: "Dnum" 1, area 1 type 4 at 0, 0, 64 x 32,
-// "ScrWay" 3.
-void writeTestProgram(IniFile &ini);
-// Area 1's place and size as the moves to step 2 write them (0, 0, 64 x 32).
-void writeFirstAreaPlace(IniFile &ini);
-
 // "Dnum" of "Scan" (default 0).
 int areaCount(const IniFile &ini);
 

@@ -1,6 +1,7 @@
 #include "wizard/wizardtextframes.h"
 
 #include "areas/text/renderedframes.h"
+#include "platform/scratchfiles.h"
 
 #include <QTextDocument>
 
@@ -53,6 +54,8 @@ int RenderTextFrames(const QString &rtfPath, const QString &folder, const QStrin
     const FontMetricsProvider fonts;
     TitleLayout layout = layoutTitle(chars, settings.frameWidth, settings.layoutHeight, 0, fonts);
     layout.height = settings.frameHeight;
+    // The frames are made again before every preview and send: written straight, not synced.
+    const ScratchFiles scratch;
     int written = 0;
     bool ok = true;
     cutTitle(layout, WinColors::Black, [&](int i, const QImage &frame) {

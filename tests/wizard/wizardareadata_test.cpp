@@ -7,12 +7,14 @@
 #include "tempdir.h"
 #include "wizard/wizardareadata.h"
 #include "wizard/wizardclockdata.h"
+#include "wizard/wizarddatamakers.h"
 #include "wizard/wizardini.h"
 #include "wizard/wizardtemplates.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -169,7 +171,11 @@ TEST_F(WizardDataTest, PlanesKeptByBoard)
 
 TEST_F(WizardDataTest, PageAreaOfTheTestPicture)
 {
-    WizardIni::writeTestProgram(ini);
+    // The scan walk's one-area test program.
+    ini.writeInteger(u"Scan"_s, u"Dnum"_s, 1);
+    ini.writeInteger(u"Scan1"_s, u"type"_s, 4);
+    ini.writeInteger(u"Scan1"_s, u"width"_s, 64);
+    ini.writeInteger(u"Scan1"_s, u"height"_s, 32);
     const QString picture = dir.file(u"1.bmp"_s);
     ASSERT_TRUE(Canvas::saveBitmap(Canvas::makeBitmap(64, 32, 0x0000FF), picture));
     const AreaResult r = SendPageArea(link, ini, 0, picture, 1, 3);
@@ -328,6 +334,48 @@ TEST_F(WizardDataTest, TimeRulesDifferFromTheProgramsOwn)
         }
     EXPECT_TRUE(blue);
     EXPECT_TRUE(green);
+}
+
+} // namespace
+
+namespace {
+
+// A whole program of template 3.2 through the makers, as the program sending runs them: each area
+// goes to its maker by type and to its card address; a full store's message is kept for the window.
+TEST_F(WizardDataTest, MakersByTypeForTheWholeProgram)
+{
+    useTemplate(WizardTemplate::T32, 128, 32);
+    QDir().mkpath(files.frameFolder(1));
+    QDir().mkpath(files.frameFolder(2));
+    ASSERT_TRUE(Canvas::saveBitmap(Canvas::makeBitmap(48, 32, 0x0000FF), files.frameFile(1, 1)));
+    ASSERT_TRUE(Canvas::saveBitmap(Canvas::makeBitmap(48, 32, 0x0000FF), files.frameFile(2, 1)));
+    WizardDataMakers makers(link, ini, files, MakerContext{1, 2, files.frameFile(1, 1)});
+    ASSERT_TRUE(makers.SendProgramParams());
+    const int types[] = {4, 5, 7};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(makers.SendAreaParams(i, types[i]));
+        ASSERT_TRUE(makers.SendAreaData(i, types[i]));
+    }
+    QStringList records;
+    std::map<int, int> packetsOfArea;
+    for (const RecordingLink::Request &r : link.requests) {
+        if (r.command == CmdParams)
+            records << QString::fromLatin1(r.data);
+        else
+            ++packetsOfArea[r.area()];
+    }
+    EXPECT_EQ(records, (QStringList{u"P0-3-0-500-0-0-0,"_s, u"E0-0-80-0-48-32-1-1,"_s, u"E0-1-32-0-48-32-1-1,"_s,
+                                    u"E0-2-0-0-32-32-3-181,"_s}));
+    EXPECT_EQ(packetsOfArea[0], 1); // 8 + 6 x 32 bytes, red only on the single-colour board
+    EXPECT_EQ(packetsOfArea[1], 1);
+    EXPECT_GE(packetsOfArea[2], 181);
+    EXPECT_TRUE(makers.SendAreaData(0, 9)); // no data step
+    EXPECT_TRUE(makers.takeMessage().isEmpty());
+
+    link.status = [](const RecordingLink::Request &, size_t) { return '2'; };
+    EXPECT_FALSE(makers.SendAreaData(0, 4));
+    EXPECT_EQ(makers.takeMessage(), u"存储空间不足！！"_s);
+    EXPECT_TRUE(makers.takeMessage().isEmpty());
 }
 
 } // namespace
