@@ -28,6 +28,7 @@
 #include "wizard/scanwalk.h"
 #include "wizard/wizardareadata.h"
 #include "wizard/wizardclockdata.h"
+#include "wizard/wizarddatamakers.h"
 #include "wizard/wizardsend.h"
 
 #include <QStatusBar>
@@ -101,47 +102,29 @@ private:
     Ui::TForm5 &m_ui;
 };
 
-// The wizard's data makers behind the program sending: records and data of the areas of the
-// wizard program file, for the board chosen in step 2.
+// The wizard's data makers behind the program sending, for the board and picture of the moment;
+// a full store's message is shown at once.
 class FormAreaData : public WizardAreaData {
 public:
-    explicit FormAreaData(TForm5 &form) : m_form(form) {}
-    bool SendProgramParams() override
-    {
-        return WizardData::SendProgramParams(m_form.dataLink(), *m_form.WizardIni, CardAddress);
-    }
-    bool SendAreaParams(int index, int type) override
-    {
-        return WizardData::SendAreaParams(m_form.dataLink(), *m_form.WizardIni, m_form.files(), CardAddress, index, type);
-    }
+    explicit FormAreaData(TForm5 &form) : m_form(form), m_makers(form.dataLink(), *form.WizardIni, form.files(), {}) {}
+    bool SendProgramParams() override { return m_makers.SendProgramParams(); }
+    bool SendAreaParams(int index, int type) override { return m_makers.SendAreaParams(index, type); }
     bool SendAreaData(int index, int type) override
     {
-        const int board = m_form.boardChosen();
-        const int probe = m_form.controls()->Combaddress->currentIndex() + 1;
-        WizardData::AreaResult result;
-        switch (type) {
-        case WizardTemplates::TitleArea:
-            result = WizardData::SendTitleArea(m_form.dataLink(), *m_form.WizardIni, m_form.files(), CardAddress, 1, index, board);
-            break;
-        case WizardTemplates::TimeArea:
-            result = WizardData::SendTimeArea(m_form.dataLink(), *m_form.WizardIni, CardAddress, 1, index, board);
-            break;
-        case WizardTemplates::DialArea:
-            result = WizardData::SendClockArea(m_form.dataLink(), *m_form.WizardIni, m_form.files(), CardAddress, 1, index,
-                                               board, probe);
-            break;
-        default:
-            result = WizardData::SendPageArea(m_form.dataLink(), *m_form.WizardIni, index, m_form.PicturePath, board, probe);
-            break;
-        }
-        if (!result.message.isEmpty())
-            Prompts::message(&m_form, result.message, m_form.windowTitle(), PromptIcon::None);
-        return result.ok;
+        WizardData::MakerContext &context = m_makers.context();
+        context.board = m_form.boardChosen();
+        context.cardAddress = m_form.controls()->Combaddress->currentIndex() + 1;
+        context.picturePath = m_form.PicturePath;
+        const bool ok = m_makers.SendAreaData(index, type);
+        const QString message = m_makers.takeMessage();
+        if (!message.isEmpty())
+            Prompts::message(&m_form, message, m_form.windowTitle(), PromptIcon::None);
+        return ok;
     }
 
 private:
-    static constexpr int CardAddress = 1; // the address the parameter block gives the card
     TForm5 &m_form;
+    WizardData::WizardDataMakers m_makers;
 };
 
 } // namespace
@@ -177,7 +160,6 @@ void TForm5::installSteps()
     m_dataLink = std::make_unique<FormDataLink>(*m_link);
     m_search = std::make_unique<CardSearch>(*m_link, *m_host);
     m_sendHost = std::make_unique<SendStepsHost>(*m_host, ui->Button12, ui->Button13, ui->Button14);
-    m_areaData = std::make_unique<FormAreaData>(*this);
     m_config = std::make_unique<CardConfigurator>(*m_link, *m_host);
     m_variants = std::make_unique<IniFile>(m_files->scanVariants());
     m_walkHost = std::make_unique<WalkHost>(*m_host, *ui);
@@ -256,6 +238,8 @@ void TForm5::installSteps()
 
 WizardProgramSender &TForm5::sender()
 {
+    if (!m_areaData)
+        m_areaData = std::make_unique<FormAreaData>(*this);
     if (!m_sender)
         m_sender = std::make_unique<WizardProgramSender>(*m_link, *m_sendHost, *WizardIni, *m_areaData);
     return *m_sender;
