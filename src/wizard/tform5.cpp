@@ -141,6 +141,7 @@ QString TForm5::writtenFile(const QString &relative)
 
 void TForm5::FormCreate()
 {
+    setFixedSize(size());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     ui->ComboBox1->setCurrentIndex(0);
@@ -151,6 +152,13 @@ void TForm5::FormCreate()
     ui->Edit10->setEnabled(false);
     ui->ComboBox1->setEnabled(false);
     // The wizard writes its program file and texts below "Configuration Files/Image".
+    // The thumbnails beside the template buttons: the templates' pictures.
+    QLabel *thumbnails[] = {ui->Image1, ui->Image2, ui->Image3, ui->Image4, ui->Image5, ui->Image6, ui->Image7, ui->Image8};
+    for (int t = 0; t < 8; ++t) {
+        const QImage picture(m_files->templatePicture(t + 1));
+        if (!picture.isNull())
+            thumbnails[t]->setPixmap(QPixmap::fromImage(picture));
+    }
     QDir().mkpath(m_files->imageDir());
     WizardIni = std::make_unique<IniFile>(m_files->wizardIni());
 }
