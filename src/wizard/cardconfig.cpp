@@ -5,6 +5,7 @@
 #include "link/lettereditems.h"
 #include "wizard/cardsearch.h"
 #include "wizard/wizardlink.h"
+#include "wizard/wizardsend.h"
 
 #include "platform/linktiming.h"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr int CmdReadIdentity = 1;
 constexpr int CmdSaveVendorParams = 8;
 constexpr int CmdWriteParams = 10;
-constexpr int CmdSetControl = 20;
 
 int power2(int exponent)
 {
@@ -187,8 +187,7 @@ bool CardConfigurator::ConfigureCard(const CardSetup &setup)
         if (!m_link.PortOpen)
             return fail();
     }
-    m_host.setProgress(0, 20);
-    if (!m_link.request(u"S0,"_s, 1, CmdSetControl, 3000).accepted(5020))
+    if (!ScreenOff(m_link, m_host))
         return fail();
     CardType = RequestCardModel();
 

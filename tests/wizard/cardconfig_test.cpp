@@ -166,8 +166,16 @@ TEST_F(CardConfigTest, MainCodeNamesByGroupAndUpload)
     EXPECT_EQ(code.blockNumbers, (QList<int>{0, 1, 2}));
     EXPECT_TRUE(code.mainOver);
 
+    // A card reporting no play lines counts as unanswered: no upload, the configuration goes on.
     code.image.clear();
     code.blockNumbers.clear();
+    code.mainOver = false;
+    code.config.l = 0;
+    EXPECT_TRUE(config->ConfigureCard(setup));
+    EXPECT_TRUE(code.image.isEmpty());
+    EXPECT_FALSE(code.mainOver);
+    code.config.l = 1;
+
     code.bankWord = 1; // no bank text: no such file, no upload, the configuration goes on
     card.typeCode = u"3851"_s;
     EXPECT_TRUE(config->ConfigureCard(setup));
