@@ -222,7 +222,8 @@ TEST_F(CardConfigTest, LogicCodeTakesTheHighestVersionAndIsChecked)
 TEST(WizardCodeUpload, EndTextOfTheLogicCode)
 {
     EXPECT_EQ(CodeUpload::cpldOverText(12345), QByteArray("CPLDOVER0000000512345"));
-    EXPECT_EQ(CodeUpload::cpldOverText(1024), QByteArray("CPLDOVER00000004" "1024"));
+    EXPECT_EQ(CodeUpload::cpldOverText(1024), QByteArray("CPLDOVER00000004"
+                                                         "1024"));
     EXPECT_EQ(CodeUpload::chooseHighestVersion({u"2.10"_s, u"2.9"_s, u"1.30"_s}, 1, 0).text, u"2.10"_s);
     EXPECT_EQ(CodeUpload::chooseHighestVersion({}, 1, 0).text, u"1.0"_s);
 }
