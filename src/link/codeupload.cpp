@@ -334,8 +334,7 @@ bool CodeUpload::UploadCpldCode(const CodeUploadInputs &in)
     const CardConfig card = parseConfig(reply.text);
     const QString built = in.codeFolder + in.codeBaseName + u"W"_s + QString::number(card.W) + u"S"_s +
                           QString::number(card.l) + u"_V"_s + card.version + u".dll"_s;
-    return !CodePath.isEmpty() &&
-           built.compare(CodePath, wizard ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+    return !CodePath.isEmpty() && built.compare(CodePath, wizard ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
 bool CodeUpload::SaveVendorParamsByType()

@@ -45,11 +45,11 @@ public:
 };
 
 enum class Outcome {
-    Found,          // a card answered with its model and address: the keys hold its port and rate
-    AddressFailed,  // a card answered but its address query failed ("请求卡地址失败!")
-    PortBusy,       // a listed port could not be opened ("串口被占用或串口不可用!")
-    Stopped,        // the user stopped the walk ("已停止自动检测！")
-    NotFound,       // no card on any port at any rate ("检测失败！")
+    Found,         // a card answered with its model and address: the keys hold its port and rate
+    AddressFailed, // a card answered but its address query failed ("请求卡地址失败!")
+    PortBusy,      // a listed port could not be opened ("串口被占用或串口不可用!")
+    Stopped,       // the user stopped the walk ("已停止自动检测！")
+    NotFound,      // no card on any port at any rate ("检测失败！")
 };
 
 // The walk over ports and rates that the settings' detection and the wizard's card search share:

@@ -5,6 +5,7 @@
 #include "link/lettereditems.h"
 #include "wizard/cardsearch.h"
 #include "wizard/wizardlink.h"
+#include "wizard/wizardsend.h"
 
 #include "platform/linktiming.h"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr int CmdReadIdentity = 1;
 constexpr int CmdSaveVendorParams = 8;
 constexpr int CmdWriteParams = 10;
-constexpr int CmdSetControl = 20;
 
 int power2(int exponent)
 {
@@ -112,8 +112,8 @@ QString CardConfigurator::parameterBlock(const CardSetup &setup)
     QString name = setup.cardName;
     name.remove(u',');
     const auto n = [](qint64 v) { return QString::number(v); };
-    return u"W"_s + n(ScreenSize.hold(setup.ScreenWidth)) + u",H"_s + n(ScreenSize.hold(setup.ScreenHeight)) +
-           u",N"_s + name + u",A1,L"_s + n(qint64(1) << ScanExponent.hold(scan.ScanLines)) + u",l"_s +
+    return u"W"_s + n(ScreenSize.hold(setup.ScreenWidth)) + u",H"_s + n(ScreenSize.hold(setup.ScreenHeight)) + u",N"_s +
+           name + u",A1,L"_s + n(qint64(1) << ScanExponent.hold(scan.ScanLines)) + u",l"_s +
            n(qint64(1) << ScanExponent.hold(scan.ScanPlay)) + u",Z"_s + n(Wiring.hold(scan.ScanSnap)) + u",z"_s +
            n(qint64(1) << (Fold.hold(scan.ScanMove) + 2)) + u",V7,S1,c"_s + (setup.twoColour ? u"2"_s : u"1"_s) +
            u",m0,f1,s0,o0,M"_s + n(CodingType.hold(scan.CodingType));
@@ -172,8 +172,7 @@ bool CardConfigurator::WriteScreenParams(const CardSetup &setup)
 bool CardConfigurator::SaveVendorParamsByType(int address)
 {
     m_host.setProgress(0, 20);
-    const bool saved =
-        m_link.request(u"SAVE_VENDOE_CARD_PARA"_s, address, CmdSaveVendorParams, 3000).accepted(5008);
+    const bool saved = m_link.request(u"SAVE_VENDOE_CARD_PARA"_s, address, CmdSaveVendorParams, 3000).accepted(5008);
     m_host.setStatus(saved ? u"参数配置成功"_s : u"参数配置失败"_s);
     return saved;
 }
@@ -187,17 +186,14 @@ bool CardConfigurator::ConfigureCard(const CardSetup &setup)
         if (!m_link.PortOpen)
             return fail();
     }
-    m_host.setProgress(0, 20);
-    if (!m_link.request(u"S0,"_s, 1, CmdSetControl, 3000).accepted(5020))
+    if (!ScreenOff(m_link, m_host))
         return fail();
     CardType = RequestCardModel();
 
     const int lines = power2(setup.scan.ScanLines);
     const int play = power2(setup.scan.ScanPlay);
     const int height = setup.ScreenHeight;
-    const auto scanPart = [](int rows) {
-        return u"L16l"_s + QString::number(16 / std::clamp(rows, 1, 16));
-    };
+    const auto scanPart = [](int rows) { return u"L16l"_s + QString::number(16 / std::clamp(rows, 1, 16)); };
     const auto tooHigh = [&](int greatest) {
         if (height <= greatest)
             return false;

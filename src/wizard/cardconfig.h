@@ -33,13 +33,13 @@ struct CardSetup {
     ScanValues scan;
     int ScreenWidth = 64;
     int ScreenHeight = 32;
-    bool twoColour = false;  // RadioButton2: the two-colour board
-    QString cardName;        // Edit6
-    QString ip;              // Edit8
-    QString gateway;         // Edit10
-    QString mask;            // Edit5
-    int probeAddress = 1;    // Combaddress + 1: the card of the code upload and the probes
-    QString configFolder;    // the program's "Configuration Files" folder, ending in "/"
+    bool twoColour = false; // RadioButton2: the two-colour board
+    QString cardName;       // Edit6
+    QString ip;             // Edit8
+    QString gateway;        // Edit10
+    QString mask;           // Edit5
+    int probeAddress = 1;   // Combaddress + 1: the card of the code upload and the probes
+    QString configFolder;   // the program's "Configuration Files" folder, ending in "/"
 };
 
 class CardConfigurator {

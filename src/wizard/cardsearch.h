@@ -23,10 +23,10 @@ bool ProbeCard(WizardLink &link, WizardHost &host, int address);
 // What the search read of the card: step 1's hidden controls and the identity reply.
 struct CardFacts {
     QString CardVersion = QStringLiteral("1.00");
-    QString name = QStringLiteral("Edit6"); // Edit6: the card's name
-    int addressIndex = 0;                    // Combaddress: card address - 1 (0..8)
-    int baudComboIndex = 0;                  // ComboBox1: the card's rate as it reports it
-    QString gateway;                         // Edit10
+    QString name = QStringLiteral("Edit6");         // Edit6: the card's name
+    int addressIndex = 0;                           // Combaddress: card address - 1 (0..8)
+    int baudComboIndex = 0;                         // ComboBox1: the card's rate as it reports it
+    QString gateway;                                // Edit10
     QString mask = QStringLiteral("255.255.255.0"); // Edit5
     // The identity reply: model (P), version (V), memory (D), hardware type code (p).
     QString model;
@@ -56,11 +56,11 @@ public:
     };
 
     enum class Outcome {
-        Found,          // serial: a card answered; "Scr" "Comm", BaudIndex and Delay_time "5" are left
-        Failed,         // serial: no card on any port and rate ("串口查找失败")
-        Cancelled,      // serial: a second click ended it ("串口查找失败", "读取失败 !")
-        NetworkFound,   // network: the card at Edit8 answered
-        NetworkFailed,  // network: no answer ("读取失败!" line)
+        Found,         // serial: a card answered; "Scr" "Comm", BaudIndex and Delay_time "5" are left
+        Failed,        // serial: no card on any port and rate ("串口查找失败")
+        Cancelled,     // serial: a second click ended it ("串口查找失败", "读取失败 !")
+        NetworkFound,  // network: the card at Edit8 answered
+        NetworkFailed, // network: no answer ("读取失败!" line)
     };
 
     CardSearch(WizardLink &link, Host &host);

@@ -167,9 +167,7 @@ void ScanWalk::step(Family family)
     m_host.setWalkProgress(++m_progress);
 
     const QString section = sectionPrefix(family) + QString::number(VariantNumber);
-    const auto integer = [&](const QString &key) {
-        return m_variants ? m_variants->readInteger(section, key, 0) : 0;
-    };
+    const auto integer = [&](const QString &key) { return m_variants ? m_variants->readInteger(section, key, 0) : 0; };
     scan.ScanLines = integer(u"ScanLines"_s);
     scan.ScanPlay = integer(u"ScanPlay"_s);
     scan.ScanMove = integer(u"move"_s);

@@ -74,8 +74,8 @@ void WizardLink::OpenCommPort()
     m_openPort = port;
     bool configured = true;
     if (BaudIndex >= 0 && BaudIndex <= 4)
-        configured = m_serial.setBaud(port, SerialPort::codeOfBaud(Rates[BaudIndex]), SerialPort::Line8N1) ==
-                     SerialPort::Ok;
+        configured =
+            m_serial.setBaud(port, SerialPort::codeOfBaud(Rates[BaudIndex]), SerialPort::Line8N1) == SerialPort::Ok;
     // The waits poll the port; a byte's arrival only wakes the wait that runs.
     configured = configured && m_serial.setReceiveCallback(
                                    port,
@@ -117,7 +117,8 @@ QByteArray WizardLink::MakeFrame(const QString &data, int address, int command)
 
 bool WizardLink::WaitReply(unsigned ms)
 {
-    return m_timing.wait(ms, [this] { return m_recv.complete(); }, m_wake);
+    return m_timing.wait(
+        ms, [this] { return m_recv.complete(); }, m_wake);
 }
 
 void WizardLink::WaitReplyPolling(unsigned ms)

@@ -48,11 +48,11 @@ public:
     ~WizardLink() override;
 
     // Settings read at every send (the window keeps them in step with its controls).
-    Mode mode = Serial;              // RadioButton7 (serial) or RadioButton12 (network)
-    IniFile *projectIni = nullptr;   // the open project: section "Scr", key "Comm" = COM number - 1
-    int BaudIndex = 0;               // 0..4: 9600, 19200, 38400, 57600, 115200
+    Mode mode = Serial;                       // RadioButton7 (serial) or RadioButton12 (network)
+    IniFile *projectIni = nullptr;            // the open project: section "Scr", key "Comm" = COM number - 1
+    int BaudIndex = 0;                        // 0..4: 9600, 19200, 38400, 57600, 115200
     QString DelayTime = QStringLiteral("15"); // Delay_time: the wait of most requests in seconds
-    QString ip;                      // Edit8
+    QString ip;                               // Edit8
     QString udpPort = QStringLiteral("5050"); // Edit9
     bool FirstDataReplyPending = false;
 

@@ -23,10 +23,15 @@ WizardProgramSender::WizardProgramSender(WizardLink &link, Host &host, IniFile &
 {
 }
 
+bool ScreenOff(WizardLink &link, WizardHost &host)
+{
+    host.setProgress(0, 20);
+    return link.request(u"S0,"_s, 1, CmdSetControl, CommandWaitMs).accepted(5020);
+}
+
 bool WizardProgramSender::ScreenOff()
 {
-    m_host.setProgress(0, 20);
-    return m_link.request(u"S0,"_s, 1, CmdSetControl, CommandWaitMs).accepted(5020);
+    return ::ScreenOff(m_link, m_host);
 }
 
 bool WizardProgramSender::ScreenOn(int address)

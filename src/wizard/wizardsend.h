@@ -17,6 +17,10 @@
 class IniFile;
 class WizardLink;
 
+// "S0," (display off) to card 1, 3000 ms: accepted. The program sending and the card
+// configuration both start with it.
+bool ScreenOff(WizardLink &link, WizardHost &host);
+
 // The wizard's data makers, as the program sending calls them: the program record, each area's
 // record and each area's data by its type (2 to 7). Each returns true when the card stored it.
 class WizardAreaData {

@@ -166,8 +166,16 @@ TEST_F(CardConfigTest, MainCodeNamesByGroupAndUpload)
     EXPECT_EQ(code.blockNumbers, (QList<int>{0, 1, 2}));
     EXPECT_TRUE(code.mainOver);
 
+    // A card reporting no play lines counts as unanswered: no upload, the configuration goes on.
     code.image.clear();
     code.blockNumbers.clear();
+    code.mainOver = false;
+    code.config.l = 0;
+    EXPECT_TRUE(config->ConfigureCard(setup));
+    EXPECT_TRUE(code.image.isEmpty());
+    EXPECT_FALSE(code.mainOver);
+    code.config.l = 1;
+
     code.bankWord = 1; // no bank text: no such file, no upload, the configuration goes on
     card.typeCode = u"3851"_s;
     EXPECT_TRUE(config->ConfigureCard(setup));
@@ -214,7 +222,37 @@ TEST_F(CardConfigTest, LogicCodeTakesTheHighestVersionAndIsChecked)
 TEST(WizardCodeUpload, EndTextOfTheLogicCode)
 {
     EXPECT_EQ(CodeUpload::cpldOverText(12345), QByteArray("CPLDOVER0000000512345"));
-    EXPECT_EQ(CodeUpload::cpldOverText(1024), QByteArray("CPLDOVER00000004" "1024"));
+    EXPECT_EQ(CodeUpload::cpldOverText(1024), QByteArray("CPLDOVER00000004"
+                                                         "1024"));
     EXPECT_EQ(CodeUpload::chooseHighestVersion({u"2.10"_s, u"2.9"_s, u"1.30"_s}, 1, 0).text, u"2.10"_s);
     EXPECT_EQ(CodeUpload::chooseHighestVersion({}, 1, 0).text, u"1.0"_s);
+}
+
+TEST_F(CardConfigTest, LogicCodeWidthFollowsTheScanAndFallsBackToTheWidest)
+{
+    useUdp(card);
+    FakeCodeCard code(card);
+    table(u"7-QC\n"_s);
+    card.typeCode = u"7"_s;
+    // 300 pixels at Lines = 2 x Play need 600: the 1024 family.
+    setup.ScreenWidth = 300;
+    setup.scan.ScanPlay = 3;
+    code.config = {u"1.0"_s, 1024, 2, 8, 16, 4};
+    const QByteArray image = codeFile(u"QCW1024S8_V1.5.dll"_s, 700);
+    code.afterCpldOver = FakeCodeCard::Config{u"1.5"_s, 1024, 2, 8, 16, 4};
+    EXPECT_TRUE(config->ConfigureCard(setup));
+    EXPECT_EQ(config->CodeFilePath, setup.configFolder + u"QCW1024S8_V1.5.dll"_s);
+    EXPECT_EQ(code.image, image);
+    EXPECT_EQ(code.cpldOver, "CPLDOVER00000003700");
+
+    // A card whose scan does not fit and no file at any width: the widest name, which is missing,
+    // so the configuration stops before any block.
+    code.config = {u"1.0"_s, 1024, 2, 2, 16, 4};
+    setup.scan.ScanPlay = 2;
+    code.image.clear();
+    card.received.clear();
+    EXPECT_FALSE(config->ConfigureCard(setup));
+    EXPECT_EQ(config->CodeFilePath, setup.configFolder + u"QCW32768S4_V1.0.dll"_s);
+    card.takeWaiting();
+    EXPECT_EQ(card.count(4906) + card.count(10), 0);
 }

@@ -50,8 +50,8 @@ protected:
             ++i;
         }
         variants = std::make_unique<IniFile>(dir.write(u"saomiao.ini"_s, text.toLatin1()));
-        walk = std::make_unique<ScanWalk>(walkHost, variants.get(), timing, [this] { ++testSends; },
-                                          [this] { return configure(); });
+        walk = std::make_unique<ScanWalk>(
+            walkHost, variants.get(), timing, [this] { ++testSends; }, [this] { return configure(); });
     }
     bool configure()
     {
@@ -111,7 +111,7 @@ TEST_F(ScanWalkTest, FailureAtScan43StopsTheWalk)
     onConfigure = [this] { return tried.last() != u"Scan43"_s; };
     walk->Button7Click();
     for (int i = 0; i < 10; ++i)
-        walk->tick(walk->timerActive(ScanWalk::Scan16) ? ScanWalk::Scan16
+        walk->tick(walk->timerActive(ScanWalk::Scan16)  ? ScanWalk::Scan16
                    : walk->timerActive(ScanWalk::Scan8) ? ScanWalk::Scan8
                                                         : ScanWalk::Scan4);
     EXPECT_EQ(tried.last(), u"Scan43"_s);
@@ -136,7 +136,8 @@ TEST_F(ScanWalkTest, TickDuringAStepIsDroppedAndStopDuringTheTestSendCancels)
 
     // "停止并保存" while the test program goes out: no walk starts afterwards.
     walk->Button8Click();
-    ScanWalk stopped(walkHost, variants.get(), timing, [&] { stopped.Button8Click(); }, [] { return true; });
+    ScanWalk stopped(
+        walkHost, variants.get(), timing, [&] { stopped.Button8Click(); }, [] { return true; });
     stopped.Button7Click();
     EXPECT_FALSE(stopped.walking());
     EXPECT_TRUE(walkHost.controls.start);
@@ -182,7 +183,7 @@ TEST(ScanWalkProgram, TestProgramKeys)
     ScanWalk::writeTestProgram(ini);
     EXPECT_EQ(readBytes(dir.file(u"Project.ini"_s)).toStdString(),
               std::string("[Scan1]\r\ntype=4\r\nwidth=64\r\nheight=32\r\nScrWay=3\r\nleft=0\r\ntop=0\r\n"
-                         "[Scan]\r\nDnum=1\r\n"));
+                          "[Scan]\r\nDnum=1\r\n"));
 }
 
 TEST_F(ScanWalkTest, ShippedVariantsAreWalkedWhole)

@@ -172,4 +172,3 @@ TEST(SendLoop, JudgesBetweenTriesAndEndsOnTheWaitsWord)
     steps.transmit = [] { return false; };
     EXPECT_EQ(SendLoop::run(3, steps, timing), SendLoop::End::SendFailed);
 }
-

@@ -19,10 +19,7 @@ public:
         return call != failAt;
     }
     bool SendProgramParams() override { return step(u"program"_s); }
-    bool SendAreaParams(int index, int type) override
-    {
-        return step(u"params %1 %2"_s.arg(index).arg(type));
-    }
+    bool SendAreaParams(int index, int type) override { return step(u"params %1 %2"_s.arg(index).arg(type)); }
     bool SendAreaData(int index, int type) override { return step(u"data %1 %2"_s.arg(index).arg(type)); }
 };
 
