@@ -190,6 +190,9 @@ void TForm5::FormShow()
 void TForm5::FormClose()
 {
     Timer1->stop();
+    // A search still running ends at the next rate it tries.
+    if (m_search && m_search->running())
+        m_search->cancel();
     if (m_steps.DeactivateUdp)
         m_steps.DeactivateUdp();
 }

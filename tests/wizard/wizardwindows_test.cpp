@@ -621,6 +621,7 @@ protected:
     {
         ASSERT_TRUE(card.udpPort() != 0 || card.listenUdp());
         form->RadioButton12->setChecked(true);
+        Form5->link().BaudIndex = 0; // the window lives on from earlier tests
         form->Edit8->setText(card.udpAddress());
         form->Edit9->setText(QString::number(card.udpPort()));
     }
