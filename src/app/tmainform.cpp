@@ -28,6 +28,7 @@
 #include "settings/tscrsettingform.h"
 #include "link/twriteandsendform.h"
 #include "tools/tusb.h"
+#include "model/openproject.h"
 #include "wizard/tform5.h"
 #include "tools/tmanage.h"
 #include "tools/tsendonescrtoallform.h"
@@ -779,10 +780,21 @@ void TMainForm::NPreviewClick()
     ToolBPreviewClick();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Commands whose work comes with later parts of the program.
+void TMainForm::ToolButton1Click()
+{
+    // The quick-start wizard works on the open project; without one there is nothing to add to.
+    if (!Form5 || !openProject().ProjectLoaded || !openProject().ProjectIni)
+        return;
+    if (TreeVForm && TreeVForm->TreeView1->topLevelItemCount() > 0)
+        TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0));
+    if (WriteAndSendForm)
+        WriteAndSendForm->deactivateUdp();
+    Form5->exec();
+}
 
-void TMainForm::ToolButton1Click() {}
+// ---------------------------------------------------------------------------------------------
+// The USB-disk export.
+
 void TMainForm::ToolButton2Click() { U1Click(); }
 void TMainForm::U1Click()
 {

@@ -168,9 +168,8 @@ public slots:
     void FormCanResize() {}
     void Timer5Timer() {}
 
-    // The main menu's and toolbars' commands. Those marked "(not built)" are empty: their windows
-    // come with the controller tools and the quick-start wizard.
-    void ToolButton1Click();         // quick-start wizard (not built)
+    // The main menu's and toolbars' commands.
+    void ToolButton1Click();         // quick-start wizard
     void ToolButton2Click();         // USB-disk export window
     void ToolButton4Click();         // delete the selected program or area
     void Button4Click();             // the hidden button: the title frame's text-change handler

@@ -85,10 +85,32 @@ int power2(int exponent)
 
 } // namespace
 
+// The main program's link for one screen: the screen's address, link and wait.
+class CodeUpload::LinkChannel : public CodeUpload::Channel {
+public:
+    LinkChannel(ControllerLink &link, LinkTiming &timing, int screen) : m_link(link), m_timing(timing), m_screen(screen)
+    {
+    }
+    LinkReply exchange(const QByteArray &data, int command, Kind kind) override
+    {
+        return m_link.request(data, m_screen, command, kind == Kind::CpldEnd);
+    }
+    void pause(unsigned ms) override { m_timing.sleep(ms); }
+
+private:
+    ControllerLink &m_link;
+    LinkTiming &m_timing;
+    int m_screen;
+};
+
 CodeUpload::CodeUpload(ControllerLink &link, LinkTiming &timing, int screen)
-    : m_link(link), m_timing(timing), m_screen(screen)
+    : m_own(std::make_unique<LinkChannel>(link, timing, screen)), m_channel(m_own.get()), m_flavour(Flavour::Screen)
 {
 }
+
+CodeUpload::CodeUpload(Channel &channel, Flavour flavour) : m_channel(&channel), m_flavour(flavour) {}
+
+CodeUpload::~CodeUpload() = default;
 
 bool CodeUpload::isMainCodeType(const QString &cardType)
 {
@@ -96,15 +118,9 @@ bool CodeUpload::isMainCodeType(const QString &cardType)
     return types.contains(cardType);
 }
 
-bool CodeUpload::accepted(int code) const
-{
-    const ReplyParser &recv = m_link.receive();
-    return recv.complete() && recv.RecvCode == code && recv.firstDataByte() == '0';
-}
-
 std::optional<QString> CodeUpload::codeBank()
 {
-    const ControllerLink::Reply reply = m_link.request(u"E,"_s, m_screen, CmdCodeQuery);
+    const LinkReply reply = m_channel->exchange("E,", CmdCodeQuery, Channel::Kind::Query);
     if (!reply.sent || !reply.complete || (reply.code != 9903 && reply.code != 9902))
         return std::nullopt;
     const int word = LetteredItems::toInt(reply.text).value_or(-1);
@@ -129,6 +145,31 @@ QStringList CodeUpload::family(const QString &folder, const QString &base, int w
         versions.append(rest);
     }
     return versions;
+}
+
+CodeUpload::VersionChoice CodeUpload::chooseHighestVersion(const QStringList &versions, int baseMajor, int baseMinor)
+{
+    VersionChoice choice;
+    choice.bestMajor = baseMajor;
+    choice.bestMinor = baseMinor;
+    bool any = false;
+    for (const QString &version : versions) {
+        const auto [major, minor] = splitVersion(version);
+        if (!any || std::pair(major, minor) > std::pair(choice.bestMajor, choice.bestMinor)) {
+            choice.bestMajor = major;
+            choice.bestMinor = minor;
+            choice.text = QString::number(major) + u"."_s + QString::number(minor);
+            any = true;
+        }
+    }
+    choice.lastMajor = choice.bestMajor;
+    return choice;
+}
+
+CodeUpload::VersionChoice CodeUpload::choose(const QStringList &versions, int baseMajor, int baseMinor) const
+{
+    return m_flavour == Flavour::Wizard ? chooseHighestVersion(versions, baseMajor, baseMinor)
+                                        : chooseVersion(versions, baseMajor, baseMinor);
 }
 
 CodeUpload::VersionChoice CodeUpload::chooseVersion(const QStringList &versions, int baseMajor, int baseMinor)
@@ -163,11 +204,16 @@ bool CodeUpload::UploadConfigFile(const CodeUploadInputs &in)
         P *= 2;
 
     const bool mainCode = isMainCodeType(in.cardType);
-    const ControllerLink::Reply reply =
-        m_link.request(mainCode ? u"V,W,C,l,I,"_s : u"V,W,l,I,"_s, m_screen, CmdCpldQuery);
+    const LinkReply reply =
+        m_channel->exchange(mainCode ? "V,W,C,l,I," : "V,W,l,I,", CmdCpldQuery, Channel::Kind::Query);
     if (!reply.answered(CmdCpldQuery + 5000))
         return false;
     const CardConfig card = parseConfig(reply.text);
+    const bool wizard = m_flavour == Flavour::Wizard;
+    // The wizard takes a card that reports no play lines for one that did not answer.
+    if (wizard && card.l == 0)
+        return false;
+    const bool fits = card.l == A && P <= card.W && in.height <= 2 * card.I * B;
     // A card reporting no play lines has no rows per group: it needs new code.
     const int cardRows = card.l != 0 ? card.L / card.l : -1;
 
@@ -186,23 +232,33 @@ bool CodeUpload::UploadConfigFile(const CodeUploadInputs &in)
         CodePath = path;
         const bool rowsDiffer = cardRows != in.scanRows;
         const bool tooHigh = in.height / B > card.I;
-        const bool wide512 = card.W == 512 && in.width > 512;
         const bool wide1024 = card.W == 1024 && in.width > 1024;
-        if (groupAType)
-            return rowsDiffer || tooHigh || wide512;
-        if (in.codeColorPart == u"C1"_s)
-            return rowsDiffer || (card.C == 2 && (wide512 || tooHigh || wide1024));
-        return card.C == 1 || rowsDiffer || tooHigh || wide512 || wide1024;
+        bool needs = false;
+        if (groupAType) {
+            // The wizard judges a 512-pixel card by the width when the configuration fits, else
+            // by the height.
+            const int side = wizard && !fits ? in.height : in.width;
+            needs = rowsDiffer || tooHigh || (card.W == 512 && side > 512);
+        } else {
+            // The wizard judges the larger codes of the other types by the height.
+            const bool wide512 = card.W == 512 && (wizard ? in.height : in.width) > 512;
+            if (in.codeColorPart == u"C1"_s)
+                needs = rowsDiffer || (card.C == 2 && (wide512 || tooHigh || wide1024));
+            else
+                needs = card.C == 1 || rowsDiffer || tooHigh || wide512 || wide1024;
+        }
+        if (!needs && wizard)
+            CodePath.clear();
+        return needs;
     }
 
     const auto fileName = [&](int width, const QString &version) {
         return in.codeFolder + in.codeBaseName + u"W"_s + QString::number(width) + u"S"_s + QString::number(A) +
                u"_V"_s + version + u".dll"_s;
     };
-    const bool fits = card.l == A && P <= card.W && in.height <= 2 * card.I * B;
     if (fits) {
         const auto [cardMajor, cardMinor] = splitVersion(card.version);
-        const VersionChoice choice = chooseVersion(family(in.codeFolder, in.codeBaseName, P, A), cardMajor, cardMinor);
+        const VersionChoice choice = choose(family(in.codeFolder, in.codeBaseName, P, A), cardMajor, cardMinor);
         CodePath = fileName(P, choice.text);
         return cardMajor < choice.bestMajor || (cardMinor < choice.bestMinor && choice.lastMajor == choice.bestMajor);
     }
@@ -219,8 +275,15 @@ bool CodeUpload::UploadConfigFile(const CodeUploadInputs &in)
             break;
         width *= 2;
     }
-    CodePath = fileName(width, chooseVersion(versions, 1, 0).text);
-    return true;
+    const VersionChoice choice = choose(versions, 1, 0);
+    CodePath = fileName(width, choice.text);
+    if (!wizard)
+        return true;
+    const bool needs = card.l != A || card.W < P || 32 > B * 2 * card.I || 1 < choice.bestMajor ||
+                       (0 < choice.bestMinor && choice.lastMajor == choice.bestMajor);
+    if (!needs)
+        CodePath.clear();
+    return needs;
 }
 
 bool CodeUpload::UploadMainCode(const QString &path, const QString &cardType)
@@ -231,31 +294,39 @@ bool CodeUpload::UploadMainCode(const QString &path, const QString &cardType)
     const QByteArray image = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
+    m_channel->reading(image.size());
     const bool mainCode = isMainCodeType(cardType);
     const int command = mainCode ? CmdMainCode : CmdCpldCode;
     const QList<QByteArray> blocks = CodeBlocks::split(mainCode ? "MAINCODE" : "CPLDCODE", image);
+    m_channel->sending(int(blocks.size()));
     for (const QByteArray &data : blocks) {
-        if (!m_link.ResetReceive())
+        if (!m_channel->exchange(data, command, Channel::Kind::Block).accepted(command + 5000))
             return false;
-        const QByteArray frame = m_link.MakeFrame(data, m_screen, command);
-        if (frame.isEmpty() || !m_link.SendAndWait(frame, m_screen, command + 5000) || !accepted(command + 5000))
-            return false;
+        m_channel->blockSent();
     }
     return true;
 }
 
 bool CodeUpload::FinishMainCode()
 {
-    return m_link.request(u"MAINOVER"_s, m_screen, CmdMainCode).accepted(CmdMainCode + 5000);
+    return m_channel->exchange("MAINOVER", CmdMainCode, Channel::Kind::MainEnd).accepted(CmdMainCode + 5000);
+}
+
+QByteArray CodeUpload::cpldOverText(qint64 fileSize)
+{
+    const QByteArray size = QByteArray::number(fileSize);
+    return "CPLDOVER0000" + QByteArray::number(size.size()).rightJustified(4, '0') + size;
 }
 
 bool CodeUpload::UploadCpldCode(const CodeUploadInputs &in)
 {
-    const QString size = QString::number(QFileInfo(CodePath).size());
-    m_link.request(u"CPLDOVER0000"_s + QString::number(size.size()).rightJustified(4, u'0') + size, m_screen,
-                   CmdCpldCode, true);
-    m_timing.sleep(8000);
-    const ControllerLink::Reply reply = m_link.request(u"V,W,l,I,"_s, m_screen, CmdCpldQuery);
+    const bool wizard = m_flavour == Flavour::Wizard;
+    m_channel->exchange(cpldOverText(QFileInfo(CodePath).size()), CmdCpldCode, Channel::Kind::CpldEnd);
+    if (!wizard)
+        m_channel->pause(8000);
+    LinkReply reply = m_channel->exchange("V,W,l,I,", CmdCpldQuery, Channel::Kind::CpldQuery);
+    if (wizard && !reply.answered(CmdCpldQuery + 5000))
+        reply = m_channel->exchange("V,W,l,I,", CmdCpldQuery, Channel::Kind::CpldQuery);
     if (!reply.answered(CmdCpldQuery + 5000)) {
         CodePath.clear();
         return false;
@@ -263,11 +334,11 @@ bool CodeUpload::UploadCpldCode(const CodeUploadInputs &in)
     const CardConfig card = parseConfig(reply.text);
     const QString built = in.codeFolder + in.codeBaseName + u"W"_s + QString::number(card.W) + u"S"_s +
                           QString::number(card.l) + u"_V"_s + card.version + u".dll"_s;
-    return !CodePath.isEmpty() && built.compare(CodePath, Qt::CaseInsensitive) == 0;
+    return !CodePath.isEmpty() && built.compare(CodePath, wizard ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
 bool CodeUpload::SaveVendorParamsByType()
 {
-    return m_link.request(u"SAVE_VENDOE_CARD_PARA"_s, m_screen, CmdSaveVendorParams)
+    return m_channel->exchange("SAVE_VENDOE_CARD_PARA", CmdSaveVendorParams, Channel::Kind::Query)
         .accepted(CmdSaveVendorParams + 5000);
 }

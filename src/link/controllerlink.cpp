@@ -3,6 +3,7 @@
 #include "link/cardfactory.h"
 #include "link/linkhost.h"
 #include "link/protocolframe.h"
+#include "link/sendloop.h"
 #include "model/projectfile.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
@@ -272,40 +273,40 @@ bool ControllerLink::sendUdp(const QByteArray &frame, const ScreenLink &link, in
     m_peerAddress = address;
     m_peerPort = quint16(portNumber);
     m_udp->setLocalPort(m_peerPort);
-    if (!m_udp->activate(&UdpError) || !m_udp->send(frame, m_peerAddress, m_peerPort, &UdpError))
+    if (!m_udp->activate(&UdpError))
         return false;
-    WaitReply(link.waitMs);
-    if (once)
-        return true;
-    if (m_host.takeWaitAfterFirstSend())
-        m_timing.sleep(AfterFirstSendSleepMs);
-    for (int i = 1; i < Transmissions; ++i) {
-        if (acceptedBetweenTries(expected) || m_timing.stopped())
-            return true;
-        resetInternal();
-        if (!m_udp->send(frame, m_peerAddress, m_peerPort, &UdpError))
-            return false;
+    SendLoop::Steps steps;
+    steps.transmit = [&] { return m_udp->send(frame, m_peerAddress, m_peerPort, &UdpError); };
+    steps.wait = [&] {
         WaitReply(link.waitMs);
-    }
-    return true;
+        return false;
+    };
+    steps.settled = [&] { return acceptedBetweenTries(expected); };
+    steps.beforeResend = [this] { resetInternal(); };
+    steps.afterFirstWait = [this] {
+        if (m_host.takeWaitAfterFirstSend())
+            m_timing.sleep(AfterFirstSendSleepMs);
+    };
+    return SendLoop::run(once ? 1 : Transmissions, steps, m_timing) != SendLoop::End::SendFailed;
 }
 
 void ControllerLink::sendSerial(const QByteArray &frame, const ScreenLink &link, int expected, bool once)
 {
     resetInternal();
-    m_serial.write(link.serialPort, frame);
     if (!once)
         ExpectedCodeText = QString::number(expected);
-    WaitReply(link.waitMs);
-    if (once)
-        return;
-    for (int i = 1; i < Transmissions; ++i) {
-        if (acceptedBetweenTries(expected) || m_timing.stopped())
-            return;
-        resetInternal();
+    SendLoop::Steps steps;
+    steps.transmit = [&] {
         m_serial.write(link.serialPort, frame);
+        return true;
+    };
+    steps.wait = [&] {
         WaitReply(link.waitMs);
-    }
+        return false;
+    };
+    steps.settled = [&] { return acceptedBetweenTries(expected); };
+    steps.beforeResend = [this] { resetInternal(); };
+    SendLoop::run(once ? 1 : Transmissions, steps, m_timing);
 }
 
 bool ControllerLink::refusing() const

@@ -7,6 +7,7 @@
 // run inside them; a request, a reset of the receive state or an open or close of the serial port
 // started from such a handler is refused, never interleaved with the one that waits.
 
+#include "link/linkreply.h"
 #include "link/replyparser.h"
 
 #include <QByteArray>
@@ -82,18 +83,7 @@ public:
     void setReplyText(const QString &text);
 
     // The snapshot of one exchange: ResetReceive, MakeFrame, then SendAndWait (or SendOnce).
-    struct Reply {
-        bool sent = false; // false: refused (another request waits) or no frame could be built
-        bool complete = false;
-        int code = 0;
-        char status = 0; // first data byte
-        QString text;    // ReplyText
-        QByteArray data; // RecvData as a terminated string
-        // Complete with the expected code.
-        bool answered(int expectedCode) const { return sent && complete && code == expectedCode; }
-        // ...and the first data byte "0" (accepted).
-        bool accepted(int expectedCode) const { return answered(expectedCode) && status == '0'; }
-    };
+    using Reply = LinkReply;
     // The screen's keys (address, link, wait, packet size) are read once a request.
     Reply request(const QString &data, int screen, int command, bool once = false);
     Reply request(const QByteArray &data, int screen, int command, bool once = false);

@@ -140,8 +140,11 @@ QList<int> SerialPortMap::availablePorts()
     // Overridden ports (a pseudo-terminal is not listed by the system) count when their device exists.
     for (int k = 1; k <= MaxPort; ++k) {
         if (!ports.contains(k) && QFileInfo::exists(deviceFor(k))) {
+            // A device put behind the port by the test map or by QUORVALINE_COM<k>.
+            const bool fromEnvironment =
+                qEnvironmentVariableIsSet((QByteArrayLiteral("QUORVALINE_COM") + QByteArray::number(k)).constData());
             QMutexLocker lock(&overridesMutex);
-            if (overrides().contains(k))
+            if (overrides().contains(k) || fromEnvironment)
                 ports.append(k);
         }
     }

@@ -41,7 +41,17 @@ constexpr quint8 kClassBits[8] = {0, 0b001, 0b101, 0b011, 0b100, 0b010, 0b110, 0
 
 } // namespace
 
+PlanesKept planesKeptOf(int colorMode)
+{
+    return colorMode == 1 ? PlanesKept::RG : PlanesKept::R;
+}
+
 BitPlanes packImage(const QImage &image, int width, int height, int threshold, int colorMode)
+{
+    return packImage(image, width, height, threshold, planesKeptOf(colorMode));
+}
+
+BitPlanes packImage(const QImage &image, int width, int height, int threshold, PlanesKept kept)
 {
     BitPlanes planes;
     if (width < 1 || height < 1)
@@ -99,12 +109,10 @@ BitPlanes packImage(const QImage &image, int width, int height, int threshold, i
                 b[k] |= mask;
         }
     }
-    if (colorMode == 1) {
+    if (kept != PlanesKept::RGB)
         planes.PlaneB.clear();
-    } else {
+    if (kept == PlanesKept::R)
         planes.PlaneG.clear();
-        planes.PlaneB.clear();
-    }
     return planes;
 }
 

@@ -33,9 +33,15 @@ int ClassifyPixel(quint32 color, int threshold);
 // Width rounded up to a multiple of 16.
 int paddedWidth(int width);
 
+// Which planes a packing keeps (the others come back empty).
+enum class PlanesKept { R, RG, RGB };
+// A screen's "ScrColor": 1 keeps red and green, any other value red only.
+PlanesKept planesKeptOf(int colorMode);
+
 // The planes of an image scaled (nearest neighbour) to width x height. colorMode 1 keeps red and
 // green; any other value keeps red only. Width or height below 1 gives empty planes.
 BitPlanes packImage(const QImage &image, int width, int height, int threshold, int colorMode);
+BitPlanes packImage(const QImage &image, int width, int height, int threshold, PlanesKept kept);
 
 // The planes of a bitmap file for an area of width x height on screen `screen` (1-based): its
 // section "Scr" + screen holds "ColorAdjust" (threshold, default 32) and "ScrColor" (colour mode,

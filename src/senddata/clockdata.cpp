@@ -123,7 +123,7 @@ struct FormatScan {
 // "Hh", "Nn", "Ss" for the time), matched only where a character starts; widths and the day's
 // advance count bytes.
 FormatScan scanFormat(QImage &background, const FontSpec &font, const QString &format, int x0, int y, int advance,
-                      bool date)
+                      bool date, int yearExtra = 1)
 {
     static const char *const dateKeys[3] = {"Yy", "Mm", "Dd"};
     static const char *const timeKeys[3] = {"Hh", "Nn", "Ss"};
@@ -161,7 +161,7 @@ FormatScan scanFormat(QImage &background, const FontSpec &font, const QString &f
         if (date && field == 2)
             fx = cur + (k - seg) * advance;
         else
-            fx = x0 + (k > 1 ? measure.width(bytes(1, k - 1)) : 0) + (date && field == 0 ? 1 : 0);
+            fx = x0 + (k > 1 ? measure.width(bytes(1, k - 1)) : 0) + (date && field == 0 ? yearExtra : 0);
         out.x[field] = fx;
         out.flags |= flags[field];
         cur = fx + 2 * advance;
@@ -207,14 +207,17 @@ int larger(int u, int v)
 PackParams packParamsOf(const IniFile &ini, int s)
 {
     const QString scr = u"Scr"_s + QString::number(s);
-    return {ini.readInteger(scr, u"ColorAdjust"_s, 32), ini.readInteger(scr, u"ScrColor"_s, 1)};
+    PackParams pack;
+    pack.threshold = ini.readInteger(scr, u"ColorAdjust"_s, 32);
+    pack.colorMode = ini.readInteger(scr, u"ScrColor"_s, 1);
+    return pack;
 }
 
 QByteArray planesOf(const QImage &image, int width, int height, const PackParams &pack)
 {
     if (width < 1 || height < 1 || image.isNull())
         return {};
-    const BitPlanes planes = packImage(image, width, height, pack.threshold, pack.colorMode);
+    const BitPlanes planes = packImage(image, width, height, pack.threshold, pack.kept ? *pack.kept : planesKeptOf(pack.colorMode));
     return planes.PlaneR + planes.PlaneG + planes.PlaneB;
 }
 
@@ -335,40 +338,51 @@ TimeSettings readTimeSettings(const IniFile &ini, const QString &sec)
 
 GlyphArea makeTimeArea(const TimeSettings &s)
 {
+    const auto specOf = [&s](const PartFont &part) {
+        FontSpec f = part.spec();
+        if (!s.rules.darkGreenIndex2)
+            f.color = colorOf(part.color);
+        return f;
+    };
     GlyphArea area;
     QByteArray header = zeros(56);
     QImage background = Canvas::makeBitmap(s.width, s.height, WinColors::Black);
-    drawText(background, s.textFont.spec(), s.textX, s.textY, s.fixedText);
+    drawText(background, specOf(s.textFont), s.textX, s.textY, s.fixedText);
     QList<QImage> dateCells, weekCells, timeCells;
     int flags = 0;
     int yearX = 0, monthX = 0, dayX = 0, hourX = 0, minuteX = 0, secondX = 0;
 
     if (!s.dateFormat.isEmpty()) {
-        const FontSpec font = s.dateFont.spec();
+        const FontSpec font = specOf(s.dateFont);
         const Measure m(font);
         const int h = m.height();
-        const int w = s.dateFont.italic ? italicWidth(m, u"0"_s, u"0"_s, h, 0.5) : m.width(u"0"_s);
+        const int w = s.dateFont.italic ? italicWidth(m, u"0"_s, u"0"_s, h, s.rules.italicDateFactor) : m.width(u"0"_s);
+        const int advance = s.rules.dateAdvanceOfText ? m.width(u"0"_s) : w;
         dateCells = cells(font, timeDateCells(), w, h);
-        const FormatScan scan = scanFormat(background, font, s.dateFormat, s.dx, s.dy, w, true);
+        const FormatScan scan =
+            scanFormat(background, font, s.dateFormat, s.dx, s.dy, advance, true, s.rules.yearExtra);
         flags |= scan.flags;
         yearX = scan.x[0];
         monthX = scan.x[1];
         dayX = scan.x[2];
-        put16(header, 2, w);
+        put16(header, 2, advance);
         put16(header, 4, w);
         put16(header, 6, h);
     }
     int weekX = 0;
     if (s.weekShown) {
-        const FontSpec font = s.weekFont.spec();
+        const FontSpec font = specOf(s.weekFont);
         const Measure m(font);
         const int h = m.height();
         const bool english = s.weekStyle == 2;
         const int reference = english ? m.width(u"Thurs."_s) : m.width(u"三"_s);
-        int w = reference;
+        int w = english ? m.width(s.rules.englishCellText) : reference;
         if (s.weekFont.italic)
-            w = english ? reference + ceilQuarter(h, 0.25) : italicWidth(m, u"三"_s, u"三"_s, h, 0.25);
-        weekCells = cells(font, timeWeekCells(s.weekStyle), w, h);
+            w = english ? m.width(s.rules.englishItalicText) + ceilQuarter(h, 0.25)
+                        : italicWidth(m, u"三"_s, u"三"_s, h, 0.25);
+        const QStringList names =
+            english && !s.rules.englishWeek.isEmpty() ? s.rules.englishWeek : timeWeekCells(s.weekStyle);
+        weekCells = cells(font, names, w, h);
         if (s.weekStyle == 0) {
             drawText(background, font, s.wx, s.wy, u"星期  "_s);
             weekX = s.wx + 2 * m.width(u"三"_s);
@@ -381,7 +395,7 @@ GlyphArea makeTimeArea(const TimeSettings &s)
         put16(header, 28, h);
     }
     if (!s.timeFormat.isEmpty()) {
-        const FontSpec font = s.timeFont.spec();
+        const FontSpec font = specOf(s.timeFont);
         const Measure m(font);
         const int h = m.height();
         int w = m.width(u"M"_s);

@@ -7,6 +7,7 @@
 
 #include "areas/clock/clockrecords.h"
 #include "platform/canvas.h"
+#include "senddata/bitplanes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class IniFile;
 
@@ -22,8 +24,10 @@ namespace ClockData {
 
 // How the screen packs its pictures: "ColorAdjust" and "ScrColor" of its section.
 struct PackParams {
-    int threshold = 32;
-    int colorMode = 1;
+    PackParams(int threshold = 32, int colorMode = 1) : threshold(threshold), colorMode(colorMode) {}
+    int threshold;
+    int colorMode;
+    std::optional<PlanesKept> kept; // when set, the planes kept in place of colorMode's
 };
 PackParams packParamsOf(const IniFile &ini, int s);
 // The red, green and blue planes of a picture packed at width x height, one after the other.
@@ -84,6 +88,19 @@ struct TimeSettings {
     PartFont timeFont;
     int tx = 1, ty = 32;
     QString timeFormat; // empty: no time
+
+    // How the area is measured and coloured. The defaults are the program's own; the quick-start
+    // wizard's time area passes its differences here.
+    struct Rules {
+        bool darkGreenIndex2 = true;      // colour index 2 draws dark green; false: ColorTable's blue
+        bool dateAdvanceOfText = false;   // the date digit advance is TextWidth("0"), not the cell width
+        double italicDateFactor = 0.5;    // italic date cell without A + B widths: TextWidth("0") + ceil(h x this)
+        int yearExtra = 1;                // pixels added to the year field's x
+        QStringList englishWeek;          // style 2's cell texts; empty: timeWeekCells(2)
+        QString englishCellText = QStringLiteral("Thurs.");   // measures style 2's upright cell
+        QString englishItalicText = QStringLiteral("Thurs."); // style 2's italic cell: width + ceil(h x 0.25)
+    };
+    Rules rules;
 };
 TimeSettings readTimeSettings(const IniFile &ini, const QString &section);
 GlyphArea makeTimeArea(const TimeSettings &s);

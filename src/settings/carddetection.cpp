@@ -17,6 +17,23 @@ QString rateText(int baudIndex)
 
 } // namespace
 
+WalkEnd walkPortsAndRates(int portCount, const std::function<void(int portRow)> &enterPort,
+                          const std::function<Attempt(int portRow, int baudIndex)> &attempt)
+{
+    for (int row = 0; row < portCount; ++row) {
+        if (enterPort)
+            enterPort(row);
+        for (int baud = FastestBaudIndex; baud >= 0; --baud) {
+            const Attempt next = attempt(row, baud);
+            if (next == Attempt::End)
+                return {true, row, baud};
+            if (next == Attempt::NextPort)
+                break;
+        }
+    }
+    return {};
+}
+
 Outcome run(IniFile &ini, int s, const QStringList &ports, Host &host)
 {
     const QString scr = ProjectFile::ScrSection(s);
@@ -65,47 +82,55 @@ Outcome run(IniFile &ini, int s, const QStringList &ports, Host &host)
     }
 
     // Every port at every rate, fast to slow.
-    for (int j = 0; j < ports.size(); ++j) {
+    Outcome outcome = Outcome::NotFound;
+    int p = 0;
+    const auto enterPort = [&](int j) {
         host.progressReset();
         host.select(j, -1);
         host.closePort(s);
-        const int p = ScreenWrite::portNumber(ports.at(j)).value_or(0);
+        p = ScreenWrite::portNumber(ports.at(j)).value_or(0);
         ini.writeInteger(scr, u"Comm"_s, p - 1);
         ini.writeInteger(scr, u"CardAddress"_s, 9999);
-        for (int baud = FastestBaudIndex; baud >= 0; --baud) {
-            if (!host.running()) {
-                host.status(u"已停止自动检测！"_s);
-                host.closePort(s);
-                restore(true);
-                return Outcome::Stopped;
-            }
-            ini.writeInteger(scr, u"Baud"_s, baud);
-            host.pause(500);
-            host.openPort(s);
-            if (!host.commOpen()) {
-                host.closePort(s);
-                restore(true);
-                return Outcome::PortBusy;
-            }
-            host.status(u"正在扫描  串口"_s + QString::number(p) + u"波特率"_s + rateText(baud));
-            const bool valid = host.readModel(s, true);
-            host.progress(1);
-            if (!valid) {
-                host.closePort(s);
-                continue;
-            }
-            host.scanChanged();
-            host.status(u"当前串口COM"_s + QString::number(p) + u"波特率"_s + rateText(baud));
-            host.select(j, baud);
-            if (!host.readAddress(s)) {
-                host.closePort(s);
-                restore(false);
-                return Outcome::AddressFailed;
-            }
+    };
+    const auto attempt = [&](int j, int baud) {
+        if (!host.running()) {
+            host.status(u"已停止自动检测！"_s);
             host.closePort(s);
-            return Outcome::Found;
+            restore(true);
+            outcome = Outcome::Stopped;
+            return Attempt::End;
         }
-    }
+        ini.writeInteger(scr, u"Baud"_s, baud);
+        host.pause(500);
+        host.openPort(s);
+        if (!host.commOpen()) {
+            host.closePort(s);
+            restore(true);
+            outcome = Outcome::PortBusy;
+            return Attempt::End;
+        }
+        host.status(u"正在扫描  串口"_s + QString::number(p) + u"波特率"_s + rateText(baud));
+        const bool valid = host.readModel(s, true);
+        host.progress(1);
+        if (!valid) {
+            host.closePort(s);
+            return Attempt::Next;
+        }
+        host.scanChanged();
+        host.status(u"当前串口COM"_s + QString::number(p) + u"波特率"_s + rateText(baud));
+        host.select(j, baud);
+        if (!host.readAddress(s)) {
+            host.closePort(s);
+            restore(false);
+            outcome = Outcome::AddressFailed;
+            return Attempt::End;
+        }
+        host.closePort(s);
+        outcome = Outcome::Found;
+        return Attempt::End;
+    };
+    if (walkPortsAndRates(int(ports.size()), enterPort, attempt).ended)
+        return outcome;
     restore(true);
     host.closePort(s);
     return Outcome::NotFound;

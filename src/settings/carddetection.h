@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class IniFile;
 
@@ -44,12 +45,28 @@ public:
 };
 
 enum class Outcome {
-    Found,          // a card answered with its model and address: the keys hold its port and rate
-    AddressFailed,  // a card answered but its address query failed ("请求卡地址失败!")
-    PortBusy,       // a listed port could not be opened ("串口被占用或串口不可用!")
-    Stopped,        // the user stopped the walk ("已停止自动检测！")
-    NotFound,       // no card on any port at any rate ("检测失败！")
+    Found,         // a card answered with its model and address: the keys hold its port and rate
+    AddressFailed, // a card answered but its address query failed ("请求卡地址失败!")
+    PortBusy,      // a listed port could not be opened ("串口被占用或串口不可用!")
+    Stopped,       // the user stopped the walk ("已停止自动检测！")
+    NotFound,      // no card on any port at any rate ("检测失败！")
 };
+
+// The walk over ports and rates that the settings' detection and the wizard's card search share:
+// each listed port in order, each at every rate from the fastest (index 4) to the slowest (0).
+// `enterPort` runs before a port's first rate; `attempt` tries one rate and says how to go on.
+enum class Attempt {
+    Next,     // try the next rate (after the last, the next port)
+    NextPort, // leave this port's other rates untried
+    End,      // end the walk here (found, stopped or failed: the caller knows which)
+};
+struct WalkEnd {
+    bool ended = false; // an attempt ended the walk; false: every port and rate was tried
+    int portRow = -1;
+    int baudIndex = -1;
+};
+WalkEnd walkPortsAndRates(int portCount, const std::function<void(int portRow)> &enterPort,
+                          const std::function<Attempt(int portRow, int baudIndex)> &attempt);
 
 // Runs the walk for screen s over the listed ports ("COM3", ...) of the window's port list.
 Outcome run(IniFile &ini, int s, const QStringList &ports, Host &host);

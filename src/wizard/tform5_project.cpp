@@ -1,0 +1,95 @@
+// The wizard window's side of the project: the new screen, its program and the template's areas
+// added to the open project after "发送并保存", through the tree window and the main window's
+// area commands.
+
+#include "wizard/tform5.h"
+#include "ui_tform5.h"
+
+#include "model/openproject.h"
+#include "model/projectcommands.h"
+#include "model/ttreevform.h"
+#include "platform/handlerguard.h"
+#include "platform/inifile.h"
+#include "settings/tscrsettingform.h"
+#include "shell/languageinuse.h"
+#include "wizard/wizardlink.h"
+#include "wizard/wizardscreen.h"
+#include "wizard/wizardtitlecopy.h"
+
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The last node of the tree in display order (the deepest last child).
+QTreeWidgetItem *lastNode(QTreeWidget *tree)
+{
+    QTreeWidgetItem *node = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    while (node && node->childCount() > 0)
+        node = node->child(node->childCount() - 1);
+    return node;
+}
+
+QTreeWidgetItem *nodeAbove(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    return node ? tree->itemAbove(node) : nullptr;
+}
+
+} // namespace
+
+void TForm5::AddWizardScreen()
+{
+    OpenProject &project = openProject();
+    ProjectCommands *commands = ProjectCommands::instance();
+    if (project.ProjectIni && TreeVForm && commands) {
+        guarded(this, [&] {
+            IniFile &ini = *project.ProjectIni;
+            const int n = WizardScreen::newScreenNumber(ini);
+            WizardScreen::Screen screen;
+            screen.name = languageTexts().MianForm_ToolBAddScr + QString::number(n);
+            screen.programName = languageTexts().MianForm_ToolBAddAct + u"1"_s;
+            screen.linkMode = link().LinkMode;
+            screen.baudIndex = link().BaudIndex;
+            screen.ip = ui->Edit8->text();
+            screen.port = ui->Edit9->text(); // the port the wizard used
+            screen.width = ScreenWidth;
+            screen.height = ScreenHeight;
+            screen.model = CardModel;
+            // The keys first: when the file refuses them no node is added.
+            WizardScreen::writeScreen(ini, n, screen);
+
+            if (ScrSettingForm)
+                ScrSettingForm->TreeVScrSet->addTopLevelItem(new QTreeWidgetItem(QStringList{screen.name}));
+            QTreeWidget *tree = TreeVForm->TreeView1;
+            QTreeWidgetItem *screenNode = TreeVForm->addScreenNode(screen.name);
+            QTreeWidgetItem *programNode = TreeVForm->addProgramNode(screenNode, screen.programName);
+            const int row = std::clamp(project.GlobalActIndex(n, 1) - 1, 0, int(project.ListBoxScr.size()));
+            project.ListBoxScr.insert(row, QString());
+            TreeVForm->selectNode(programNode);
+            TreeVForm->selectNode(lastNode(tree));
+
+            // The template's areas: the main window's command adds each with its defaults, the
+            // wizard's values then replace them.
+            const QList<WizardScreen::Area> areas = WizardScreen::areasOf(checkedTemplate());
+            for (const WizardScreen::Area &area : areas) {
+                const int before = programNode->childCount();
+                commands->addArea(WizardScreen::areaType(area.kind));
+                if (programNode->childCount() == before)
+                    return; // the command refused: the copy would write an area that is not there
+                WizardScreen::copyArea(ini, *WizardIni, n, area, ScreenHeight);
+            }
+            // The title texts, copied straight under their project names.
+            if (checkedTemplate() >= 0)
+                WizardTitleCopy::CopyTitleTexts(files(), project.projectFolder() + u"File"_s, n,
+                                                WizardTemplates::templateAt(checkedTemplate()));
+            if (QTreeWidgetItem *last = lastNode(tree)) {
+                if (QTreeWidgetItem *above = nodeAbove(tree, last))
+                    TreeVForm->selectNode(above);
+                TreeVForm->selectNode(last);
+            }
+        });
+    }
+    endSendProgress();
+    UnlockContentStep();
+}

@@ -1,0 +1,90 @@
+#pragma once
+// What the wizard's card side asks of the wizard window: its messages, progress bar, status line,
+// the result line and buttons of the card search, the main window's status bar and the screen
+// settings' card model and type. Used by the wizard window's own sources only.
+
+#include "ui_tform5.h"
+#include "wizard/cardsearch.h"
+#include "wizard/tform5.h"
+
+#include "link/linkshell.h"
+#include "link/twriteandsendform.h"
+#include "platform/inifile.h"
+#include "platform/prompts.h"
+#include "settings/tscrsettingform.h"
+#include "shell/languageinuse.h"
+
+#include <QStatusBar>
+
+// What the card side asks of the window.
+class TForm5::Host : public CardSearch::Host {
+public:
+    explicit Host(TForm5 &form) : m_form(form) {}
+    void message(const QString &text) override
+    {
+        Prompts::message(&m_form, text, m_form.windowTitle(), PromptIcon::None);
+    }
+    void setProgress(int position, int maximum) override
+    {
+        if (maximum >= 0)
+            m_form.ui->ProgressBar1->setMaximum(maximum);
+        m_form.ui->ProgressBar1->setValue(std::min(position, m_form.ui->ProgressBar1->maximum()));
+    }
+    void advanceProgress(int steps) override
+    {
+        QProgressBar *bar = m_form.ui->ProgressBar1;
+        // A step past the end starts again from the beginning, as the control's steps do.
+        int value = bar->value() + steps;
+        if (value > bar->maximum())
+            value = bar->maximum() > 0 ? value % (bar->maximum() + 1) : 0;
+        bar->setValue(value);
+    }
+    void setStatus(const QString &text) override { m_form.ui->StatusBar2->showMessage(text); }
+    void setResultLine(const QString &text) override { m_form.ui->Label3->setText(text); }
+    void searching(bool running) override
+    {
+        Ui::TForm5 &ui = *m_form.ui;
+        ui.Button1->setText(running ? QStringLiteral("取消扫描") : QStringLiteral("重新扫描"));
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.Button2, ui.Button3, ui.RadioButton12, ui.RadioButton7})
+            w->setEnabled(!running);
+        if (!running) {
+            ui.Button1->setEnabled(true);
+            ui.Panel1->setEnabled(true);
+        }
+        m_form.syncControls();
+    }
+    void closeMainPort() override
+    {
+        if (WriteAndSendForm)
+            WriteAndSendForm->CloseCommPort(screenNumber());
+    }
+    void setMainStatus(int panel, const QString &text) override
+    {
+        if (WriteAndSendForm && WriteAndSendForm->shell())
+            WriteAndSendForm->shell()->setStatusText(panel, text);
+    }
+    void setCardIdentity(const QString &model, const QString &typeCode) override
+    {
+        m_form.CardModel = model;
+        if (ScrSettingForm) {
+            ScrSettingForm->CardModel = model;
+            ScrSettingForm->CardType = typeCode;
+        }
+    }
+    QString languageText(const QString &key, const QString &builtin) const override
+    {
+        const IniFile *language = languageInUse().LanguageIni.get();
+        return language ? language->readString(QStringLiteral("Setting"), key, builtin) : builtin;
+    }
+    // The screen whose port the sending window lets go: the selected node's place (1 when the
+    // wizard was opened from the main window, which selects the first screen).
+    static int screenNumber()
+    {
+        const int s = WriteAndSendForm && WriteAndSendForm->shell() ? WriteAndSendForm->shell()->selectedNodeIndex() : 0;
+        return s > 0 ? s : 1;
+    }
+
+private:
+    TForm5 &m_form;
+};
+

@@ -1,0 +1,760 @@
+// The quick-start wizard as a user drives it: its four steps and size inputs, 快速导航 from the main
+// window, 发送并保存 and the screen it adds to the project, and the preview with its thread.
+
+#include "app/startup.h"
+#include "app/tmainform.h"
+#include "model/openproject.h"
+#include "model/ttreevform.h"
+#include "platform/appdirs.h"
+#include "platform/gbk.h"
+#include "platform/inifile.h"
+#include "platform/linktiming.h"
+#include "scriptedprompts.h"
+#include "settings/tscrsettingform.h"
+#include "shell/languageinuse.h"
+#include "tempdir.h"
+#include "wizard/tform5.h"
+#include "wizard/tform6.h"
+#include "wizard/tmythread.h"
+#include "wizard/wizardlink.h"
+#include "fakecard.h"
+#include "fakecard_programs.h"
+#include "platform/serialport.h"
+#include <QTextEdit>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Runs events until done() or a generous bound (a thread's frames arrive by queued signal).
+bool runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::yieldCurrentThread();
+    }
+    return done();
+}
+
+const QString TwoScreens = u"[scrnum]\r\nscrnum=2\r\n"
+                           "[Scr]\r\nComm=2\r\n"
+                           "[Scr1]\r\nname=甲\r\nactnum=3\r\n[Scr1j1]\r\nname=A\r\n[Scr1j2]\r\nname=B\r\n[Scr1j3]\r\nname=C\r\n"
+                           "[Scr2]\r\nname=乙\r\nactnum=2\r\n[Scr2j1]\r\nname=D\r\n[Scr2j2]\r\nname=E\r\n"_s;
+
+// The wizard's controls by their names.
+struct WizardControls {
+    QPushButton *Button10 = nullptr;
+    QPushButton *Button12 = nullptr;
+    QPushButton *Button13 = nullptr;
+    QPushButton *Button14 = nullptr;
+    QPushButton *Button15 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QPushButton *Button5 = nullptr;
+    QPushButton *Button9 = nullptr;
+    QLineEdit *Delay_time = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLineEdit *Edit3 = nullptr;
+    QLineEdit *Edit4 = nullptr;
+    QLineEdit *Edit6 = nullptr;
+    QLineEdit *Edit7 = nullptr;
+    QLineEdit *Edit8 = nullptr;
+    QLineEdit *Edit9 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QFrame *Panel2 = nullptr;
+    QFrame *Panel3 = nullptr;
+    QFrame *Panel4 = nullptr;
+    QProgressBar *ProgressBar3 = nullptr;
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton12 = nullptr;
+    QRadioButton *RadioButton14 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QRadioButton *RadioButton3 = nullptr;
+    QRadioButton *RadioButton5 = nullptr;
+    QRadioButton *RadioButton6 = nullptr;
+    QRadioButton *RadioButton7 = nullptr;
+    template <typename W> static W *find(const char16_t *name)
+    {
+        W *w = Form5->findChild<W *>(QString::fromUtf16(name));
+        EXPECT_NE(w, nullptr) << QString::fromUtf16(name).toStdString();
+        return w;
+    }
+    void fill()
+    {
+        Button10 = find<QPushButton>(u"Button10");
+        Button12 = find<QPushButton>(u"Button12");
+        Button13 = find<QPushButton>(u"Button13");
+        Button14 = find<QPushButton>(u"Button14");
+        Button15 = find<QPushButton>(u"Button15");
+        Button2 = find<QPushButton>(u"Button2");
+        Button3 = find<QPushButton>(u"Button3");
+        Button4 = find<QPushButton>(u"Button4");
+        Button5 = find<QPushButton>(u"Button5");
+        Button9 = find<QPushButton>(u"Button9");
+        Delay_time = find<QLineEdit>(u"Delay_time");
+        Edit1 = find<QLineEdit>(u"Edit1");
+        Edit2 = find<QLineEdit>(u"Edit2");
+        Edit3 = find<QLineEdit>(u"Edit3");
+        Edit4 = find<QLineEdit>(u"Edit4");
+        Edit6 = find<QLineEdit>(u"Edit6");
+        Edit7 = find<QLineEdit>(u"Edit7");
+        Edit8 = find<QLineEdit>(u"Edit8");
+        Edit9 = find<QLineEdit>(u"Edit9");
+        Panel1 = find<QFrame>(u"Panel1");
+        Panel2 = find<QFrame>(u"Panel2");
+        Panel3 = find<QFrame>(u"Panel3");
+        Panel4 = find<QFrame>(u"Panel4");
+        ProgressBar3 = find<QProgressBar>(u"ProgressBar3");
+        RadioButton1 = find<QRadioButton>(u"RadioButton1");
+        RadioButton12 = find<QRadioButton>(u"RadioButton12");
+        RadioButton14 = find<QRadioButton>(u"RadioButton14");
+        RadioButton2 = find<QRadioButton>(u"RadioButton2");
+        RadioButton3 = find<QRadioButton>(u"RadioButton3");
+        RadioButton5 = find<QRadioButton>(u"RadioButton5");
+        RadioButton6 = find<QRadioButton>(u"RadioButton6");
+        RadioButton7 = find<QRadioButton>(u"RadioButton7");
+    }
+};
+
+} // namespace
+
+class WizardWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new TempDir;
+        AppDirs::setCurrent(AppDirs(dir->path(), dir->file(u"user"_s), dir->file(u"scratch"_s)));
+        // The template pictures that ship beside the program.
+        QDir().mkpath(dir->file(u"Configuration Files/Image"_s));
+        for (int m = 1; m <= 8; ++m) {
+            QImage picture(16, 8, QImage::Format_RGB32);
+            picture.fill(QColor(m * 30, 0, 0));
+            picture.save(dir->file(u"Configuration Files/Image/M"_s + QString::number(m) + u".jpg"_s));
+        }
+        Startup::createWindows();
+    }
+    static void TearDownTestSuite()
+    {
+        Startup::destroyWindows();
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override
+    {
+        LinkTiming::instance().useEventPasses();
+        saved = Form5->sendSteps();
+        // The card search that opening starts is left out unless a test asks for it.
+        Form5->sendSteps().StartSearch = [] {};
+        controls.fill();
+    }
+    void TearDown() override
+    {
+        Form5->sendSteps() = saved;
+        if (Form5->isVisible())
+            Form5->reject();
+        LinkTiming::instance().useEventPasses(0);
+        LinkTiming::instance().clearWaits();
+    }
+    QString load(const QString &text)
+    {
+        const QString file = dir->write(u"p/Project.ini"_s, Gbk::encode(text));
+        TreeVForm->clearTree();
+        ScrSettingForm->TreeVScrSet->clear();
+        languageInUse().PathIni->writeString(u"Path"_s, u"path"_s, file);
+        MainForm->LoadProject(file);
+        openProject().ProjectLoaded = true;
+        return file;
+    }
+    // The wizard's program file as the template preparation leaves it for template 3.2 at 128 x 32.
+    void writeWizardTemplate32()
+    {
+        IniFile &w = *Form5->WizardIni;
+        const QString rows[][2] = {{u"Scan1"_s, u"left=32,top=0,width=96,height=16,ScrWay=1"_s},
+                                   {u"Scan2"_s, u"left=32,top=16,width=96,height=16,ScrWay=3"_s},
+                                   {u"Scan3"_s, u"left=0,top=0,sjwidth=32,sjheight=32,font=8"_s}};
+        for (const auto &row : rows) {
+            for (const QString &pair : row[1].split(u','))
+                w.writeInteger(row[0], pair.section(u'=', 0, 0), pair.section(u'=', 1).toInt());
+        }
+        dir->write(u"Configuration Files/Image/字幕1.rtf"_s, "{\\rtf1 fixed}");
+        dir->write(u"Configuration Files/Image/字幕2.rtf"_s, "{\\rtf1 scroll}");
+    }
+    // Steps that all succeed, counting their calls.
+    TForm5::SendSteps countingSteps(QStringList &calls)
+    {
+        TForm5::SendSteps s;
+        s.PrepareTemplate = [&calls] { calls << u"template"_s; };
+        s.PrepareSend = [&calls] { calls << u"prepare"_s; return true; };
+        s.ScreenOff = [&calls] { calls << u"off"_s; return true; };
+        s.ClearPrograms = [&calls] { calls << u"clear"_s; return true; };
+        s.ConfigureCard = [&calls] { calls << u"configure"_s; return true; };
+        s.SendWizardAndShow = [&calls] { calls << u"send"_s; return true; };
+        s.CloseCommPort = [&calls] { calls << u"close"_s; };
+        s.DeactivateUdp = [&calls] { calls << u"udp off"_s; };
+        return s;
+    }
+
+    static TempDir *dir;
+    TForm5::SendSteps saved;
+    WizardControls controls;
+    WizardControls *form = &controls;
+    ScriptedPrompts prompts;
+};
+
+TempDir *WizardWindows::dir = nullptr;
+
+// Opening shows step 1 and starts the search by itself; the step buttons move between the panels
+// with their captions, and the board choice sets the scan values.
+TEST_F(WizardWindows, StepsMoveWithTheirCaptionsAndValues)
+{
+    int searches = 0;
+    Form5->sendSteps().StartSearch = [&searches] { ++searches; };
+    for (int round = 1; round <= 2; ++round) {
+        form->Delay_time->setText(u"1"_s);
+        Form5->show();
+        EXPECT_EQ(Form5->windowTitle(), u"第一步：建立连接"_s);
+        EXPECT_EQ(form->Delay_time->text(), u"15"_s);
+        EXPECT_TRUE(form->Panel1->isVisible());
+        EXPECT_FALSE(form->Panel4->isVisible());
+        EXPECT_TRUE(runUntil([&] { return searches == round; }));
+        form->Button2->click();
+        EXPECT_TRUE(form->Panel2->isVisible());
+        form->Button4->click();
+        EXPECT_EQ(Form5->windowTitle(), u"第一步:建立连接"_s);
+        Form5->reject();
+    }
+    Form5->show();
+    form->Button2->click();
+    EXPECT_EQ(Form5->windowTitle(), u"第二步:确定单元板型号"_s);
+    EXPECT_TRUE(form->RadioButton3->isEnabled());
+    form->Button5->click();
+    EXPECT_EQ(Form5->windowTitle(), u"第三步:输入屏体尺寸"_s);
+    EXPECT_EQ(QList<int>({Form5->ScanLines, Form5->ScanPlay, Form5->ScanSnap, Form5->ScanMove}), QList<int>({4, 2, 1, 1}));
+    Form5->WizardIni->writeInteger(u"Scan1"_s, u"width"_s, 7);
+    Form5->ScreenWidth = 128;
+    form->Button9->click();
+    EXPECT_EQ(Form5->windowTitle(), u"第二步:选择单元板类型"_s);
+    EXPECT_EQ(QSize(Form5->ScreenWidth, Form5->ScreenHeight), QSize(64, 32));
+    EXPECT_EQ(Form5->WizardIni->readInteger(u"Scan1"_s, u"width"_s, 0), 64);
+    form->RadioButton2->setChecked(true);
+    form->Button5->click();
+    EXPECT_EQ(QList<int>({Form5->ScanLines, Form5->ScanPlay, Form5->ScanSnap, Form5->ScanMove}), QList<int>({4, 4, 1, 1}));
+    // Boards of 64 x 32: two across, one down.
+    form->RadioButton5->click();
+    EXPECT_TRUE(form->Edit1->isEnabled());
+    EXPECT_FALSE(form->Edit3->isEnabled());
+    form->Edit1->setText(u"2"_s);
+    form->Edit2->setText(u"1"_s);
+    form->Button10->click();
+    EXPECT_EQ(Form5->windowTitle(), u"第四步:编辑内容"_s);
+    EXPECT_TRUE(form->Panel4->isVisible());
+    EXPECT_EQ(QSize(Form5->ScreenWidth, Form5->ScreenHeight), QSize(128, 32));
+    form->Button14->click();
+    EXPECT_TRUE(form->Panel3->isVisible());
+    EXPECT_TRUE(Form5->PicturePath.endsWith(u"/Image/1.bmp"_s));
+    form->RadioButton6->click();
+    form->RadioButton1->setChecked(true);
+    // The network link: no automatic scan.
+    form->Button9->click();
+    form->Button4->click();
+    form->RadioButton12->click();
+    EXPECT_TRUE(form->Edit8->isEnabled());
+    form->Button2->click();
+    EXPECT_FALSE(form->RadioButton3->isEnabled());
+    form->Button4->click();
+    form->RadioButton7->click();
+    EXPECT_FALSE(form->Edit8->isEnabled());
+}
+
+// The width and height fields: typed keys filtered, leaving the field rounds to 8 within the range,
+// a text that is no number gets the conversion message and stays.
+TEST_F(WizardWindows, SizeFieldsRoundAndHoldTheirRange)
+{
+    Form5->show();
+    form->Button2->click();
+    form->Button5->click();
+    form->RadioButton6->click();
+    form->Edit3->setText(u"64"_s);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, u"a"_s);
+    QApplication::sendEvent(form->Edit3, &press);
+    EXPECT_EQ(form->Edit3->text(), u"64"_s);
+    const struct {
+        QLineEdit *edit;
+        QString typed, left;
+    } cases[] = {{form->Edit3, u"7"_s, u"32"_s},     {form->Edit3, u"2047"_s, u"2040"_s}, {form->Edit3, u"2048"_s, u"2048"_s},
+                 {form->Edit3, u"9999"_s, u"2048"_s}, {form->Edit4, u"7"_s, u"16"_s},      {form->Edit4, u"37"_s, u"32"_s}};
+    for (const auto &c : cases) {
+        c.edit->setText(c.typed);
+        c.edit == form->Edit3 ? Form5->Edit3Exit() : Form5->Edit4Exit();
+        EXPECT_EQ(c.edit->text(), c.left) << c.typed.toStdString();
+    }
+    prompts.expect(u"不是有效的整数值"_s);
+    form->Edit3->setText(u"12."_s);
+    Form5->Edit3Exit();
+    EXPECT_EQ(form->Edit3->text(), u"12."_s);
+    EXPECT_TRUE(prompts.allAnswered());
+    // Step 4 is not entered with a size that is no number.
+    prompts.expect(u"不是有效的整数值"_s);
+    form->Button10->click();
+    EXPECT_TRUE(form->Panel3->isVisible());
+    form->Edit3->setText(u"128"_s);
+    form->Edit4->setText(u"7"_s);
+    form->Button10->click();
+    EXPECT_EQ(QSize(Form5->ScreenWidth, Form5->ScreenHeight), QSize(128, 16));
+}
+
+// 快速导航: nothing without an open project; with one, the first screen selected and the wizard modal.
+TEST_F(WizardWindows, QuickStartButtonOpensTheWizardOnTheFirstScreen)
+{
+    load(TwoScreens);
+    TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(1)->child(1));
+    openProject().ProjectLoaded = false;
+    MainForm->ToolButton1Click();
+    EXPECT_FALSE(Form5->isVisible());
+
+    openProject().ProjectLoaded = true;
+    bool modal = false;
+    QTreeWidgetItem *selected = nullptr;
+    Form5->sendSteps().StartSearch = [] {};
+    QTimer::singleShot(0, Form5, [&] {
+        modal = Form5->isVisible() && Form5->isModal();
+        selected = TreeVForm->TreeView1->currentItem();
+        form->Button3->click();
+    });
+    MainForm->ToolButton1Click();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(selected, TreeVForm->TreeView1->topLevelItem(0));
+    EXPECT_FALSE(Form5->isVisible());
+}
+
+// 发送并保存 with a card that does everything: the screen, its program and the template's areas in
+// the project file, the tree, the layer line and the title texts under their project names.
+TEST_F(WizardWindows, SendAndSaveAddsTheScreenToTheProject)
+{
+    const QString file = load(TwoScreens);
+    writeWizardTemplate32();
+    QStringList calls;
+    Form5->sendSteps() = countingSteps(calls);
+    Form5->show();
+    form->RadioButton14->setChecked(true);
+    form->RadioButton7->setChecked(true);
+    form->Edit8->setText(u"192.168.1.99"_s);
+    form->Edit9->setText(u"5060"_s);
+    Form5->ScreenWidth = 128;
+    Form5->ScreenHeight = 32;
+    Form5->link().BaudIndex = 1;
+    Form5->link().LinkMode = 0;
+    Form5->CardModel = u"T16KR"_s;
+    ScrSettingForm->ProgressTicks = 98;
+    form->Button12->click();
+    EXPECT_EQ(calls, QStringList({u"udp off"_s, u"template"_s, u"prepare"_s, u"off"_s, u"clear"_s, u"configure"_s, u"send"_s}));
+
+    // The new screen is screen 3 with its program and three areas.
+    const QByteArray text = readBytes(file);
+    const QByteArray added = text.mid(text.indexOf("[Scr3]"));
+    EXPECT_EQ(Gbk::decode(added).toStdString(), QString(u"[Scr3]\r\nname=屏幕3\r\nCommunicate=0\r\nDalyTime=3\r\nCardAddress=1\r\nColorAdjust=32\r\n"
+                                  "Comm=2\r\nBaud=1\r\nIP=192.168.1.99\r\nPort=5060\r\nScrWidth=128\r\nScrHeigth=32\r\n"
+                                  "xinghao=T16KR\r\nactnum=1\r\n"
+                                  "[Scr3j1]\r\nname=节目1\r\ndisplay=0\r\nplay=12\r\nspeed=4\r\nlswidth=0\r\nlsheigth=0\r\n"
+                                  "fangxiang=1\r\nlspath=\r\nDnum=3\r\n"
+                                  "[Scr3j1t1]\r\ntype=5\r\nname=字幕1\r\nScrWay=1\r\nBolContinu=1\r\nCycleNum=0\r\nCycleSpeed=4\r\nSleepTime=0\r\n"
+                                  "with=96\r\nheigth=16\r\ntop=0\r\nleft=32\r\ndir=字幕311.rtf\r\n"
+                                  "[Scr3j1t2]\r\ntype=5\r\nname=字幕2\r\nScrWay=3\r\nBolContinu=1\r\nCycleNum=0\r\nCycleSpeed=4\r\nSleepTime=0\r\n"
+                                  "with=96\r\nheigth=16\r\ntop=16\r\nleft=32\r\ndir=字幕312.rtf\r\n"
+                                  "[Scr3j1t3]\r\ntype=7\r\nname=表盘1\r\nwith=32\r\nheigth=32\r\ntop=0\r\nleft=0\r\n"_s).toStdString());
+    EXPECT_TRUE(text.contains("[scrnum]\r\nscrnum=3\r\n"));
+    EXPECT_EQ(readBytes(dir->file(u"p/File/字幕311.rtf"_s)), QByteArray("{\\rtf1 fixed}"));
+    EXPECT_EQ(readBytes(dir->file(u"p/File/字幕312.rtf"_s)), QByteArray("{\\rtf1 scroll}"));
+    EXPECT_TRUE(QFile::exists(dir->file(u"Configuration Files/Image/字幕1.rtf"_s)));
+
+    // The layer line after the lines of the five earlier programs; the tree ends with the new screen.
+    EXPECT_EQ(openProject().ListBoxScr.size(), 6);
+    EXPECT_EQ(openProject().ListBoxScr.value(5), u"3,2,1"_s);
+    QTreeWidget *tree = TreeVForm->TreeView1;
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), u"屏幕3"_s);
+    EXPECT_EQ(tree->topLevelItem(2)->child(0)->childCount(), 3);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(2)->child(0)->child(2));
+    EXPECT_EQ(ScrSettingForm->TreeVScrSet->topLevelItem(ScrSettingForm->TreeVScrSet->topLevelItemCount() - 1)->text(0),
+              u"屏幕3"_s);
+
+    // Step 4 usable again, the progress back at 0 and stopped.
+    EXPECT_TRUE(form->Panel4->isEnabled());
+    EXPECT_TRUE(form->Button12->isEnabled());
+    EXPECT_FALSE(Form5->Timer3->isActive());
+    EXPECT_EQ(form->ProgressBar3->value(), 0);
+    EXPECT_EQ(form->Delay_time->text(), u"15"_s);
+
+    // A second click adds screen 4; the texts of screen 3 stay.
+    form->Button12->click();
+    EXPECT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_TRUE(QFile::exists(dir->file(u"p/File/字幕411.rtf"_s)));
+    EXPECT_EQ(openProject().ProjectIni->readInteger(u"scrnum"_s, u"scrnum"_s, 0), 4);
+}
+
+// Every failure exit shows its message, closes the port and leaves the project as it was; a
+// refused clearing only leaves the configuration out.
+TEST_F(WizardWindows, SendAndSaveFailureExits)
+{
+    const QString file = load(TwoScreens);
+    writeWizardTemplate32();
+    Form5->show();
+    form->RadioButton14->setChecked(true);
+    const struct {
+        bool network;
+        QString failing; // the step that fails
+        QString message;
+        QStringList calls;
+    } cases[] = {
+        {false, u"prepare"_s, u"连接失败！"_s, {u"prepare"_s, u"close"_s}},
+        {false, u"off"_s, u"关屏失败！"_s, {u"prepare"_s, u"off"_s, u"close"_s}},
+        {false, u"configure"_s, u"配置信息失败！"_s, {u"prepare"_s, u"off"_s, u"clear"_s, u"configure"_s, u"close"_s}},
+        {true, u"configure"_s, u"配置信息失败！"_s, {u"prepare"_s, u"configure"_s, u"close"_s}},
+        {false, u"send"_s, u"发送失败！"_s, {u"prepare"_s, u"off"_s, u"clear"_s, u"configure"_s, u"send"_s, u"close"_s}},
+        {true, u"send"_s, u"发送失败！"_s, {u"prepare"_s, u"configure"_s, u"send"_s, u"close"_s}},
+    };
+    const QByteArray before = readBytes(file);
+    for (const auto &c : cases) {
+        QStringList calls;
+        TForm5::SendSteps steps = countingSteps(calls);
+        const auto fails = [&calls, failing = c.failing](const QString &step) {
+            calls << step;
+            return step != failing;
+        };
+        steps.PrepareTemplate = [] {};
+        steps.DeactivateUdp = [] {};
+        steps.PrepareSend = [fails] { return fails(u"prepare"_s); };
+        steps.ScreenOff = [fails] { return fails(u"off"_s); };
+        steps.ClearPrograms = [fails] { return fails(u"clear"_s); };
+        steps.ConfigureCard = [fails] { return fails(u"configure"_s); };
+        steps.SendWizardAndShow = [fails] { return fails(u"send"_s); };
+        Form5->sendSteps() = steps;
+        (c.network ? form->RadioButton12 : form->RadioButton7)->setChecked(true);
+        form->Delay_time->setText(u"1"_s);
+        prompts.expect(c.message);
+        form->Button12->click();
+        EXPECT_TRUE(prompts.allAnswered()) << c.message.toStdString();
+        EXPECT_EQ(calls, c.calls) << c.message.toStdString();
+        EXPECT_EQ(readBytes(file), before) << c.message.toStdString();
+        EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 2);
+        EXPECT_EQ(openProject().ListBoxScr.size(), 5);
+        EXPECT_TRUE(form->Panel4->isEnabled());
+        EXPECT_TRUE(form->Button12->isEnabled() && form->Button13->isEnabled() && form->Button14->isEnabled());
+        EXPECT_FALSE(Form5->Timer3->isActive());
+        EXPECT_EQ(form->ProgressBar3->value(), 0);
+        EXPECT_EQ(form->Delay_time->text(), u"15"_s);
+    }
+
+    // A card that refuses to clear its programs: not configured, but the program goes and the
+    // screen is added.
+    QStringList calls;
+    Form5->sendSteps() = countingSteps(calls);
+    Form5->sendSteps().ClearPrograms = [&calls] { calls << u"clear"_s; return false; };
+    form->RadioButton7->setChecked(true);
+    form->Button12->click();
+    EXPECT_EQ(calls, QStringList({u"udp off"_s, u"template"_s, u"prepare"_s, u"off"_s, u"clear"_s, u"send"_s}));
+    EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 3);
+}
+
+// The progress of a send cycles through 0 .. 99 from the shared counter.
+TEST_F(WizardWindows, SendProgressCyclesFromTheSharedCounter)
+{
+    ScrSettingForm->ProgressTicks = 98;
+    Form5->Timer3Timer();
+    EXPECT_EQ(form->ProgressBar3->value(), 98);
+    Form5->Timer3Timer();
+    EXPECT_EQ(form->ProgressBar3->value(), 99);
+    Form5->Timer3Timer();
+    EXPECT_EQ(form->ProgressBar3->value(), 0);
+    EXPECT_EQ(ScrSettingForm->ProgressTicks, 101);
+}
+
+class WizardPreview : public WizardWindows {
+protected:
+    void writeFrames(const QString &folder, const QString &name, int count, QSize size)
+    {
+        QDir().mkpath(dir->file(u"Configuration Files/Image/zimu/"_s + folder));
+        for (int n = 1; n <= count; ++n) {
+            QImage frame(size, QImage::Format_RGB32);
+            frame.fill(QColor(n * 40, 0, 0));
+            frame.save(dir->file(u"Configuration Files/Image/zimu/"_s + folder + u"/"_s + name + u"b"_s + QString::number(n) +
+                                 u".bmp"_s));
+        }
+    }
+    void removeFrames() { QDir(dir->file(u"Configuration Files/Image/zimu"_s)).removeRecursively(); }
+    void writeClocks()
+    {
+        QImage clock(8, 8, QImage::Format_RGB32);
+        clock.fill(Qt::green);
+        clock.save(dir->file(u"Configuration Files/Image/sj.bmp"_s));
+        clock.save(dir->file(u"Configuration Files/Image/bp.bmp"_s));
+    }
+};
+
+// Closing the preview in the middle of a long wipe ends its thread at once, and a second preview
+// starts only after the first thread has ended: two never draw at once.
+TEST_F(WizardPreview, ClosingEndsTheThreadAndPreviewsNeverOverlap)
+{
+    removeFrames();
+    writeClocks();
+    writeWizardTemplate32();
+    // A 2048-column frame at 100 ms a column would take minutes to wipe.
+    writeFrames(u"zimu2"_s, u"字幕2"_s, 2, QSize(2048, 16));
+    writeFrames(u"zimu1"_s, u"字幕1"_s, 1, QSize(96, 16));
+    Form5->sendSteps().PrepareTemplate = [] {};
+    Form5->show();
+    form->RadioButton14->setChecked(true);
+    Form5->ScreenWidth = 128;
+    Form5->ScreenHeight = 32;
+    form->Edit7->setText(u"100"_s);
+    TMyThread::resetDrawingCount();
+    QList<TMyThread *> threads;
+    QList<bool> shown;
+    for (int round = 0; round < 2; ++round) {
+        QTimer::singleShot(0, Form6, [&] {
+            TMyThread *thread = Form5->PreviewThread;
+            threads << thread;
+            EXPECT_TRUE(runUntil([&] { return !Form6->Image1()->pixmap().isNull(); }));
+            shown << (Form6->Image1()->geometry() == QRect(32, 16, 128, 32)) << Form6->Image3()->isVisibleTo(Form6)
+                  << (Form6->Image2()->geometry() == QRect(0, 0, 32, 32)) << (Form6->size() == QSize(128, 32));
+            Form6->close();
+            EXPECT_TRUE(thread->isFinished());
+            EXPECT_EQ(thread->framesBegun(), 1);
+        });
+        form->Button15->click();
+    }
+    ASSERT_EQ(threads.size(), 2);
+    EXPECT_NE(threads[0], threads[1]);
+    EXPECT_EQ(shown, QList<bool>({true, true, true, true, true, true, true, true}));
+    EXPECT_EQ(TMyThread::mostDrawingAtOnce(), 1);
+    EXPECT_EQ(TMyThread::drawingNow(), 0);
+}
+
+// The wipe: each frame enters from the right over the one before; after the last frame comes the
+// first again. A missing frame 1 is looked for again until the window closes.
+TEST_F(WizardPreview, FramesWipeInTurnAndAMissingFirstFrameIsAwaited)
+{
+    removeFrames();
+    const QString prefix = dir->file(u"Configuration Files/Image/zimu/zimu1/字幕1"_s);
+    writeFrames(u"zimu1"_s, u"字幕1"_s, 3, QSize(8, 4));
+    {
+        TMyThread thread(prefix, 0, QSize(8, 4));
+        QList<int> reds;
+        // Taken on the thread itself, so that no frame is left out.
+        QObject::connect(&thread, &TMyThread::frameReady, &thread, [&] {
+            const QImage picture = thread.takeFrame();
+            const int red = qRed(picture.pixel(0, 0));
+            if (reds.isEmpty() || reds.last() != red)
+                reds << red;
+        }, Qt::DirectConnection);
+        thread.start();
+        EXPECT_TRUE(runUntil([&] { return thread.framesBegun() >= 5; }));
+        thread.requestStop();
+        thread.wait();
+        // Black first (frame 1 enters onto black), then frames 1, 2, 3, 1 at the left edge.
+        ASSERT_GE(reds.size(), 4);
+        EXPECT_EQ(reds.mid(0, 4), QList<int>({0, 40, 80, 120}));
+    }
+    removeFrames();
+    TMyThread waiting(prefix, 0, QSize(8, 4));
+    waiting.start();
+    for (int pass = 0; pass < 20; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(waiting.framesBegun(), 0);
+    // The frames made later are found by the next look.
+    writeFrames(u"zimu1"_s, u"字幕1"_s, 1, QSize(8, 4));
+    EXPECT_TRUE(runUntil([&] { return waiting.framesBegun() >= 1; }));
+    waiting.requestStop();
+    waiting.wait();
+    EXPECT_TRUE(waiting.isFinished());
+}
+
+// 发送并保存 end to end against the fake card, over UDP and over the serial line: what the card
+// receives, in order, and the project afterwards; and the failure exits with a card that refuses.
+class WizardSendAndSave : public WizardWindows {
+protected:
+    void SetUp() override
+    {
+        WizardWindows::SetUp();
+        store = std::make_unique<FakeCardPrograms>(card);
+        file = load(TwoScreens);
+        Form5->show();
+        form->RadioButton14->setChecked(true);
+        form->RadioButton1->setChecked(true);
+        Form5->findChild<QTextEdit *>(u"RichEdtTitle"_s)->setPlainText(u"欢迎"_s);
+        Form5->findChild<QTextEdit *>(u"RichEdit1"_s)->setPlainText(u"滚动文字ABC"_s);
+        Form5->ScreenWidth = 128;
+        Form5->ScreenHeight = 32;
+        Form5->ScanLines = 4;
+        Form5->ScanPlay = 2;
+        Form5->ScanSnap = 1;
+        Form5->ScanMove = 1;
+        Form5->CardModel = card.model;
+    }
+    void TearDown() override
+    {
+        Form5->link().CloseCommPort();
+        SerialPortMap::setDevice(3, {});
+        WizardWindows::TearDown();
+    }
+    void useUdp()
+    {
+        ASSERT_TRUE(card.udpPort() != 0 || card.listenUdp());
+        form->RadioButton12->setChecked(true);
+        Form5->link().BaudIndex = 0; // the window lives on from earlier tests
+        form->Edit8->setText(card.udpAddress());
+        form->Edit9->setText(QString::number(card.udpPort()));
+    }
+    void useSerial()
+    {
+        ASSERT_TRUE(!card.ptyDevice().isEmpty() || card.openPty());
+        SerialPortMap::setDevice(3, card.ptyDevice());
+        openProject().ProjectIni->writeInteger(u"Scr"_s, u"Comm"_s, 2);
+        Form5->link().BaudIndex = 4;
+        form->RadioButton7->setChecked(true);
+    }
+    // The requests the card took: command and data, runs of data packets counted, clock texts cut.
+    QStringList transcript()
+    {
+        card.takeWaiting();
+        QStringList lines;
+        for (const FakeCard::Request &r : card.received) {
+            QString data = Gbk::decode(r.data);
+            if (r.command == 26)
+                data = QString();
+            else if (r.command == 20 && data.startsWith(u'D'))
+                data = u"D<clock>"_s;
+            const QString line = QString::number(r.command) + u' ' + data;
+            if (r.command == 26 && !lines.isEmpty() && lines.last().startsWith(u"26 x"_s))
+                lines.last() = u"26 x"_s + QString::number(lines.last().mid(4).toInt() + 1);
+            else
+                lines << (r.command == 26 ? u"26 x1"_s : line);
+        }
+        return lines;
+    }
+
+    FakeCard card;
+    std::unique_ptr<FakeCardPrograms> store;
+    QString file;
+};
+
+// The card's requests in order, the program record, the data the card stored, and the project
+// with the new screen, over each link.
+TEST_F(WizardSendAndSave, EndToEndOverUdpAndSerial)
+{
+    const QString configured = u"1 p,\n10 W128,H32,NQZ,A1,L16,l4,Z1,z8,V7,S1,c1,m0,f1,s0,o0,M0\n8 SAVE_VENDOE_CARD_PARA\n"_s;
+    const QString program = u"20 S0,\n24 DCLEAN,\n24 P0-3-0-500-0-0-0,\n24 E0-0-80-0-48-32-1-1,\n26 x1\n"
+                            "24 E0-1-32-0-48-32-1-4,\n26 x4\n24 E0-2-0-0-32-32-3-181,\n26 x181\n"
+                            "28 SAVE_PROGRAM_PARA\n25 P0,\n20 S1,"_s;
+    for (const bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "serial" : "udp");
+        serial ? useSerial() : useUdp();
+        form->Edit6->setText(u"QZ"_s);
+        form->Button12->click();
+        EXPECT_TRUE(prompts.seen().isEmpty());
+        // Serial: the probe, the clock and save; the screen off and the programs cleared; then the
+        // configuration (with its own screen-off) and the program. UDP: no probe, no clearing first.
+        const QString expected =
+            (serial ? u"20 S1,\n20 D<clock>\n28 SAVE_PROGRAM_PARA\n20 S0,\n24 DCLEAN,\n"_s : u"20 D<clock>\n28 SAVE_PROGRAM_PARA\n"_s) +
+            u"20 S0,\n"_s + configured + program;
+        EXPECT_EQ(transcript().join(u'\n').toStdString(), expected.toStdString());
+        EXPECT_TRUE(store->faults.isEmpty()) << store->faults.join(u' ').toStdString();
+        ASSERT_TRUE(store->programs.contains(0));
+        EXPECT_TRUE(store->programs[0].saved);
+        EXPECT_EQ(store->programs[0].areas.size(), 3);
+
+        const QByteArray text = readBytes(file);
+        const QString port = serial ? form->Edit9->text() : QString::number(card.udpPort());
+        EXPECT_EQ(Gbk::decode(text.mid(text.indexOf("[Scr3]"))).toStdString(),
+                  (u"[Scr3]\r\nname=屏幕3\r\nCommunicate="_s + (serial ? u"0"_s : u"1"_s) +
+                   u"\r\nDalyTime=3\r\nCardAddress=1\r\nColorAdjust=32\r\nComm=2\r\nBaud="_s + (serial ? u"4"_s : u"0"_s) + u"\r\nIP="_s + form->Edit8->text() + u"\r\nPort="_s +
+                   port +
+                   u"\r\nScrWidth=128\r\nScrHeigth=32\r\nxinghao=T16KR\r\nactnum=1\r\n"
+                   "[Scr3j1]\r\nname=节目1\r\ndisplay=0\r\nplay=12\r\nspeed=4\r\nlswidth=0\r\nlsheigth=0\r\n"
+                   "fangxiang=1\r\nlspath=\r\nDnum=3\r\n"
+                   "[Scr3j1t1]\r\ntype=5\r\nname=字幕1\r\nScrWay=1\r\nBolContinu=1\r\nCycleNum=0\r\nCycleSpeed=4\r\n"
+                   "SleepTime=0\r\nwith=48\r\nheigth=32\r\ntop=0\r\nleft=80\r\ndir=字幕311.rtf\r\n"
+                   "[Scr3j1t2]\r\ntype=5\r\nname=字幕2\r\nScrWay=3\r\nBolContinu=1\r\nCycleNum=0\r\nCycleSpeed=4\r\n"
+                   "SleepTime=0\r\nwith=48\r\nheigth=32\r\ntop=0\r\nleft=32\r\ndir=字幕312.rtf\r\n"
+                   "[Scr3j1t3]\r\ntype=7\r\nname=表盘1\r\nwith=32\r\nheigth=32\r\ntop=0\r\nleft=0\r\n"_s)
+                      .toStdString());
+        EXPECT_EQ(openProject().ListBoxScr.value(5), u"3,2,1"_s);
+        EXPECT_TRUE(QFile::exists(dir->file(u"p/File/字幕311.rtf"_s)));
+        EXPECT_TRUE(QFile::exists(dir->file(u"p/File/字幕312.rtf"_s)));
+        EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 3);
+        // The next round starts from the same project and an empty card.
+        file = load(TwoScreens);
+        card.received.clear();
+        store->programs.clear();
+    }
+}
+
+// Each failure exit against the card: its message, nothing added to the project.
+TEST_F(WizardSendAndSave, FailureExitsAgainstTheCard)
+{
+    const struct {
+        bool serial;
+        int command;
+        FakeCard::Behaviour behaviour;
+        QStringList messages; // the connection check's own message comes first
+    } cases[] = {
+        // Over UDP nothing is probed before the send: a silent card fails the configuration.
+        {false, 20, FakeCard::Behaviour::Silent, {u"配置信息失败！"_s}},
+        {true, 20, FakeCard::Behaviour::Silent, {u"配置信息失败！"_s, u"连接失败！"_s}},
+        {false, 10, FakeCard::Behaviour::Refuse, {u"配置信息失败！"_s}},
+        {true, 10, FakeCard::Behaviour::Refuse, {u"配置信息失败！"_s}},
+        {false, 26, FakeCard::Behaviour::Refuse, {u"发送失败！"_s}},
+        {true, 26, FakeCard::Behaviour::Refuse, {u"发送失败！"_s}},
+    };
+    ASSERT_TRUE(card.listenUdp());
+    const QByteArray before = readBytes(file);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.messages.last().toStdString() + (c.serial ? " serial" : " udp"));
+        c.serial ? useSerial() : useUdp();
+        card.setBehaviour(c.command, c.behaviour);
+        for (const QString &message : c.messages)
+            prompts.expect(message);
+        form->Button12->click();
+        card.setBehaviour(c.command, FakeCard::Behaviour::Answer);
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 2);
+        EXPECT_FALSE(Form5->link().PortOpen);
+        EXPECT_TRUE(form->Panel4->isEnabled());
+    }
+    // No address to send to.
+    useUdp();
+    form->Edit8->clear();
+    prompts.expect(u"连接失败！"_s);
+    form->Button12->click();
+    EXPECT_TRUE(prompts.allAnswered());
+    // A card that will not switch its screen off over the serial line.
+    useSerial();
+    card.setHandler(20, [](const FakeCard::Request &r) -> std::optional<QByteArray> {
+        return r.data == "S0," ? std::optional<QByteArray>("1") : std::nullopt;
+    });
+    prompts.expect(u"关屏失败！"_s);
+    form->Button12->click();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(readBytes(file), before);
+}
