@@ -85,6 +85,16 @@ class MainProjectCommands : public ProjectCommands {
 public:
     explicit MainProjectCommands(TMainForm &form) : m_form(form) {}
     void LoadProject(const QString &path) override { m_form.LoadProject(path); }
+    void ReloadProject() override
+    {
+        const QString file = openProject().ProjectIni ? openProject().ProjectIni->fileName() : QString();
+        if (file.isEmpty() || !TreeVForm)
+            return;
+        openProject().ProjectLoaded = false;
+        TreeVForm->clearTree();
+        m_form.LoadProject(file);
+        openProject().ProjectLoaded = true;
+    }
     void ToolBAddActClick() override { m_form.ToolBAddActClick(); }
     void addArea(int type) override { m_form.addArea(type); }
 

@@ -12,6 +12,9 @@ public:
 
     // Opens a "Project.ini" as the project: tree, program list, screen window, area images.
     virtual void LoadProject(const QString &path) = 0;
+    // Reads the open project again from its file, as Open does: the tree, the screen window and
+    // the area images then show what the file holds.
+    virtual void ReloadProject() = 0;
     // The toolbar's 节目: a program added to the selected screen or after the selected program.
     virtual void ToolBAddActClick() = 0;
     // The toolbar's area commands: an area of the given type (ProjectFile's area types) added to

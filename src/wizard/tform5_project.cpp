@@ -83,6 +83,11 @@ void TForm5::AddWizardScreen()
             if (checkedTemplate() >= 0)
                 WizardTitleCopy::CopyTitleTexts(files(), project.projectFolder() + u"File"_s, n,
                                                 WizardTemplates::templateAt(checkedTemplate()));
+            // The area commands drew their areas with their own defaults; read the project again so
+            // the tree and the simulated screen show what the file now holds (a drag of a stale
+            // area image would write its default size over the wizard's layout).
+            if (!areas.isEmpty())
+                commands->ReloadProject();
             if (QTreeWidgetItem *last = lastNode(tree)) {
                 if (QTreeWidgetItem *above = nodeAbove(tree, last))
                     TreeVForm->selectNode(above);

@@ -5,6 +5,7 @@
 #include "app/tmainform.h"
 #include "model/openproject.h"
 #include "model/ttreevform.h"
+#include "screen/areaimage.h"
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
@@ -397,6 +398,17 @@ TEST_F(WizardWindows, SendAndSaveAddsTheScreenToTheProject)
     EXPECT_EQ(tree->currentItem(), tree->topLevelItem(2)->child(0)->child(2));
     EXPECT_EQ(ScrSettingForm->TreeVScrSet->topLevelItem(ScrSettingForm->TreeVScrSet->topLevelItemCount() - 1)->text(0),
               u"屏幕3"_s);
+    // The tree and the simulated screen show what the file holds: the wizard's names and places,
+    // not the defaults the area commands drew.
+    const QTreeWidgetItem *program = tree->topLevelItem(2)->child(0);
+    EXPECT_EQ(program->child(0)->text(0), u"字幕1"_s);
+    EXPECT_EQ(program->child(2)->text(0), u"表盘1"_s);
+    for (const auto &[a, place] : {std::pair{1, QRect(32, 0, 96, 16)}, std::pair{2, QRect(32, 16, 96, 16)},
+                                   std::pair{3, QRect(0, 0, 32, 32)}}) {
+        const QWidget *image = TreeVForm->findAreaImage(u"Scr3j1t"_s + QString::number(a));
+        ASSERT_NE(image, nullptr) << a;
+        EXPECT_EQ(image->geometry(), place) << a;
+    }
 
     // Step 4 usable again, the progress back at 0 and stopped.
     EXPECT_TRUE(form->Panel4->isEnabled());
