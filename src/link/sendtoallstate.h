@@ -7,7 +7,9 @@
 
 #include "platform/inifile.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 struct SendToAllState {
@@ -19,3 +21,21 @@ struct SendToAllState {
 
 // The program's one send-to-many state.
 SendToAllState &sendToAllState();
+
+// The target list file of the send-to-many windows: "allnum" in section "items" and row n's
+// values in section "item<n>", under the window's keys ("IP" and "Port", or "Comm").
+namespace TargetList {
+
+// A damaged "allnum" (negative, or in the millions) reads as 0, or as at most this many rows.
+constexpr int MaxRowsRead = 1000;
+int rowCount(const IniFile &list);
+
+// The chosen file name, with ".ini" added when it has no extension.
+QString withIniSuffix(const QString &path);
+
+// Makes `path` the program's target list and reads its rows, a value a key.
+QList<QStringList> open(const QString &path, const QStringList &keys);
+// Makes `path` the program's target list and writes the count and every row in one batch.
+void save(const QString &path, const QList<QStringList> &rows, const QStringList &keys);
+
+} // namespace TargetList

@@ -20,11 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace SendToAll {
 
-int rowCount(const IniFile &list)
-{
-    return std::clamp(list.readInteger(u"items"_s, u"allnum"_s, 0), 0, MaxRowsRead);
-}
-
 int selectedScreen()
 {
     if (!TreeVForm || !TreeVForm->TreeView1)

@@ -1,7 +1,6 @@
 #pragma once
 // What the two send-to-many windows share: their rows of targets in the scroll box (a numbered
-// label and the row's boxes, named by the row number), the row count of a target list as read,
-// and the send of one screen to the card that the link addresses now.
+// label and the row's boxes, named by the row number), and the send of one screen to the card that the link addresses now.
 
 #include <QList>
 #include <QString>
@@ -12,10 +11,6 @@ class QLabel;
 class QWidget;
 
 namespace SendToAll {
-
-// A damaged "allnum" (negative, or in the millions) reads as 0, or as at most this many rows.
-constexpr int MaxRowsRead = 1000;
-int rowCount(const IniFile &list);
 
 // The screen of the program tree's selection (the screen node, the program's or the area's
 // screen); 0 without a selection.

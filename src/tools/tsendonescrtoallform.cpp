@@ -11,7 +11,6 @@
 #include "shell/languageinuse.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -157,22 +156,14 @@ void TSendOneScrToAllForm::ButDelClick()
 
 void TSendOneScrToAllForm::ButSaveClick()
 {
-    QString path = Prompts::saveFile(this, ui->ButSave->text(), QString(), u"All(*.ini)"_s);
+    const QString path = Prompts::saveFile(this, ui->ButSave->text(), QString(), u"All(*.ini)"_s);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += u".ini"_s;
-    SendToAllState &state = sendToAllState();
-    state.TargetListIni = std::make_unique<IniFile>(path);
-    IniFile &list = *state.TargetListIni;
-    IniFile::Batch batch(list);
-    list.writeInteger(u"items"_s, u"allnum"_s, m_rows.count());
-    for (int i = 1; i <= m_rows.count(); ++i) {
-        const QString section = u"item"_s + QString::number(i);
-        list.writeString(section, u"IP"_s, static_cast<QLineEdit *>(m_rows.box(i, 0))->text());
-        list.writeString(section, u"Port"_s, static_cast<QLineEdit *>(m_rows.box(i, 1))->text());
-    }
-    batch.end();
+    QList<QStringList> rows;
+    for (int i = 1; i <= m_rows.count(); ++i)
+        rows.append({static_cast<QLineEdit *>(m_rows.box(i, 0))->text(),
+                     static_cast<QLineEdit *>(m_rows.box(i, 1))->text()});
+    TargetList::save(TargetList::withIniSuffix(path), rows, {u"IP"_s, u"Port"_s});
 }
 
 void TSendOneScrToAllForm::ButOpenClick()
@@ -181,15 +172,9 @@ void TSendOneScrToAllForm::ButOpenClick()
     if (path.isEmpty())
         return;
     m_rows.clear();
-    SendToAllState &state = sendToAllState();
-    state.TargetListIni = std::make_unique<IniFile>(path);
-    const IniFile &list = *state.TargetListIni;
-    const int rows = SendToAll::rowCount(list);
-    for (int j = 1; j <= rows; ++j) {
-        const QString section = u"item"_s + QString::number(j);
-        // Rows read from a file take any typed character.
-        addRow(list.readString(section, u"IP"_s, QString()), list.readString(section, u"Port"_s, QString()), false);
-    }
+    // Rows read from a file take any typed character.
+    for (const QStringList &row : TargetList::open(path, {u"IP"_s, u"Port"_s}))
+        addRow(row.at(0), row.at(1), false);
 }
 
 void TSendOneScrToAllForm::setControlsEnabled(bool enabled)

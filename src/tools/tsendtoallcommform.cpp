@@ -13,7 +13,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -132,20 +131,13 @@ void TSendToAllCommForm::ButDelClick()
 
 void TSendToAllCommForm::ButSaveClick()
 {
-    QString path = Prompts::saveFile(this, ui->ButSave->text(), QString(), u"All(*.ini)"_s);
+    const QString path = Prompts::saveFile(this, ui->ButSave->text(), QString(), u"All(*.ini)"_s);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += u".ini"_s;
-    SendToAllState &state = sendToAllState();
-    state.TargetListIni = std::make_unique<IniFile>(path);
-    IniFile &list = *state.TargetListIni;
-    IniFile::Batch batch(list);
-    list.writeInteger(u"items"_s, u"allnum"_s, m_rows.count());
+    QList<QStringList> rows;
     for (int i = 1; i <= m_rows.count(); ++i)
-        list.writeInteger(u"item"_s + QString::number(i), u"Comm"_s,
-                          static_cast<QComboBox *>(m_rows.box(i, 0))->currentIndex());
-    batch.end();
+        rows.append({QString::number(static_cast<QComboBox *>(m_rows.box(i, 0))->currentIndex())});
+    TargetList::save(TargetList::withIniSuffix(path), rows, {u"Comm"_s});
 }
 
 void TSendToAllCommForm::ButOpenClick()
@@ -154,12 +146,8 @@ void TSendToAllCommForm::ButOpenClick()
     if (path.isEmpty())
         return;
     m_rows.clear();
-    SendToAllState &state = sendToAllState();
-    state.TargetListIni = std::make_unique<IniFile>(path);
-    const IniFile &list = *state.TargetListIni;
-    const int rows = SendToAll::rowCount(list);
-    for (int j = 1; j <= rows; ++j)
-        addRow(list.readInteger(u"item"_s + QString::number(j), u"Comm"_s, 0));
+    for (const QStringList &row : TargetList::open(path, {u"Comm"_s}))
+        addRow(IniFile::toInteger(row.at(0)).value_or(0));
 }
 
 void TSendToAllCommForm::setControlsEnabled(bool enabled)
