@@ -84,6 +84,7 @@ void createWindows()
     create(WriteAndSendForm);
     WriteAndSendForm->setShell(&MainLinkShell::instance());
     WriteAndSendForm->setSendHost(&TMainForm::sendHost());
+    WriteAndSendForm->setSettings(&ScrSettingForm->linkSettings());
     create(AdjustBrightForm);
     create(OpenAndCloseScrForm);
     create(MakeInfaceForm);

@@ -13,18 +13,13 @@
 #include "senddata/programsender.h"
 #include "settings/tform2.h"
 #include "settings/tform_type.h"
-#include "settings/tscrsettingform.h"
 #include "tools/tcardinfoform.h"
 #include "tools/tform_mac.h"
 #include "tools/tsendonescrtoallform.h"
 #include "tools/tusb.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QRadioButton>
-#include <QSpinBox>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -107,25 +102,19 @@ QString TWriteAndSendForm::sendToAllTargetPort() const
 
 bool TWriteAndSendForm::takeWaitAfterFirstSend()
 {
-    return ScrSettingForm && std::exchange(ScrSettingForm->WaitAfterFirstSend, false);
+    return m_settings && m_settings->takeWaitAfterFirstSend();
 }
 
 std::optional<int> TWriteAndSendForm::syncBaudCombo(int baudIndex)
 {
-    if (!ScrSettingForm || !std::exchange(ScrSettingForm->SyncBaudCombo, false))
-        return std::nullopt;
-    QComboBox *baud = ScrSettingForm->CombBaud;
-    if (!baud)
-        return std::nullopt;
-    baud->setCurrentIndex(baudIndex >= 0 && baudIndex < baud->count() ? baudIndex : -1);
-    return baud->currentIndex();
+    return m_settings ? m_settings->syncBaudCombo(baudIndex) : std::nullopt;
 }
 
 void TWriteAndSendForm::unlockParamControls()
 {
     // The screen settings window's own unlock: its parameter controls, not every child.
-    if (ScrSettingForm)
-        ScrSettingForm->UnlockParamControls();
+    if (m_settings)
+        m_settings->unlockParamControls();
 }
 
 void TWriteAndSendForm::showUdpError(const QString &text)
@@ -158,12 +147,7 @@ void TWriteAndSendForm::information(const QString &text)
 
 QStringList TWriteAndSendForm::modelList() const
 {
-    QStringList models;
-    if (auto *combo = control<QComboBox>(ScrSettingForm, u"ComboBox4"_s)) {
-        for (int i = 0; i < combo->count(); ++i)
-            models.append(combo->itemText(i));
-    }
-    return models;
+    return m_settings ? m_settings->modelList() : QStringList();
 }
 
 // ---- Link
@@ -247,8 +231,7 @@ bool TWriteAndSendForm::ReadCardParams()
     const int screen = m_shell ? m_shell->selectedNodeIndex() : 0;
     if (screen <= 0)
         return false;
-    auto *serial = control<QRadioButton>(ScrSettingForm, u"RadioButton1"_s);
-    if (serial && serial->isChecked()) {
+    if (m_settings && m_settings->serialChosen()) {
         CloseCommPort(screen);
         OpenCommPort(screen);
         if (!m_link->CommOpen)
@@ -256,29 +239,29 @@ bool TWriteAndSendForm::ReadCardParams()
     }
     CardQueries queries(*m_link);
     if (!queries.ReadVersion(screen)) {
-        if (auto *label = control<QLabel>(ScrSettingForm, u"Label11"_s))
-            label->setText(u"读取型号失败！"_s);
+        if (m_settings)
+            m_settings->showReadState(u"读取型号失败！"_s);
         return false;
     }
     const std::optional<QString> reply = queries.ReadParamList(screen);
     if (!reply)
         return false;
-    if (ParamReplyHandler)
-        ParamReplyHandler(*reply);
+    if (m_settings)
+        m_settings->paramListRead(*reply);
     ReadMac(screen);
     ReadCardModel(screen);
     const std::optional<QString> model = queries.ReadModelName(screen);
-    if (model) {
-        if (auto *combo = control<QComboBox>(ScrSettingForm, u"ComboBox4"_s)) {
-            int index = combo->count() - 1;
-            for (int i = 0; i < combo->count(); ++i) {
-                if (combo->itemText(i).compare(*model, Qt::CaseInsensitive) == 0) {
-                    index = i;
-                    break;
-                }
+    if (model && m_settings) {
+        // A name the list does not hold shows its last entry, the unknown model.
+        const QStringList models = m_settings->modelList();
+        int index = int(models.size()) - 1;
+        for (int i = 0; i < models.size(); ++i) {
+            if (models.at(i).compare(*model, Qt::CaseInsensitive) == 0) {
+                index = i;
+                break;
             }
-            combo->setCurrentIndex(index);
         }
+        m_settings->selectModel(index);
     }
     if (m_link->CommOpen)
         CloseCommPort(screen);
@@ -290,8 +273,8 @@ bool TWriteAndSendForm::ReadCardAddress(int screen)
     int address = 0;
     if (!CardQueries(*m_link).ReadCardAddress(screen, &address))
         return false;
-    if (address > 0 && ScrSettingForm && ScrSettingForm->CombAddress)
-        ScrSettingForm->CombAddress->setCurrentIndex(address - 1);
+    if (address > 0 && m_settings)
+        m_settings->addressRead(address - 1);
     return true;
 }
 
@@ -302,21 +285,8 @@ void TWriteAndSendForm::ReadBasicParams(int screen)
         information(languageText(u"Prompt_Connect_Fail"_s, u"请检查连接是否正常！"_s));
         return;
     }
-    auto setEdit = [](const QString &name, const std::optional<QString> &value) {
-        if (auto *edit = control<QLineEdit>(ScrSettingForm, name); edit && value)
-            edit->setText(*value);
-    };
-    auto setUpDown = [](const QString &name, const std::optional<QString> &value) {
-        if (auto *spin = control<QSpinBox>(ScrSettingForm, name); spin && value)
-            spin->setValue(value->toInt());
-    };
-    setEdit(u"EditScrWidth"_s, params->width);
-    setUpDown(u"UpDScrWidth"_s, params->width);
-    setEdit(u"EditScrHeigth"_s, params->height);
-    setUpDown(u"UpDScrHeigth"_s, params->height);
-    setEdit(u"EditScrName"_s, params->name);
-    if (params->colorIndex && ScrSettingForm && ScrSettingForm->CombScrColor)
-        ScrSettingForm->CombScrColor->setCurrentIndex(*params->colorIndex);
+    if (m_settings)
+        m_settings->basicParamsRead(*params);
 }
 
 bool TWriteAndSendForm::CheckScreenMatchesCard(int screen, bool compareName)
@@ -356,12 +326,10 @@ bool TWriteAndSendForm::WriteMac(int screen)
         information(fail);
         return false;
     }
-    if (auto *bar = control<QProgressBar>(ScrSettingForm, u"ProgressBar1"_s)) {
-        bar->setValue(bar->maximum());
-        bar->setValue(0);
-    }
+    if (m_settings)
+        m_settings->progressDone();
     const bool written = result == CardQueries::MacWrite::Written;
-    if (ScrSettingForm && ScrSettingForm->NetSettingsOpen)
+    if (m_settings && m_settings->netSettingsOpen())
         return written;
     information(written ? languageText(u"Update_Mac_Succ"_s, u"修改MAC地址成功！"_s) : fail);
     return written;
@@ -369,25 +337,9 @@ bool TWriteAndSendForm::WriteMac(int screen)
 
 bool TWriteAndSendForm::WriteScreenParams()
 {
-    if (!m_shell || !ScrSettingForm)
+    if (!m_shell || !m_settings)
         return false;
-    ScreenParamInputs in;
-    in.addressIndex = ScrSettingForm->CombAddress ? ScrSettingForm->CombAddress->currentIndex() : 0;
-    in.baudText = ScrSettingForm->CombBaud ? ScrSettingForm->CombBaud->currentText() : QString();
-    in.baudIndex = ScrSettingForm->CombBaud ? ScrSettingForm->CombBaud->currentIndex() : 4;
-    in.ip = ScrSettingForm->EditIP ? ScrSettingForm->EditIP->text() : QString();
-    if (Form2) {
-        in.port = Form2->portText();
-        in.gateway = Form2->gatewayText();
-        in.mask = Form2->maskText();
-    }
-    in.netSettingsOpen = ScrSettingForm->NetSettingsOpen;
-    in.detectionOpen = ScrSettingForm->DetectionOpen;
-    in.curScanLines = ScrSettingForm->CurScanLines;
-    in.curScanPlay = ScrSettingForm->CurScanPlay;
-    in.curScanSnap = ScrSettingForm->CurScanSnap;
-    in.curScanMove = ScrSettingForm->CurScanMove;
-    return ScreenParams::WriteScreenParams(*m_link, m_shell->selectedNodeIndex(), in);
+    return ScreenParams::WriteScreenParams(*m_link, m_shell->selectedNodeIndex(), m_settings->screenParamInputs());
 }
 
 // ---- Card information and model
@@ -408,34 +360,31 @@ void TWriteAndSendForm::ReadCardInfo(int screen)
 
 void TWriteAndSendForm::ReadCardModel(int screen)
 {
-    const bool detecting = ScrSettingForm && ScrSettingForm->QueryAnyAddress;
+    const bool detecting = m_settings && m_settings->queryAnyAddress();
     const CardModelQuery::Result result = CardModelQuery::ReadCardModel(*m_link, screen, detecting, modelList());
-    if (!result.valid || !ScrSettingForm)
+    if (result.valid)
+        modelRead(result);
+}
+
+void TWriteAndSendForm::modelRead(const CardModelQuery::Result &result)
+{
+    if (!m_settings)
         return;
     if (result.model) {
-        ScrSettingForm->CardModel = *result.model;
-        if (auto *combo = control<QComboBox>(ScrSettingForm, u"ComboBox4"_s))
-            combo->setCurrentIndex(result.modelIndex);
+        m_settings->setCardModel(*result.model);
+        m_settings->selectModel(result.modelIndex);
     }
     if (result.typeCode)
-        ScrSettingForm->CardType = *result.typeCode;
+        m_settings->setCardType(*result.typeCode);
 }
 
 void TWriteAndSendForm::ShowCardModel(int screen)
 {
-    const bool detecting = ScrSettingForm && ScrSettingForm->QueryAnyAddress;
+    const bool detecting = m_settings && m_settings->queryAnyAddress();
     const CardModelQuery::Result result = CardModelQuery::ShowCardModel(*m_link, screen, detecting, modelList());
     if (!result.valid)
         return;
-    if (ScrSettingForm) {
-        if (result.model) {
-            ScrSettingForm->CardModel = *result.model;
-            if (auto *combo = control<QComboBox>(ScrSettingForm, u"ComboBox4"_s))
-                combo->setCurrentIndex(result.modelIndex);
-        }
-        if (result.typeCode)
-            ScrSettingForm->CardType = *result.typeCode;
-    }
+    modelRead(result);
     // The model window shows the link's texts of this reply.
     if (Form_Type)
         Form_Type->exec();

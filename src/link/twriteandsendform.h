@@ -3,14 +3,15 @@
 // one operation per controller request. The operations take the screen number and report in the
 // main window's status bar or in the message boxes of their callers.
 
+#include "link/cardmodelquery.h"
 #include "link/cardqueries.h"
 #include "link/controllerlink.h"
 #include "link/linkhost.h"
+#include "link/linksettings.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QTime>
-#include <functional>
 #include <memory>
 
 class LinkShell;
@@ -31,6 +32,9 @@ public:
     // The main window's side (project file, tree selection, status bar, language texts).
     void setShell(LinkShell *shell) { m_shell = shell; }
     LinkShell *shell() const { return m_shell; }
+    // The screen settings dialog's side of the link actions; nullptr without the dialog.
+    void setSettings(LinkSettings *settings) { m_settings = settings; }
+    LinkSettings *settings() const { return m_settings; }
     ControllerLink &link() { return *m_link; }
     const ControllerLink &link() const { return *m_link; }
 
@@ -75,9 +79,8 @@ public:
 
     // Card identity and basic parameters.
     // The screen settings window's read-parameters command: version, parameter list (handed to
-    // ParamReplyHandler, the settings window's ParseParamReply), MAC, model.
+    // the settings side's paramListRead), MAC, model.
     bool ReadCardParams();
-    std::function<void(const QString &reply)> ParamReplyHandler;
     bool ReadCardAddress(int screen);
     // Fills the screen settings window's size, name and colour; Prompt_Connect_Fail otherwise.
     void ReadBasicParams(int screen);
@@ -118,9 +121,12 @@ private:
 
     void information(const QString &text);
     QStringList modelList() const;
+    // A model query's findings into the settings side.
+    void modelRead(const CardModelQuery::Result &result);
 
     std::unique_ptr<Ui::TWriteAndSendForm> ui;
     LinkShell *m_shell = nullptr;
+    LinkSettings *m_settings = nullptr;
     ControllerLink *m_link = nullptr;
     std::unique_ptr<ProgramSender> m_sender;
 };

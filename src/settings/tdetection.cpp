@@ -1,15 +1,10 @@
 #include "settings/tdetection.h"
 #include "ui_tdetection.h"
 
-#include "link/twriteandsendform.h"
 #include "platform/appdirs.h"
 #include "platform/inifile.h"
 #include "platform/linktiming.h"
-#include "senddata/programsender.h"
-#include "senddata/scantestsend.h"
 #include "settings/scanlibrary.h"
-#include "settings/tscantype.h"
-#include "settings/tscrsettingform.h"
 
 #include <QCheckBox>
 #include <QShowEvent>
@@ -19,18 +14,13 @@ using namespace Qt::Literals::StringLiterals;
 
 Tdetection *detection = nullptr;
 
-namespace {
-
-// The library the candidates come from: the screen settings' own, else the file itself.
-const IniFile *library(std::unique_ptr<IniFile> &own)
+const IniFile *Tdetection::library(std::unique_ptr<IniFile> &own) const
 {
-    if (ScrSettingForm && ScrSettingForm->ScanIni)
-        return ScrSettingForm->ScanIni.get();
+    if (const IniFile *ini = m_host ? m_host->scanLibrary() : nullptr)
+        return ini;
     own = std::make_unique<IniFile>(AppDirs::current().writableFile(u"Scan.ini"_s));
     return own.get();
 }
-
-} // namespace
 
 Tdetection::Tdetection(QWidget *parent)
     : QDialog(parent), Timer16(new QTimer(this)), Timer8(new QTimer(this)), Timer4(new QTimer(this)),
@@ -50,14 +40,13 @@ Tdetection::Tdetection(QWidget *parent)
             [this](QListWidgetItem *item) { ui->Memo1->setPlainText(item->text()); });
     connect(ui->Button6, &QPushButton::clicked, this, &Tdetection::Button6Click);
     connect(ui->Button8, &QPushButton::clicked, this, &Tdetection::Button8Click);
-    ReadParams = [] {
-        if (ScrSettingForm)
-            ScrSettingForm->Button6Click();
+    ReadParams = [this] {
+        if (m_host)
+            m_host->readParams();
     };
-    SendTestScreen = [] {
-        ProgramSender *sender = WriteAndSendForm ? WriteAndSendForm->sender() : nullptr;
-        if (sender && ScrSettingForm)
-            ScanTestSend(*sender).SendTestScreen(TScrSettingForm::selectedScreen(), ScrSettingForm->serialChosen());
+    SendTestScreen = [this] {
+        if (m_host)
+            m_host->sendTestScreen();
     };
 }
 
@@ -75,19 +64,18 @@ void Tdetection::FormShow()
     ui->ComboBox2->clear();
     ui->ComboBox2->addItems({u"快5秒"_s, u"慢8秒"_s});
     ui->ComboBox2->setCurrentIndex(0);
-    if (ScrSettingForm)
-        ScrSettingForm->DetectionOpen = true;
+    if (m_host)
+        m_host->detectionShown(true);
 }
 
 void Tdetection::released()
 {
     // A closed window stops its detection: its later steps would send the stored scan codes.
     stopDetection();
-    const int s = TScrSettingForm::selectedScreen();
-    if (WriteAndSendForm && WriteAndSendForm->CommOpen() && s > 0)
-        WriteAndSendForm->CloseCommPort(s);
-    if (ScrSettingForm)
-        ScrSettingForm->DetectionOpen = false;
+    if (m_host) {
+        m_host->closeSerialPort();
+        m_host->detectionShown(false);
+    }
 }
 
 void Tdetection::done(int result)
@@ -206,14 +194,7 @@ void Tdetection::stepOnce(int f)
     ui->ListBox2->setCurrentRow(line);
     std::unique_ptr<IniFile> own;
     const ScanLibrary::Entry e = ScanLibrary::candidate(*library(own), family.section, c);
-    bool sent = false;
-    if (ScrSettingForm) {
-        ScrSettingForm->CurScanLines = e.scanLines;
-        ScrSettingForm->CurScanPlay = e.scanPlay;
-        ScrSettingForm->CurScanMove = e.move;
-        ScrSettingForm->CurScanSnap = e.snap;
-        sent = WriteAndSendForm && WriteAndSendForm->WriteScreenParams();
-    }
+    const bool sent = m_host && m_host->sendCandidate(e);
     if (sent && ui->ListBox2->currentItem())
         ui->Memo1->setPlainText(ui->ListBox2->currentItem()->text());
     if (isStatic && c == family.candidates) {
@@ -225,8 +206,6 @@ void Tdetection::stepOnce(int f)
 
 void Tdetection::Button8Click()
 {
-    if (Scantype && ScrSettingForm) {
-        Scantype->NewEntryMode = true;
-        ScrSettingForm->showOver(Scantype);
-    }
+    if (m_host)
+        m_host->newScanEntry();
 }

@@ -1,11 +1,9 @@
 #include "settings/tscrsettingform.h"
 #include "ui_tscrsettingform.h"
 
-#include "model/openproject.h"
-#include "shell/windowhooks.h"
-#include "shell/languageinuse.h"
 #include "link/twriteandsendform.h"
 #include "model/layerlist.h"
+#include "model/openproject.h"
 #include "model/projectfile.h"
 #include "model/renumber.h"
 #include "model/ttreevform.h"
@@ -17,6 +15,8 @@
 #include "platform/serialport.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
+#include "senddata/programsender.h"
+#include "senddata/scantestsend.h"
 #include "settings/carddetection.h"
 #include "settings/newscreen.h"
 #include "settings/paramread.h"
@@ -26,6 +26,8 @@
 #include "settings/tdetection.h"
 #include "settings/tform2.h"
 #include "settings/tscantype.h"
+#include "shell/languageinuse.h"
+#include "shell/windowhooks.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -185,7 +187,13 @@ TScrSettingForm::TScrSettingForm(QWidget *parent) : QDialog(parent), ui(std::mak
     connect(ui->EditScrHeigth, &QLineEdit::editingFinished, this, &TScrSettingForm::EditScrHeigthExit);
 }
 
-TScrSettingForm::~TScrSettingForm() = default;
+TScrSettingForm::~TScrSettingForm()
+{
+    if (WriteAndSendForm && WriteAndSendForm->settings() == this)
+        WriteAndSendForm->setSettings(nullptr);
+    if (detection && detection->host() == this)
+        detection->setHost(nullptr);
+}
 
 // ---- Screens
 
@@ -852,22 +860,7 @@ bool TScrSettingForm::SendScreenParams()
     in.codeFolder = AppDirs::current().programFile(u"Configuration Files"_s) + u'/';
     in.modelList = ModelNames();
     in.modelList.append(u"未知型号"_s);
-    ScreenParamInputs &b = in.block;
-    b.addressIndex = in.addressIndex;
-    b.baudText = in.baudText;
-    b.baudIndex = in.baudIndex;
-    b.ip = in.ip;
-    if (Form2) {
-        b.port = Form2->portText();
-        b.gateway = Form2->gatewayText();
-        b.mask = Form2->maskText();
-    }
-    b.netSettingsOpen = NetSettingsOpen;
-    b.detectionOpen = DetectionOpen;
-    b.curScanLines = CurScanLines;
-    b.curScanPlay = CurScanPlay;
-    b.curScanSnap = CurScanSnap;
-    b.curScanMove = CurScanMove;
+    in.block = screenParamInputs();
 
     ScreenWrite::State state;
     state.cardModel = CardModel;
@@ -998,7 +991,6 @@ void TScrSettingForm::Button6Click()
     SyncBaudCombo = true;
     ui->ScrSet_zhengLengthConbox->setCurrentIndex(
         ui->ScrSet_zhengLengthConbox->findText(ini->readString(scr, u"Framelength"_s, u"256"_s), Qt::MatchExactly));
-    WriteAndSendForm->ParamReplyHandler = [this](const QString &reply) { ParseParamReply(reply); };
     if (!WriteAndSendForm->ReadCardParams()) {
         UnlockParamControls();
         stopProgress();
@@ -1276,6 +1268,7 @@ void TScrSettingForm::Button4Click()
 {
     LockParamControls();
     if (detection) {
+        detection->setHost(this);
         showOver(detection);
         detection->RefreshScanCandidates();
     }
@@ -1333,4 +1326,118 @@ void TScrSettingForm::ComboBox4Change()
     const QString description = ModelDescription(model);
     if (!description.isEmpty())
         ui->Memo1->setPlainText(description);
+}
+
+// ---- The sending window's side
+
+bool TScrSettingForm::takeWaitAfterFirstSend()
+{
+    return std::exchange(WaitAfterFirstSend, false);
+}
+
+std::optional<int> TScrSettingForm::syncBaudCombo(int baudIndex)
+{
+    if (!std::exchange(SyncBaudCombo, false))
+        return std::nullopt;
+    setIndex(CombBaud, baudIndex);
+    return CombBaud->currentIndex();
+}
+
+ScreenParamInputs TScrSettingForm::screenParamInputs() const
+{
+    ScreenParamInputs in;
+    in.addressIndex = CombAddress->currentIndex();
+    in.baudText = CombBaud->currentText();
+    in.baudIndex = CombBaud->currentIndex();
+    in.ip = EditIP->text();
+    if (Form2) {
+        in.port = Form2->portText();
+        in.gateway = Form2->gatewayText();
+        in.mask = Form2->maskText();
+    }
+    in.netSettingsOpen = NetSettingsOpen;
+    in.detectionOpen = DetectionOpen;
+    in.curScanLines = CurScanLines;
+    in.curScanPlay = CurScanPlay;
+    in.curScanSnap = CurScanSnap;
+    in.curScanMove = CurScanMove;
+    return in;
+}
+
+QStringList TScrSettingForm::modelList() const
+{
+    QStringList models;
+    for (int i = 0; i < ui->ComboBox4->count(); ++i)
+        models.append(ui->ComboBox4->itemText(i));
+    return models;
+}
+
+void TScrSettingForm::showReadState(const QString &text)
+{
+    ui->Label11->setText(text);
+}
+
+void TScrSettingForm::selectModel(int index)
+{
+    ui->ComboBox4->setCurrentIndex(index);
+}
+
+void TScrSettingForm::addressRead(int index)
+{
+    CombAddress->setCurrentIndex(index);
+}
+
+void TScrSettingForm::basicParamsRead(const CardQueries::BasicParams &params)
+{
+    if (params.width) {
+        ui->EditScrWidth->setText(*params.width);
+        ui->UpDScrWidth->setValue(params.width->toInt());
+    }
+    if (params.height) {
+        ui->EditScrHeigth->setText(*params.height);
+        ui->UpDScrHeigth->setValue(params.height->toInt());
+    }
+    if (params.name)
+        ui->EditScrName->setText(*params.name);
+    if (params.colorIndex)
+        CombScrColor->setCurrentIndex(*params.colorIndex);
+}
+
+void TScrSettingForm::progressDone()
+{
+    ui->ProgressBar1->setValue(ui->ProgressBar1->maximum());
+    ui->ProgressBar1->setValue(0);
+}
+
+// ---- The scan detection window's side
+
+void TScrSettingForm::sendTestScreen()
+{
+    ProgramSender *sender = WriteAndSendForm ? WriteAndSendForm->sender() : nullptr;
+    if (sender)
+        ScanTestSend(*sender).SendTestScreen(selectedScreen(), serialChosen());
+}
+
+bool TScrSettingForm::sendCandidate(const ScanLibrary::Entry &candidate)
+{
+    CurScanLines = candidate.scanLines;
+    CurScanPlay = candidate.scanPlay;
+    CurScanMove = candidate.move;
+    CurScanSnap = candidate.snap;
+    return WriteAndSendForm && WriteAndSendForm->WriteScreenParams();
+}
+
+void TScrSettingForm::closeSerialPort()
+{
+    const int s = selectedScreen();
+    if (WriteAndSendForm && WriteAndSendForm->CommOpen() && s > 0)
+        WriteAndSendForm->CloseCommPort(s);
+}
+
+void TScrSettingForm::newScanEntry()
+{
+    if (Scantype) {
+        Scantype->NewEntryMode = true;
+        showOver(Scantype);
+    }
 }

@@ -4,8 +4,10 @@
 // screens, reads and writes the controller card's parameters, finds a card on the serial ports
 // and keeps the scan-type library.
 
+#include "link/linksettings.h"
 #include "settings/controllerlimits.h"
 #include "settings/paramread.h"
+#include "settings/tdetection.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -19,13 +21,16 @@ class QTreeWidget;
 namespace Ui {
 class TScrSettingForm;
 class QTimer;
-}
+} // namespace Ui
 
-class TScrSettingForm : public QDialog {
+class TScrSettingForm : public QDialog, private LinkSettings, private Tdetection::Host {
     Q_OBJECT
 public:
     explicit TScrSettingForm(QWidget *parent = nullptr);
     ~TScrSettingForm() override;
+
+    // What the sending window asks of the dialog during a link action.
+    LinkSettings &linkSettings() { return *this; }
 
     // Set when the dialog deleted a screen: its callers reopen the project after it closes.
     bool ReloadProject = false;
@@ -85,7 +90,7 @@ public:
     // Link settings and input rules.
     void RadioButton1Click();
     // The serial link is chosen (RadioButton1).
-    bool serialChosen() const;
+    bool serialChosen() const override;
     void RadioButton3Click();
     void ListSerialPorts();
     void Button10Click();
@@ -133,6 +138,32 @@ public:
     void pause(unsigned ms);
 
 private:
+    // LinkSettings
+    bool takeWaitAfterFirstSend() override;
+    std::optional<int> syncBaudCombo(int baudIndex) override;
+    void unlockParamControls() override { UnlockParamControls(); }
+    bool queryAnyAddress() const override { return QueryAnyAddress; }
+    bool netSettingsOpen() const override { return NetSettingsOpen; }
+    ScreenParamInputs screenParamInputs() const override;
+    QStringList modelList() const override;
+    void showReadState(const QString &text) override;
+    void paramListRead(const QString &reply) override { ParseParamReply(reply); }
+    void selectModel(int index) override;
+    void setCardModel(const QString &model) override { CardModel = model; }
+    void setCardType(const QString &typeCode) override { CardType = typeCode; }
+    void addressRead(int index) override;
+    void basicParamsRead(const CardQueries::BasicParams &params) override;
+    void progressDone() override;
+
+    // Tdetection::Host
+    const IniFile *scanLibrary() const override { return ScanIni.get(); }
+    void readParams() override { Button6Click(); }
+    void sendTestScreen() override;
+    void detectionShown(bool shown) override { DetectionOpen = shown; }
+    bool sendCandidate(const ScanLibrary::Entry &candidate) override;
+    void closeSerialPort() override;
+    void newScanEntry() override;
+
     // The values a read put into the controls, as the project stores them.
     ParamRead::ReadValues readValues() const;
     void readScanEntry(int s);

@@ -1,6 +1,6 @@
-// The layers of the program. The logic library must never use Qt Widgets, in any spelling of the include. The build alone
-// does not catch it (the shared include folder lets <QtWidgets/QWidget> compile), so every logic
-// source and the project headers it includes are read here.
+// The layers of the program. The logic library must never use Qt Widgets, in any spelling of the include. The build
+// alone does not catch it (the shared include folder lets <QtWidgets/QWidget> compile), so every logic source and the
+// project headers it includes are read here.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -87,9 +87,8 @@ TEST(Layering, OnlyTheShellWindowsReachTheMainWindow)
 {
     const QString srcDir = QString::fromLocal8Bit(QUOR_SOURCE_DIR);
     // The folders below the main window; each may use the ones before it in this table.
-    const QStringList below = {u"platform"_s, u"model"_s,       u"link"_s,     u"senddata"_s, u"shell"_s,
-                               u"areas"_s,    u"screen"_s,      u"settings"_s, u"tools"_s,    u"wizard"_s,
-                               u"update"_s};
+    const QStringList below = {u"platform"_s, u"model"_s,    u"link"_s,  u"senddata"_s, u"shell"_s, u"areas"_s,
+                               u"screen"_s,   u"settings"_s, u"tools"_s, u"wizard"_s,   u"update"_s};
     static const QRegularExpression mainInstance(u"\\bMainForm\\b"_s);
     QStringList offenders;
     for (const QString &folder : below) {
@@ -120,4 +119,35 @@ TEST(Layering, OnlyTheShellWindowsReachTheMainWindow)
         for (const QString &inc : includesOf(file))
             EXPECT_FALSE(inc.startsWith(u"app/"_s)) << file.toStdString() << ": " << inc.toStdString();
     }
+}
+
+// The link sits below the screen settings dialog: it reaches the dialog only through the
+// interface the dialog implements (link/linksettings.h), never by its instance, its class, its
+// header or the names of its controls.
+TEST(Layering, TheLinkNeverNamesTheScreenSettingsDialog)
+{
+    const QString linkDir = QString::fromLocal8Bit(QUOR_SOURCE_DIR) + u"/link"_s;
+    static const QRegularExpression dialog(u"\\bT?ScrSettingForm\\b"_s);
+    static const QRegularExpression text(u"u\"[^\"]*\""_s);
+    static const QRegularExpression comment(u"//[^\n]*"_s);
+    QStringList offenders;
+    int files = 0;
+    QDirIterator it(linkDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        ++files;
+        for (const QString &inc : includesOf(file))
+            if (inc.toLower().startsWith(u"settings/tscrsettingform"_s))
+                offenders.append(file + u": "_s + inc);
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QString code = QString::fromUtf8(f.readAll());
+        code.remove(text);
+        code.remove(comment);
+        if (code.contains(dialog))
+            offenders.append(file + u": names ScrSettingForm"_s);
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u'\n').toStdString();
 }
