@@ -15,7 +15,9 @@
 #include "platform/prompts.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
+#include "settings/cardmodels.h"
 #include "settings/newscreen.h"
+#include "settings/screenkeys.h"
 #include "settings/tdetection.h"
 #include "settings/tscantype.h"
 #include "settings/tscrsettingform_parts.h"
@@ -89,7 +91,7 @@ TScrSettingForm::TScrSettingForm(QWidget *parent) : QDialog(parent), ui(std::mak
     CombScrColor->setCurrentIndex(1);
     ui->ScrSet_zhengLengthConbox->addItems({u"64"_s, u"128"_s, u"256"_s, u"512"_s, u"1024"_s});
     ui->ScrSet_zhengLengthConbox->setCurrentIndex(2);
-    ui->ScrSet_jicolorCombox->addItems({u"R+G"_s, u"R+B"_s, u"B+G"_s});
+    ui->ScrSet_jicolorCombox->addItems(ScreenKeys::baseColors(CombScrColor->currentIndex()));
     ui->ScrSet_jicolorCombox->setCurrentIndex(0);
     ui->CombAbcdmode->addItems({u"138译码"_s, u"直译高有效"_s, u"直译低有效"_s});
     ui->CombAbcdmode->setCurrentIndex(0);
@@ -252,8 +254,7 @@ void TScrSettingForm::FormShow()
     {
         const QSignalBlocker block(ui->ComboBox4);
         ui->ComboBox4->clear();
-        ui->ComboBox4->addItems(ModelNames());
-        ui->ComboBox4->addItem(u"未知型号"_s);
+        ui->ComboBox4->addItems(CardModels::list());
         ui->ComboBox4->setCurrentIndex(0);
     }
     DetectionOpen = false;
@@ -320,17 +321,15 @@ void TScrSettingForm::loadScreen(int s, bool withRowAndClock)
     IniFile *ini = projectIni();
     if (!ini)
         return;
-    const QString scr = ScrSection(s);
-    const auto num = [&](const char16_t *key, int def) { return ini->readInteger(scr, QString::fromUtf16(key), def); };
-    const QString fallback = languageTexts().MianForm_ToolBAddScr;
-    ui->EditScrName->setText(ini->readString(scr, u"name"_s, fallback + QString::number(s)));
-    setIndex(CombSendMode, num(u"Communicate", 0));
-    ui->UpDDelayTime->setValue(num(u"DalyTime", 3));
+    const ScreenKeys::Shown k = ScreenKeys::read(*ini, s, languageTexts().MianForm_ToolBAddScr);
+    ui->EditScrName->setText(k.name);
+    setIndex(CombSendMode, k.sendMode);
+    ui->UpDDelayTime->setValue(k.delayTime);
     ui->EditDelayTime->setText(QString::number(ui->UpDDelayTime->value()));
-    setIndex(CombAddress, num(u"CardAddress", 1) - 1);
-    ui->UpDColorAdjust->setValue(num(u"ColorAdjust", 32));
+    setIndex(CombAddress, k.addressIndex);
+    ui->UpDColorAdjust->setValue(k.colorAdjust);
     EditColorAdjust->setText(QString::number(ui->UpDColorAdjust->value()));
-    const int found = CombComm->findText(u"COM"_s + QString::number(num(u"Comm", 0) + 1), Qt::MatchExactly);
+    const int found = CombComm->findText(k.portItem, Qt::MatchExactly);
     if (found >= 0)
         CombComm->setCurrentIndex(found);
     if (CombSendMode->currentIndex() != 0) {
@@ -343,22 +342,21 @@ void TScrSettingForm::loadScreen(int s, bool withRowAndClock)
         RadioButton1Click();
     }
     if (withRowAndClock)
-        setIndex(ui->CombRowadjust, num(u"CombRow", 7));
-    setIndex(CombBaud, num(u"Baud", 3));
-    EditIP->setText(ini->readString(scr, u"IP"_s, NewScreen::FactoryIp));
-    Edit3->setText(ini->readString(scr, u"Port"_s, NewScreen::DefaultPort));
-    ui->UpDScrWidth->setValue(num(u"ScrWidth", 512));
+        setIndex(ui->CombRowadjust, k.rowAdjust);
+    setIndex(CombBaud, k.baudIndex);
+    EditIP->setText(k.ip);
+    Edit3->setText(k.port);
+    ui->UpDScrWidth->setValue(k.width);
     ui->EditScrWidth->setText(QString::number(ui->UpDScrWidth->value()));
-    setIndex(ui->ComboBox1, num(u"scantype", 0));
-    ui->UpDScrHeigth->setValue(num(u"ScrHeigth", 256));
+    setIndex(ui->ComboBox1, k.scanType);
+    ui->UpDScrHeigth->setValue(k.height);
     ui->EditScrHeigth->setText(QString::number(ui->UpDScrHeigth->value()));
-    setIndex(CombScrColor, num(u"ScrColor", 1));
+    setIndex(CombScrColor, k.color);
     if (withRowAndClock)
-        setIndex(ui->CombScanHZ, num(u"ScanHZ", 0));
+        setIndex(ui->CombScanHZ, k.dotClock);
     ui->ScrSet_zhengLengthConbox->setCurrentIndex(
-        ui->ScrSet_zhengLengthConbox->findText(ini->readString(scr, u"Framelength"_s, u"256"_s), Qt::MatchExactly));
-    ui->ScrSet_jicolorCombox->setCurrentIndex(
-        ui->ScrSet_jicolorCombox->findText(ini->readString(scr, u"Basecolor"_s, u"R+G"_s), Qt::MatchExactly));
+        ui->ScrSet_zhengLengthConbox->findText(k.frameLength, Qt::MatchExactly));
+    ui->ScrSet_jicolorCombox->setCurrentIndex(ui->ScrSet_jicolorCombox->findText(k.baseColor, Qt::MatchExactly));
     ShowScreenSummary();
     if (!ui->Label8->text().isEmpty() && ui->RadioButton1->isChecked()) {
         QLabel *baudLine = ProForm ? ProForm->findChild<QLabel *>(u"Label9"_s) : nullptr;

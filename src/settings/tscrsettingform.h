@@ -122,10 +122,6 @@ public:
     // The model description of ComboBox4's text.
     void ComboBox4Change();
 
-    // The model description shown for a model name; empty for a name without one.
-    static QString ModelDescription(const QString &model);
-    static const QStringList &ModelNames();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -12,9 +12,11 @@
 #include "platform/prompts.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
+#include "settings/cardmodels.h"
 #include "settings/paramread.h"
 #include "settings/paramreply.h"
 #include "settings/scanlibrary.h"
+#include "settings/screenkeys.h"
 #include "settings/screenwrite.h"
 #include "settings/tform2.h"
 #include "settings/tscantype.h"
@@ -242,8 +244,7 @@ bool TScrSettingForm::SendScreenParams()
     in.curScanPlay = CurScanPlay;
     in.tablePath = AppDirs::current().programFile(u"Configuration Files/Setting.ini"_s);
     in.codeFolder = AppDirs::current().programFile(u"Configuration Files"_s) + u'/';
-    in.modelList = ModelNames();
-    in.modelList.append(u"未知型号"_s);
+    in.modelList = CardModels::list();
     in.block = screenParamInputs();
 
     ScreenWrite::State state;
@@ -374,7 +375,7 @@ void TScrSettingForm::Button6Click()
     ParamRead::storeLink(*ini, s, link);
     SyncBaudCombo = true;
     ui->ScrSet_zhengLengthConbox->setCurrentIndex(
-        ui->ScrSet_zhengLengthConbox->findText(ini->readString(scr, u"Framelength"_s, u"256"_s), Qt::MatchExactly));
+        ui->ScrSet_zhengLengthConbox->findText(ScreenKeys::frameLength(*ini, s), Qt::MatchExactly));
     if (!WriteAndSendForm->ReadCardParams()) {
         UnlockParamControls();
         stopProgress();

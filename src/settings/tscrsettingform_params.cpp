@@ -6,6 +6,7 @@
 #include "model/projectfile.h"
 #include "platform/inifile.h"
 #include "platform/serialport.h"
+#include "settings/screenkeys.h"
 #include "settings/screenwrite.h"
 #include "settings/tform2.h"
 #include "settings/tscrsettingform_parts.h"
@@ -49,7 +50,7 @@ void TScrSettingForm::applyLinkMode(bool network, bool store)
     ui->Button1->setEnabled(false);
     ui->Button10->setEnabled(false);
     if (IniFile *ini = projectIni(); store && ini && s > 0)
-        ini->writeInteger(ScrSection(s), u"Communicate"_s, 1);
+        ScreenKeys::storeLinkMode(*ini, s, true);
 }
 
 void TScrSettingForm::applySerialMode(bool store)
@@ -65,7 +66,7 @@ void TScrSettingForm::applySerialMode(bool store)
     ui->Button1->setEnabled(true);
     ui->Button10->setEnabled(true);
     if (IniFile *ini = projectIni(); store && ini && s > 0)
-        ini->writeInteger(ScrSection(s), u"Communicate"_s, 0);
+        ScreenKeys::storeLinkMode(*ini, s, false);
 }
 
 void TScrSettingForm::ListSerialPorts()
@@ -172,10 +173,7 @@ bool TScrSettingForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent *>(event)->text();
         if (text.size() == 1 && text.at(0).isPrint()) {
-            const QChar c = text.at(0);
-            const bool allowed =
-                (c >= u'0' && c <= u'9') || c == u'%' || c == u'\'' || c == u'.' || (c == u'n' && watched == EditIP);
-            if (!allowed)
+            if (!ScreenKeys::keyAllowed(text.at(0), watched == EditIP))
                 return true;
         }
     }
@@ -187,9 +185,6 @@ void TScrSettingForm::Bcolorchange()
     if (IniFile *ini = projectIni(); ini && currentScreen() > 0)
         ini->writeInteger(ScrSection(currentScreen()), u"ScrColor"_s, CombScrColor->currentIndex());
     ui->ScrSet_jicolorCombox->clear();
-    if (CombScrColor->currentIndex() != 0)
-        ui->ScrSet_jicolorCombox->addItems({u"R+G"_s, u"R+B"_s, u"B+G"_s});
-    else
-        ui->ScrSet_jicolorCombox->addItems({u"R"_s, u"G"_s, u"B"_s});
+    ui->ScrSet_jicolorCombox->addItems(ScreenKeys::baseColors(CombScrColor->currentIndex()));
     ui->ScrSet_jicolorCombox->setCurrentIndex(0);
 }

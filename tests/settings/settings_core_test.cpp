@@ -6,14 +6,17 @@
 #include "link/macaddress.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
+#include "settings/cardmodels.h"
 #include "settings/controllerlimits.h"
 #include "settings/paramreply.h"
 #include "settings/scanlibrary.h"
+#include "settings/screenkeys.h"
 #include "settings/screenwrite.h"
 #include "tempdir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -304,3 +307,69 @@ TEST(CodeUpload, VersionChoiceFollowsTheListingOrder)
 }
 
 } // namespace
+
+// A screen's keys as the settings page shows them: the page's values without keys, the stored
+// ones as they stand, and numbers at the ends of the range without overflowing.
+TEST(ScreenKeys, StoredValuesAndThePagesDefaults)
+{
+    TempDir dir;
+    IniFile ini(dir.file(u"Project.ini"_s));
+    const ScreenKeys::Shown none = ScreenKeys::read(ini, 2, u"显示屏"_s);
+    EXPECT_EQ(none.name, u"显示屏2"_s);
+    EXPECT_EQ(none.addressIndex, 0);
+    EXPECT_EQ(none.portItem, u"COM1"_s);
+    EXPECT_EQ(none.ip, u"192.168.1.100"_s);
+    EXPECT_EQ(none.port, u"5050"_s);
+    EXPECT_EQ((std::vector<int>{none.sendMode, none.delayTime, none.colorAdjust, none.rowAdjust, none.baudIndex,
+                                none.width, none.height, none.scanType, none.color, none.dotClock}),
+              (std::vector<int>{0, 3, 32, 7, 3, 512, 256, 0, 1, 0}));
+    EXPECT_EQ(none.frameLength, u"256"_s);
+    EXPECT_EQ(none.baseColor, u"R+G"_s);
+
+    writeFile(dir.file(u"Project.ini"_s), "[Scr2]\r\nname=A\r\nCommunicate=1\r\nCardAddress=5\r\nComm=2\r\n"
+                                          "ScrWidth=128\r\nFramelength=512\r\nBasecolor=R\r\n"
+                                          "[Scr3]\r\nCardAddress=-2147483648\r\nComm=2147483647\r\n");
+    const ScreenKeys::Shown stored = ScreenKeys::read(ini, 2, u"显示屏"_s);
+    EXPECT_EQ(stored.name, u"A"_s);
+    EXPECT_EQ(stored.sendMode, 1);
+    EXPECT_EQ(stored.addressIndex, 4);
+    EXPECT_EQ(stored.portItem, u"COM3"_s);
+    EXPECT_EQ(stored.width, 128);
+    EXPECT_EQ(stored.frameLength, u"512"_s);
+    EXPECT_EQ(stored.baseColor, u"R"_s);
+    const ScreenKeys::Shown extreme = ScreenKeys::read(ini, 3, u"显示屏"_s);
+    EXPECT_LT(extreme.addressIndex, 0); // the address list then shows none
+    EXPECT_EQ(extreme.portItem, u"COM2147483648"_s);
+
+    ScreenKeys::storeScanChoice(ini, 2, 1, {u"x"_s, 4, 2, 1, 1, 0, 2}, 5);
+    ScreenKeys::storeLinkMode(ini, 2, false);
+    EXPECT_EQ(readAll(dir.file(u"Project.ini"_s)),
+              "[Scr2]\r\nname=A\r\nCommunicate=0\r\nCardAddress=5\r\nComm=2\r\nScrWidth=128\r\nFramelength=512\r\n"
+              "Basecolor=R\r\nscantype=1\r\nScanLines=4\r\nScanPlay=2\r\nDalyTime=5\r\nsnap=1\r\nmove=1\r\n"
+              "Abcdmode=2\r\n[Scr3]\r\nCardAddress=-2147483648\r\nComm=2147483647\r\n");
+}
+
+// The model list and what the dialog says of each family's models.
+TEST(CardModels, ListAndDescriptions)
+{
+    const QStringList list = CardModels::list();
+    ASSERT_EQ(list.size(), 23);
+    EXPECT_EQ(list.last(), CardModels::Unknown);
+    struct Case {
+        const char16_t *model, *description;
+    };
+    const Case cases[] = {
+        {u"T16KR", u"T16KR单色1.6万点，双色0.8万点，最大宽度1024，最大高度64。自由分区，支持串口通讯。"},
+        {u"W32KP", u"W32KP 单色3.2万点，双色1.6万点，最大宽度1024，最大高度64。自由分区，支持串口通讯。"},
+        {u"W64KP", u"W64KP 单色6.5万点，双色3.2万点，最大宽度1024，最大高度64。自由分区，支持串口通讯。"},
+        {u"T128KR", u"T128KR 单色13万点，双色6.5万点，最大宽度2048，最大高度512。自由分区，支持串口通讯。"},
+        {u"L128KR", u"L128KR 单色13万点，双色6.5万点，最大宽度2048，最大高度512。自由分区，支持串口通讯。"},
+        {u"L256KS", u"L256KS 单色26万点，双色13万点，最大宽度2048，最大高度512。自由分区，支持串口通讯。"},
+        {u"L512KT", u"L512KT 单色52万点，双色26万点，最大宽度2048，最大高度512。自由分区，支持串口通讯。"},
+        {u"未知型号", u"未知型号卡，请升级软件至新版本。"},
+        {u"X1", u""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CardModels::description(QString::fromUtf16(c.model)), QString::fromUtf16(c.description))
+            << QString::fromUtf16(c.model).toStdString();
+}
