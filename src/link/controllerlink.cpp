@@ -424,6 +424,9 @@ void ControllerLink::IdUDPServer1UDPRead(const QByteArray &data, const QHostAddr
 
 void ControllerLink::deactivateUdp()
 {
+    // A request that waits keeps its socket: closed now, its reply would be lost.
+    if (m_busy)
+        return;
     m_udp->deactivate();
 }
 
