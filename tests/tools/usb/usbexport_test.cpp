@@ -436,13 +436,13 @@ TEST_F(UsbExport, NoSelectionAndProgramsNotMade)
              QDir(folder + u"Image/Screen1/Act1/Area1"_s).removeRecursively();
              QFile(folder + u"Image/Screen1/Act1/Area1"_s).open(QIODevice::WriteOnly);
          },
-         u"屏幕“门头”的节目“A”无法生成，导出已停止！"_s},
+         u"屏幕“门头”的节目“A”无法生成，导出已停止！"_s, {}},
         {"a plain file where the send data's folder must be made",
          [](const QString &folder) {
              QDir(folder + u"Image"_s).removeRecursively();
              QFile(folder + u"Image"_s).open(QIODevice::WriteOnly);
          },
-         u"屏幕“门头”的数据无法生成，导出已停止！"_s},
+         u"屏幕“门头”的数据无法生成，导出已停止！"_s, {}},
     };
     for (const auto &c : notMade) {
         SCOPED_TRACE(c.what);
