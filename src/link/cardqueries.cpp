@@ -198,7 +198,7 @@ std::optional<QString> CardQueries::macDisplay(const QString &digits)
         const int value = group.toInt();
         if (value > 255)
             return std::nullopt;
-        text += (value == 0 ? u"00"_s : QString::number(value, 16).toUpper()) + u'-';
+        text += QString::number(value, 16).toUpper().rightJustified(2, u'0') + u'-';
     }
     return text;
 }

@@ -57,9 +57,9 @@ public:
     // "M," as command 1; nullopt when no complete reply with code 5001, no M item, or digits that
     // are no groups of three came.
     std::optional<MacText> ReadMac(int screen);
-    // The display form of 18 MAC digits: each three-digit group in upper-case hexadecimal without
-    // leading zeros ("00" for 0), each followed by "-". nullopt for a digit count that is no
-    // multiple of 3 or a group that is no number of 0-255.
+    // The display form of 18 MAC digits: each three-digit group as two upper-case hexadecimal
+    // digits, each followed by "-". nullopt for a digit count that is no multiple of 3 or a group
+    // that is no number of 0-255.
     static std::optional<QString> macDisplay(const QString &digits);
 
     enum class MacWrite { Written, Failed, FailedBeforeSave };

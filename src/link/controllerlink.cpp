@@ -118,7 +118,7 @@ QByteArray ControllerLink::MakeFrame(const QByteArray &data, int screen, int com
 
 QByteArray ControllerLink::frameTo(const QByteArray &data, int cardAddress, int command) const
 {
-    const int destination = m_host.usbRecording() ? Protocol::AnyCardAddress : cardAddress;
+    const int destination = m_host.usbRecording() ? Protocol::AnyCardAddress : TargetCardAddress.value_or(cardAddress);
     // A damaged address builds no frame: sending it to another card (on a shared serial line,
     // another sign) would be worse than failing.
     if (destination < 0 || destination > Protocol::MaxField)
@@ -424,6 +424,9 @@ void ControllerLink::IdUDPServer1UDPRead(const QByteArray &data, const QHostAddr
 
 void ControllerLink::deactivateUdp()
 {
+    // A request that waits keeps its socket: closed now, its reply would be lost.
+    if (m_busy)
+        return;
     m_udp->deactivate();
 }
 

@@ -14,6 +14,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class IniFile;
 class LinkHost;
@@ -105,6 +106,9 @@ public:
     QString MemoryText;
     // Why the last UDP send failed (empty when it did not).
     QString UdpError;
+    // The card address every frame goes to in place of the screen's "CardAddress", while a send to
+    // many over one serial line serves a row; the project is never written for it.
+    std::optional<int> TargetCardAddress;
 
 signals:
     // Panel 1 status text after an open or close (also written through the host).

@@ -67,7 +67,7 @@ inline constexpr FieldRange StayTime{0, 1310};  // "SleepTime", as stored: sent 
 
 // ---- Controller settings texts (commands 20 and 12)
 inline constexpr FieldRange BrightLevel{0, 15}; // "l0,L": the manual level
-inline constexpr FieldRange AutoBright{0, 6};   // "l1,L": the light sensor's offset, 3 the middle
+inline constexpr FieldRange AutoBright{0, 7};   // "l1,L": the sensor's offset 0-6 (3 the middle); 7 for none chosen
 inline constexpr FieldRange LockDays{0, 366};   // "T1-": days of use before the card locks
 
 } // namespace FieldRanges

@@ -55,10 +55,13 @@ void MakeDataPass::run(const IniFile &project, const QString &projectFolder, int
     step(1);
     const int screens = screenCount(project);
     for (int s = 1; s <= screens; ++s) {
+        screen = s;
+        program = 0;
         const int programs = programCount(project, s);
         const QString screenDir = projectFolder + ImageFolder + u"/Screen"_s + QString::number(s);
         makeFolder(screenDir, u"Screen"_s);
         for (int p = 1; p <= programs; ++p) {
+            program = p;
             const QString actDir = screenDir + u"/Act"_s + QString::number(p);
             makeFolder(actDir, u"Act"_s);
             const int areas = areaCount(project, s, p);

@@ -20,6 +20,10 @@ public:
     QHash<int, Renderer> renderers;
     // Progress after each step: position and maximum of the bar.
     std::function<void(int position, int maximum)> progress;
+    // The screen and program being made (0 before the first): after a throw, the one that could
+    // not be made.
+    int screen = 0;
+    int program = 0;
 
     // The renderers of the text, title and animation areas for a project.
     static QHash<int, Renderer> standardRenderers(IniFile &project, const QString &projectFolder);

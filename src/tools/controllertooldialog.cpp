@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <utility>
 
 ControllerToolDialog::ControllerToolDialog(QWidget *parent) : QDialog(parent) {}
 
@@ -19,10 +20,48 @@ void ControllerToolDialog::centreOnScreen()
 
 void ControllerToolDialog::done(int result)
 {
-    if (m_waiting)
+    if (m_waiting) {
+        m_heldClose = result;
         return;
+    }
+    m_heldClose.reset();
     FormCloseQuery();
     QDialog::done(result);
+}
+
+ControllerToolDialog::Waiting::Waiting(ControllerToolDialog &dialog) : m_dialog(dialog)
+{
+    m_dialog.m_waiting = true;
+    for (QWidget *child : m_dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isEnabledTo(&m_dialog)) {
+            child->setEnabled(false);
+            m_switchedOff.append(child);
+        }
+    }
+}
+
+ControllerToolDialog::Waiting::~Waiting()
+{
+    m_dialog.m_waiting = false;
+    for (const QPointer<QWidget> &child : std::as_const(m_switchedOff)) {
+        if (child)
+            child->setEnabled(true);
+    }
+    m_dialog.closeHeldBack();
+}
+
+void ControllerToolDialog::closeHeldBack()
+{
+    if (!m_heldClose)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // The handler may have closed the dialog itself meanwhile (OK after a send).
+            if (const std::optional<int> result = std::exchange(m_heldClose, std::nullopt); result && isVisible())
+                done(*result);
+        },
+        Qt::QueuedConnection);
 }
 
 void ControllerToolDialog::FormCloseQuery()

@@ -3,10 +3,13 @@
 // program tree's selection they talk to, the link check before their first request, the status
 // bar's panel 2, and letting the link go when the dialog closes. While one of the dialog's own
 // requests waits, its controls are disabled and a close is held back: the handler that waits
-// still runs inside the wait and ends its work first.
+// still runs inside the wait and ends its work first, then the close is carried out.
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <optional>
 
 class ControllerLink;
 
@@ -15,8 +18,9 @@ class ControllerToolDialog : public QDialog {
 public:
     explicit ControllerToolDialog(QWidget *parent = nullptr);
 
-    // Every close (a button, the close box, Esc, or the dialog's own close after a send): refused
-    // while a request of the dialog waits; otherwise FormCloseQuery, then the close.
+    // Every close (a button, the close box, Esc, or the dialog's own close after a send): held
+    // while a request of the dialog waits and carried out once its handler has ended; otherwise
+    // FormCloseQuery, then the close.
     void done(int result) override;
     // The link is let go for the selected screen (ReleaseScreenLink); never refuses.
     virtual void FormCloseQuery();
@@ -48,27 +52,25 @@ protected:
     static bool linkRefusing();
 
     // Marks a request of the dialog as waiting for as long as it lives: the dialog's controls are
-    // disabled meanwhile and come back as they were.
+    // disabled meanwhile and come back as they were. The dialog itself stays enabled, so that its
+    // close box and Esc reach it and the close is held.
     class Waiting {
     public:
-        explicit Waiting(ControllerToolDialog &dialog) : m_dialog(dialog), m_wasEnabled(dialog.isEnabled())
-        {
-            m_dialog.m_waiting = true;
-            m_dialog.setEnabled(false);
-        }
-        ~Waiting()
-        {
-            m_dialog.m_waiting = false;
-            m_dialog.setEnabled(m_wasEnabled);
-        }
+        explicit Waiting(ControllerToolDialog &dialog);
+        ~Waiting();
         Waiting(const Waiting &) = delete;
         Waiting &operator=(const Waiting &) = delete;
 
     private:
         ControllerToolDialog &m_dialog;
-        bool m_wasEnabled;
+        QList<QPointer<QWidget>> m_switchedOff;
     };
 
 private:
+    // A close asked for while a request waited: posted, so that the handler of the request ends
+    // its work before the dialog goes.
+    void closeHeldBack();
+
     bool m_waiting = false;
+    std::optional<int> m_heldClose; // the result of a close asked for while a request waited
 };

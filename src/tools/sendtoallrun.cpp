@@ -89,6 +89,9 @@ bool sendScreen(int s, int row, bool compareName, QString &failedRows)
 void showResult(QWidget *parent, const QString &failedRows)
 {
     const QString text = failedRows.isEmpty() ? languageTexts().Send_Succeed : failedRows + languageTexts().Send_Fail;
+    // The panel keeps the run's result, not the progress text of its last request.
+    if (LinkShell *shell = WriteAndSendForm ? WriteAndSendForm->shell() : nullptr)
+        shell->setStatusText(2, text);
     Prompts::message(parent, text, languageInUse().Caption, PromptIcon::Information);
 }
 

@@ -23,7 +23,8 @@ bool isNetworkScreen(const IniFile &project, int s);
 // clear ends the row. True when the screen was switched on again.
 bool sendScreen(int s, int row, bool compareName, QString &failedRows);
 
-// The closing message: the send's success text, or the failed rows followed by the failure text.
+// The closing message, also left in status panel 2: the send's success text, or the failed rows
+// followed by the failure text.
 void showResult(QWidget *parent, const QString &failedRows);
 
 } // namespace SendToAll

@@ -105,9 +105,9 @@ void TAdjustBrightForm::RadioBAotuBrightClick()
 QString TAdjustBrightForm::brightText() const
 {
     if (RadioBAotuBright->isChecked()) {
-        // The list has no empty choice; an index outside it counts as the middle item "0".
-        const int index = CombBright->currentIndex() < 0 ? 3 : CombBright->currentIndex();
-        return u"l1,L"_s + QString::number(FieldRanges::AutoBright.hold(6 - index)) + u',';
+        // Item i is the value 6 - i; with no item chosen (a read-back the list cannot show) the
+        // value is 7.
+        return u"l1,L"_s + QString::number(FieldRanges::AutoBright.hold(6 - CombBright->currentIndex())) + u',';
     }
     return u"l0,L"_s + QString::number(FieldRanges::BrightLevel.hold(TrackBar1->value())) + u',';
 }
@@ -132,11 +132,10 @@ void TAdjustBrightForm::Timer1Timer()
     // manual level 0, which OK would send.
     if (mode && level) {
         if (*mode != 0) {
-            const int index = 6 - *level;
-            if (FieldRanges::AutoBright.holds(index)) {
-                RadioBAotuBright->setChecked(true);
-                CombBright->setCurrentIndex(index);
-            }
+            // Automatic mode stays automatic; an offset the list does not hold selects no item.
+            const qint64 index = 6 - qint64(*level);
+            RadioBAotuBright->setChecked(true);
+            CombBright->setCurrentIndex(index >= 0 && index < CombBright->count() ? int(index) : -1);
         } else {
             RadioBUNAotuBright->setChecked(true);
             TrackBar1->setValue(*level < 0 ? TrackBar1->maximum() : int(FieldRanges::BrightLevel.hold(*level)));

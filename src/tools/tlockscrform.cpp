@@ -8,11 +8,33 @@
 #include "platform/integertext.h"
 #include "platform/prompts.h"
 
+#include "platform/gbk.h"
+
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 TLockScrForm *LockScrForm = nullptr;
+
+namespace {
+
+// A password takes any character the request's frame can carry: every one that has a GBK form,
+// except control characters. "," passes here and is refused with its own message on 确定.
+class PasswordValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        for (const QChar c : std::as_const(input)) {
+            if (c.unicode() < 0x20 || c == QChar(0x7F))
+                return Invalid;
+        }
+        return Gbk::canEncode(input) ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
 
 TLockScrForm::TLockScrForm(QWidget *parent) : ControllerToolDialog(parent), ui(std::make_unique<Ui::TLockScrForm>())
 {
@@ -34,11 +56,10 @@ TLockScrForm::TLockScrForm(QWidget *parent) : ControllerToolDialog(parent), ui(s
     ButSure = ui->ButSure;
     MemoWarn = ui->MemoWarn;
 
-    // Passwords: up to 6 printable ASCII characters, shown as "#". The day count takes digits and
-    // the characters "%", "'" and "." (whose text then fails the whole-number conversion).
-    const QRegularExpression printable(u"[\\x20-\\x7E]{0,6}"_s);
+    // Passwords: up to 6 characters, shown as "#". The day count takes digits and the characters
+    // "%", "'" and "." (whose text then fails the whole-number conversion).
     for (QLineEdit *edit : {EditPwd, EditOldPwd, EditNewPwd}) {
-        edit->setValidator(new QRegularExpressionValidator(printable, edit));
+        edit->setValidator(new PasswordValidator(edit));
         edit->setStyleSheet(u"lineedit-password-character: 35;"_s);
     }
     EditLockDay->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9%'.]*"_s), EditLockDay));
@@ -78,19 +99,22 @@ void TLockScrForm::runOperation()
 {
     if (waiting() || linkRefusing())
         return;
-    // A password is refused when it is empty or holds "," (which would add an item to the
-    // request); a day count over 366 too. Each case gets the same message and sends nothing.
-    auto unusable = [](const QLineEdit *edit) { return edit->text().isEmpty() || edit->text().contains(u','); };
-    bool refused = false;
+    // An empty password, or a day count missing or over 366, is asked for again; a password
+    // holding "," (which would end its item of the request early) is refused with its own message.
+    // Either way nothing is sent.
+    const QList<const QLineEdit *> passwords = RadioBChangPwd->isChecked()
+                                                   ? QList<const QLineEdit *>{EditOldPwd, EditNewPwd}
+                                                   : QList<const QLineEdit *>{EditPwd};
+    bool missing = std::any_of(passwords.begin(), passwords.end(), [](auto *e) { return e->text().isEmpty(); });
     if (RadioBLockScr->isChecked())
-        refused = unusable(EditPwd) || EditLockDay->text().isEmpty() ||
-                  !FieldRanges::LockDays.holds(strToInt(EditLockDay->text()));
-    else if (RadioBUnLockScr->isChecked())
-        refused = unusable(EditPwd);
-    else
-        refused = unusable(EditOldPwd) || unusable(EditNewPwd);
-    if (refused) {
+        missing =
+            missing || EditLockDay->text().isEmpty() || !FieldRanges::LockDays.holds(strToInt(EditLockDay->text()));
+    if (missing) {
         Prompts::message(this, text(u"Prompt_Input_PassWord"_s, u"请输入密码"_s), caption(), PromptIcon::Information);
+        return;
+    }
+    if (std::any_of(passwords.begin(), passwords.end(), [](auto *e) { return e->text().contains(u','); })) {
+        Prompts::message(this, u"密码中不能使用“,”！"_s, caption(), PromptIcon::Information);
         return;
     }
     const int s = selectedScreen();

@@ -37,7 +37,9 @@ TManage::TManage(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TMa
     connect(ui->TreeView1, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &at) { popup->popup(ui->TreeView1->viewport()->mapToGlobal(at)); });
 
-    connect(ui->TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
+    // The group edited is the group highlighted: the tree's own current item alone (which it sets
+    // when it takes the focus) chooses none.
+    connect(ui->TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] { TreeView1Change(); });
     connect(ui->CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (!m_filling)
             CheckListBox1Click(ui->CheckListBox1->row(item));
@@ -90,8 +92,8 @@ void TManage::UnlockControls()
 
 int TManage::selectedGroup() const
 {
-    QTreeWidgetItem *node = ui->TreeView1->currentItem();
-    return node ? ui->TreeView1->indexOfTopLevelItem(node) + 1 : 0;
+    const QList<QTreeWidgetItem *> selected = ui->TreeView1->selectedItems();
+    return selected.isEmpty() ? 0 : ui->TreeView1->indexOfTopLevelItem(selected.first()) + 1;
 }
 
 void TManage::setItem(int screen, bool checked, bool enabled)
@@ -145,11 +147,14 @@ void TManage::TreeView1Change()
 {
     const int g = selectedGroup();
     IniFile *project = ini();
-    if (g == 0 || !project)
+    if (g == 0 || !project) {
+        // No group chosen: no screen can be put into one.
+        ui->CheckListBox1->setEnabled(false);
         return;
+    }
     LockControls();
     ui->CheckListBox1->setEnabled(true);
-    ui->Edit1->setText(ui->TreeView1->currentItem()->text(0));
+    ui->Edit1->setText(ui->TreeView1->topLevelItem(g - 1)->text(0));
     // Every screen shows where it belongs: in this group, in another (greyed) or in none.
     const int screens = ui->CheckListBox1->count();
     for (int s = 1; s <= screens; ++s)
@@ -214,7 +219,10 @@ void TManage::bt_DeleteClick()
         delete ui->TreeView1->takeTopLevelItem(g - 1);
     }
     UnlockControls();
-    if (ui->TreeView1->currentItem())
+    // The group that takes the deleted one's place is shown highlighted, as it is the one edited.
+    if (QTreeWidgetItem *next = ui->TreeView1->currentItem(); next && !next->isSelected())
+        next->setSelected(true);
+    else
         TreeView1Change();
 }
 
@@ -224,7 +232,7 @@ void TManage::bt_updateClick()
     IniFile *project = ini();
     if (g == 0 || !project)
         return;
-    ui->TreeView1->currentItem()->setText(0, ui->Edit1->text());
+    ui->TreeView1->topLevelItem(g - 1)->setText(0, ui->Edit1->text());
     project->writeString(ProjectFile::GroupSection(g), ProjectKeys::Name, ui->Edit1->text());
 }
 

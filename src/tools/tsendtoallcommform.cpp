@@ -1,6 +1,7 @@
 #include "tools/tsendtoallcommform.h"
 #include "ui_tsendtoallcommform.h"
 
+#include "link/controllerlink.h"
 #include "link/sendtoallstate.h"
 #include "link/twriteandsendform.h"
 #include "model/openproject.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 
 using namespace Qt::Literals::StringLiterals;
@@ -191,15 +193,10 @@ void TSendToAllCommForm::ButSendClick()
 
 void TSendToAllCommForm::sendRows(int s, QString &failedRows)
 {
-    IniFile &project = *openProject().ProjectIni;
-    const QString section = ProjectFile::ScrSection(s);
-    // The screen's own card address comes back however the run ends (1 when it had none).
-    struct Restore {
-        IniFile &ini;
-        QString section;
-        QString value;
-        ~Restore() { ini.writeString(section, ProjectKeys::CardAddress, value); }
-    } restore{project, section, project.readString(section, ProjectKeys::CardAddress, u"1"_s)};
+    // Each row's address goes into the frames only, never into the project: a run that is cut
+    // short leaves the screen's own "CardAddress" as it was.
+    ControllerLink &link = WriteAndSendForm->link();
+    const auto ownAddress = qScopeGuard([&link] { link.TargetCardAddress.reset(); });
 
     if (WriteAndSendForm->CommOpen())
         WriteAndSendForm->CloseCommPort(s);
@@ -210,7 +207,7 @@ void TSendToAllCommForm::sendRows(int s, QString &failedRows)
             failedRows += QString::number(n) + u',';
             continue;
         }
-        project.writeInteger(section, ProjectKeys::CardAddress, index + 1);
+        link.TargetCardAddress = index + 1;
         if (!WriteAndSendForm->CommOpen())
             WriteAndSendForm->OpenCommPort(s);
         if (!WriteAndSendForm->CommOpen()) {

@@ -9,6 +9,7 @@
 #include "model/openproject.h"
 #include "model/projectfile.h"
 #include "platform/appdirs.h"
+#include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/prompts.h"
 #include "platform/removabledisks.h"
@@ -41,8 +42,23 @@ const QString FailedMessage = u"发送失败，请检查U盘！"_s;
 const QString DoneMessage = u"发送成功"_s;
 const QString NoScreenMessage = u"请选择屏体！"_s;
 
-// The export stops as an error: nothing is written to the disk.
-struct ExportFailed : std::exception {};
+// A program of the screen whose data could not be made stops the export: nothing is written to
+// the disk, and the message names the program, not the disk. Program 0: the screen's own folder.
+struct ProgramNotMade : std::exception {
+    int screen = 0;
+    int program = 0;
+};
+
+QString notMadeMessage(const IniFile &project, const ProgramNotMade &e)
+{
+    const QString screen =
+        project.readString(ProjectFile::ScrSection(e.screen), ProjectKeys::Name, u"屏幕"_s + QString::number(e.screen));
+    if (e.program <= 0)
+        return u"屏幕“"_s + screen + u"”的数据无法生成，导出已停止！"_s;
+    const QString program = project.readString(ProjectFile::ActSection(e.screen, e.program), ProjectKeys::Name,
+                                               u"节目"_s + QString::number(e.program));
+    return u"屏幕“"_s + screen + u"”的节目“"_s + program + u"”无法生成，导出已停止！"_s;
+}
 
 } // namespace
 
@@ -235,13 +251,15 @@ bool TUSB::runExport()
             ExportOnOffSchedule(s);
         ExportBrightness(s);
         ExportOnOffDialog();
-        if (!ExportPrograms(s))
-            throw ExportFailed();
+        ExportPrograms(s);
         SingleCommands(*link()).ScreenOn(s);
         // The program query of the disk carries no comma after the program number.
         link()->request(u"P0"_s, s, Protocol::CmdQueryProgram);
         UsbLines.append(UsbCommandFile::Trailer);
         written = UsbCommandFile::write(UsbFolder, UsbLines);
+    } catch (const ProgramNotMade &e) {
+        say(notMadeMessage(*project, e));
+        return false;
     } catch (const std::exception &) {
         written = false;
     }
@@ -271,15 +289,22 @@ void TUSB::ExportBrightness(int s)
     commands.SaveDisplayParams(s);
 }
 
-bool TUSB::ExportPrograms(int s)
+void TUSB::ExportPrograms(int s)
 {
     IniFile &project = *openProject().ProjectIni;
     const QString folder = openProject().projectFolder();
-    // The send data of the whole project; a folder or frame that cannot be written raises an
-    // error, which ends the export.
+    // The send data of the whole project; a folder or frame that cannot be written ends the
+    // export, naming the program whose data it is.
     MakeDataPass pass;
     pass.renderers = MakeDataPass::standardRenderers(project, folder);
-    pass.run(project, folder, 0, 20);
+    try {
+        pass.run(project, folder, 0, 20);
+    } catch (const UserError &) {
+        ProgramNotMade notMade;
+        notMade.screen = pass.screen;
+        notMade.program = pass.program;
+        throw notMade;
+    }
 
     SingleCommands commands(*link());
     commands.ScreenOff(s);
@@ -293,10 +318,12 @@ bool TUSB::ExportPrograms(int s)
         if (link()->CommOpen)
             link()->CloseCommPort(s);
         host()->EnableForms();
-        return false;
+        ProgramNotMade notMade;
+        notMade.screen = s;
+        notMade.program = p;
+        throw notMade;
     }
     host()->EnableForms();
-    return true;
 }
 
 QString TUSB::scheduleText() const

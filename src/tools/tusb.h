@@ -69,8 +69,9 @@ private:
     void ExportScreenParams(int s, const QString &block);
     void ExportOnOffSchedule(int s);
     void ExportBrightness(int s);
-    // Data making, screen off, clear, every program; false when the sender refused a program.
-    bool ExportPrograms(int s);
+    // Data making, screen off, clear, every program; a program whose data cannot be made or that
+    // the sender refuses ends the export (thrown), naming that program.
+    void ExportPrograms(int s);
     // The clock dialog's send with the PC's time, and the timed on/off dialog's send.
     void ExportClock();
     void ExportOnOffDialog();

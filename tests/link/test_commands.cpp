@@ -192,13 +192,16 @@ TEST_F(Commands, ScreenMatchesCard)
 
 TEST_F(Commands, MacReadAndDisplay)
 {
-    EXPECT_EQ(CardQueries::macDisplay(u"030026243146000005"_s), u"1E-1A-F3-92-00-5-"_s);
+    // Two hexadecimal digits a byte, also below 16.
+    EXPECT_EQ(CardQueries::macDisplay(u"030026243146000005"_s), u"1E-1A-F3-92-00-05-"_s);
+    EXPECT_EQ(CardQueries::macDisplay(u"000022051000015001"_s), u"00-16-33-00-0F-01-"_s);
+    EXPECT_EQ(CardQueries::macDisplay(u"255254016010009000"_s), u"FF-FE-10-0A-09-00-"_s);
     EXPECT_FALSE(CardQueries::macDisplay(u"0300262"_s));
     EXPECT_FALSE(CardQueries::macDisplay(u"300"_s));
     const auto mac = CardQueries(*link).ReadMac(1);
     ASSERT_TRUE(mac);
-    EXPECT_EQ(mac->netSettings, u"1E-1A-F3-92-00-5-"_s);
-    EXPECT_EQ(mac->macWindow, u"1E-1A-F3-92-00-5"_s);
+    EXPECT_EQ(mac->netSettings, u"1E-1A-F3-92-00-05-"_s);
+    EXPECT_EQ(mac->macWindow, u"1E-1A-F3-92-00-05"_s);
 }
 
 TEST_F(Commands, MacWriteSucceedsOnlyOnZero)

@@ -3,8 +3,10 @@
 #include "link/screencommand.h"
 #include "link/singlecommands.h"
 #include "linkfixture.h"
+#include "platform/udpport.h"
 
 #include <QTimer>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using Outcome = ScreenCommand::Outcome;
@@ -72,4 +74,47 @@ TEST_F(ScreenCommandTest, PrepareKeepsTheLinkUntilReleased)
 
     ScreenCommand::ReleaseScreenLink(*link, 1);
     EXPECT_FALSE(link->CommOpen);
+}
+
+// A release while a request waits, over UDP (screen 1) and the serial line (screen 2), through the
+// tools' release and the link's own switches: the link stays as the request needs it, the reply
+// that comes during the wait is taken at the first transmission, and the release after the
+// request lets the link go.
+TEST_F(ScreenCommandTest, ReleaseWhileARequestWaitsKeepsItsReply)
+{
+    useUdp(1);
+    useSerial(2);
+    link->CloseCommPort(2);
+    const std::pair<const char *, std::function<void(ControllerLink &, int)>> releases[] = {
+        {"the tools' release", [](ControllerLink &l, int s) { ScreenCommand::ReleaseScreenLink(l, s); }},
+        {"the link's switches",
+         [](ControllerLink &l, int s) {
+             l.deactivateUdp();
+             l.CloseCommPort(s);
+         }},
+    };
+    for (const int screen : {1, 2}) {
+        for (const auto &[how, release] : releases) {
+            SCOPED_TRACE(std::string(screen == 1 ? "UDP, " : "serial, ") + how);
+            ASSERT_EQ(ScreenCommand::PrepareScreenLink(*link, ini(), screen), Outcome::Done);
+            card.takeWaiting();
+            card.received.clear();
+            // The card takes the request, the release runs inside the wait, then the card answers.
+            card.setHandler(20, [&, screen](const FakeCard::Request &) {
+                release(*link, screen);
+                return std::optional<QByteArray>();
+            });
+            EXPECT_TRUE(SingleCommands(*link).ScreenOff(screen));
+            card.clearHandler(20);
+            EXPECT_EQ(sentNow(20), 1);
+            EXPECT_FALSE(card.screenOn);
+            EXPECT_EQ(link->CommOpen, screen == 2);
+            EXPECT_EQ(link->udp().isActive(), screen == 1);
+
+            ScreenCommand::ReleaseScreenLink(*link, screen);
+            EXPECT_FALSE(link->CommOpen);
+            EXPECT_FALSE(link->udp().isActive());
+            card.screenOn = true;
+        }
+    }
 }

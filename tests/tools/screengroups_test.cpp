@@ -17,7 +17,9 @@
 #include "tempdir.h"
 #include "tools/tmanage.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -180,6 +182,38 @@ TEST_F(ScreenGroupsWindow, EditsWriteTheGroupKeys)
     EXPECT_TRUE(sendToAllState().ManageMode);
 }
 
+// In a project without groups no group is current until the user chooses one: the tree taking
+// the keyboard focus highlights nothing, and a screen clicked then joins no group. A chosen group
+// is highlighted and takes the screens; deleting it highlights the group that takes its place.
+TEST_F(ScreenGroupsWindow, NoGroupIsCurrentUntilOneIsChosen)
+{
+    const QString file = open(3);
+    bool ran = false;
+    QTimer::singleShot(0, Manage, [&] {
+        ran = true;
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(groups(), &focus);
+        EXPECT_TRUE(groups()->selectedItems().isEmpty());
+        EXPECT_FALSE(screens()->isEnabled());
+        click(0, true);
+        EXPECT_EQ(groupKeys(file), u"[groupnum]\ngroupnum=1\n[group1]\nname=1\n"_s);
+
+        Manage->bt_addClick();
+        groups()->setCurrentItem(groups()->topLevelItem(0));
+        EXPECT_TRUE(groups()->topLevelItem(0)->isSelected());
+        EXPECT_TRUE(screens()->isEnabled());
+        click(1, true);
+        EXPECT_EQ(groupKeys(file), u"[groupnum]\ngroupnum=2\n[group1]\nname=1\ng1s1=2\ngnum=1\n[group2]\nname=2\n"_s);
+        Manage->bt_DeleteClick();
+        ASSERT_EQ(groups()->topLevelItemCount(), 1);
+        EXPECT_EQ(groups()->selectedItems(), QList<QTreeWidgetItem *>{groups()->currentItem()});
+        EXPECT_EQ(marks(), u"..."_s);
+        Manage->bt_colseClick();
+    });
+    MainForm->N19Click();
+    EXPECT_TRUE(ran);
+}
+
 // Opened to send (组发送): the send button shows; the selected group's members 4 and 2 send
 // "1,3," through the main window's send, the other group's member and an entry naming no screen
 // are left out. Damaged counts read as none or at most 1,000.
@@ -215,9 +249,9 @@ TEST_F(ScreenGroupsWindow, SendListsTheSelectedGroupAscending)
     EXPECT_EQ(ScreenGroups::memberEntries(*openProject().ProjectIni, 1).size(), ScreenGroups::MaxMembersRead);
 }
 
-// The group send end to end: group 1 holds screens 4 and 2, group 2 screen 1; sending group 1
-// from the window reaches the cards of screens 2 and 4 through the main window's send, and the
-// card of screens 1 and 3 hears nothing.
+// The group send end to end: group 1 holds screens 4 and 2 (4 listed twice), group 2 screen 1;
+// sending group 1 from the window reaches the cards of screens 2 and 4 once each through the main
+// window's send, and the card of screens 1 and 3 hears nothing.
 TEST_F(ScreenGroupsWindow, GroupSendReachesItsScreensOnly)
 {
     FakeCard two, four, others;
@@ -232,7 +266,8 @@ TEST_F(ScreenGroupsWindow, GroupSendReachesItsScreensOnly)
         text += u"[Scr%1]\nname=屏幕1\nScrWidth=512\nScrHeigth=256\nScrColor=1\nactnum=1\nCommunicate=1\nIP=%2\n"
                 "Port=%3\n[Scr%1j1]\nname=A\nDnum=0\n"_s.arg(s)
                     .arg(QString::fromUtf16(hosts[s - 1]), port);
-    text += u"[groupnum]\ngroupnum=2\n[group1]\nname=A\ngnum=2\ng1s1=4\ng1s2=2\n[group2]\nname=B\ngnum=1\ng2s1=1\n"_s;
+    text +=
+        u"[groupnum]\ngroupnum=2\n[group1]\nname=A\ngnum=3\ng1s1=4\ng1s2=2\ng1s3=4\n[group2]\nname=B\ngnum=1\ng2s1=1\n"_s;
     const QString file = dir->write(u"p"_s + QString::number(++projects) + u"/Project.ini"_s, Gbk::encode(text));
     TreeVForm->TreeView1->clear();
     MainForm->LoadProject(file);
@@ -251,7 +286,7 @@ TEST_F(ScreenGroupsWindow, GroupSendReachesItsScreensOnly)
     for (FakeCard *card : {&two, &four}) {
         card->takeWaiting();
         EXPECT_EQ(card->clearCount, 1);
-        EXPECT_EQ(card->dataOf(20).value(1), "S1,");
+        EXPECT_EQ(card->dataOf(20), (QList<QByteArray>{"S0,", "S1,"}));
     }
     EXPECT_EQ(others.takeWaiting() + others.received.size(), 0);
     EXPECT_TRUE(sendToAllState().GroupSendList.isEmpty()); // consumed by the send

@@ -4,6 +4,7 @@
 #include "app/tmainform.h"
 #include "fakecard.h"
 #include "fakecard_programs.h"
+#include "link/controllerlink.h"
 #include "link/sendtoallstate.h"
 #include "link/twriteandsendform.h"
 #include "model/openproject.h"
@@ -290,6 +291,13 @@ TEST_F(SendToAllWindows, SerialRowsReachTheirAddresses)
     const QString list = dir->write(u"serial.ini"_s, "[items]\nallnum=4\n[item1]\nComm=0\n[item2]\nComm=1\n"
                                                      "[item3]\nComm=2\n[item4]\nComm=200\n");
     WriteAndSendForm->OpenCommPort(1); // left open: closed first, opened for the run, closed after
+    // The rows' addresses never reach the project, on disk or in memory, at any moment of the run.
+    QStringList addressesSeen;
+    for (FakeCard *card : {&line, &second, &third})
+        QObject::connect(card, &FakeCard::requestTaken, card, [&] {
+            addressesSeen.append(IniFile(file).readString(u"Scr1"_s, u"CardAddress"_s, {}) + u'/' +
+                                 openProject().ProjectIni->readString(u"Scr1"_s, u"CardAddress"_s, {}));
+        });
 
     ScriptedPrompts prompts;
     prompts.expectFile(list).expect(u"4,发送失败！"_s);
@@ -313,7 +321,10 @@ TEST_F(SendToAllWindows, SerialRowsReachTheirAddresses)
             EXPECT_EQ(r.destination, address);
     }
     EXPECT_TRUE(zero.received.isEmpty());
+    EXPECT_FALSE(addressesSeen.isEmpty());
+    EXPECT_EQ(addressesSeen.filter(u"7/7"_s).size(), addressesSeen.size()) << addressesSeen.join(u' ').toStdString();
     EXPECT_EQ(IniFile(file).readString(u"Scr1"_s, u"CardAddress"_s, {}), u"7"_s);
+    EXPECT_EQ(MainForm->statusText(2), u"4,发送失败！"_s);
     EXPECT_FALSE(WriteAndSendForm->CommOpen());
     int pauses = 0;
     for (const LinkTiming::Wait &w : LinkTiming::instance().waits())
@@ -321,9 +332,9 @@ TEST_F(SendToAllWindows, SerialRowsReachTheirAddresses)
     EXPECT_EQ(pauses, 3);
 }
 
-// The address is restored also when every row fails (the port cannot be opened), and a screen
-// without "CardAddress" has 1 afterwards.
-TEST_F(SendToAllWindows, SerialAddressRestoredWhenRowsFail)
+// Every row failing (the port cannot be opened) leaves the project as it was: a screen without
+// "CardAddress" still has none.
+TEST_F(SendToAllWindows, SerialRowsFailingLeaveTheProjectAlone)
 {
     SerialPortMap::setDevice(TestPort, dir->file(u"no-such-device"_s));
     const QString file = open(u"Communicate=0\nComm=2\nBaud=4\n"_s);
@@ -335,7 +346,57 @@ TEST_F(SendToAllWindows, SerialAddressRestoredWhenRowsFail)
     prompts.expect(u"1,2,发送失败！"_s);
     SendToAllCommForm->ButSendClick();
     EXPECT_TRUE(prompts.allAnswered());
-    EXPECT_EQ(IniFile(file).readString(u"Scr1"_s, u"CardAddress"_s, {}), u"1"_s);
+    EXPECT_EQ(IniFile(file).readString(u"Scr1"_s, u"CardAddress"_s, u"none"_s), u"none"_s);
+    EXPECT_FALSE(WriteAndSendForm->link().TargetCardAddress.has_value());
+}
+
+// Every run ends with its result in status panel 2, also when its only row fails the card check
+// (whose progress text would stay otherwise): over the network and over the serial line.
+TEST_F(SendToAllWindows, RunEndsWithItsResultInThePanel)
+{
+    FakeCard card;
+    FakeCardPrograms store(card);
+    ASSERT_TRUE(FakeCard::listenUdpTogether({&card}, {QHostAddress(u"127.0.0.2"_s)}));
+    ASSERT_TRUE(card.openPty());
+    SerialPortMap::setDevice(TestPort, card.ptyDevice());
+    const struct {
+        const char *what;
+        QString link;
+        QString name; // the name the card reports
+        QString width;
+        QString result;
+    } cases[] = {
+        {"network, card named otherwise", u"Communicate=1\n"_s, u"别的屏"_s, u"512"_s, u"1,发送失败！"_s},
+        {"network, sent", u"Communicate=1\n"_s, u"屏幕1"_s, u"512"_s, u"发送成功！"_s},
+        {"serial, card of another width", u"Communicate=0\nComm=2\nBaud=4\n"_s, u"屏幕1"_s, u"256"_s,
+         u"1,发送失败！"_s},
+        {"serial, sent", u"Communicate=0\nComm=2\nBaud=4\n"_s, u"屏幕1"_s, u"512"_s, u"发送成功！"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        card.params.insert(u'N', c.name);
+        card.params.insert(u'W', c.width);
+        open(c.link + u"IP=127.0.0.9\nPort=1\n"_s);
+        const bool network = c.link.startsWith(u"Communicate=1"_s);
+        QDialog *window = network ? static_cast<QDialog *>(SendOneScrToAllForm) : SendToAllCommForm;
+        window->show();
+        if (network) {
+            SendOneScrToAllForm->ButAddClick();
+            edit(u"I1"_s)->setText(u"127.0.0.2"_s);
+            edit(u"P1"_s)->setText(QString::number(card.udpPort()));
+        } else {
+            SendToAllCommForm->ButAddClick();
+        }
+        ScriptedPrompts prompts;
+        prompts.expect(c.result);
+        if (network)
+            SendOneScrToAllForm->ButSendClick();
+        else
+            SendToAllCommForm->ButSendClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(MainForm->statusText(2), c.result);
+        window->hide();
+    }
 }
 
 // Saving 2 rows over a list of 5 writes "allnum" 2 and the two rows, keeps items 3 to 5, and

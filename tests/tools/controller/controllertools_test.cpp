@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/tmainform.h"
 #include "fakecard.h"
+#include "link/macaddress.h"
 #include "link/twriteandsendform.h"
 #include "model/openproject.h"
 #include "model/ttreevform.h"
@@ -20,27 +21,29 @@
 #include "tools/tform_mac.h"
 #include "tools/tlockscrform.h"
 #include "tools/topenandclosescrform.h"
-#include "link/macaddress.h"
+#include "tools/tusb.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QLineEdit>
 #include <QValidator>
+#include <functional>
 #include <gtest/gtest.h>
-#include <QStyle>
-#include <QStyleOptionSlider>
 
 using namespace Qt::Literals::StringLiterals;
 using B = FakeCard::Behaviour;
@@ -206,14 +209,25 @@ TEST_F(ControllerTools, BrightnessReadBack)
         EXPECT_TRUE(f.GroupBox1->isEnabled());
         EXPECT_TRUE(f.ButOk->isEnabled());
 
-        card.levelSmall = 1;
-        card.levelBig = 9; // 6 - 9 is no item of the list
-        f.Timer1Timer();
-        EXPECT_TRUE(f.RadioBUNAotuBright->isChecked());
-        EXPECT_EQ(f.TrackBar1->value(), 9);
-        EXPECT_EQ(f.brightText(), u"l0,L9,"_s);
-
-        f.reject();
+        // Automatic with an offset the list has no item for (7 is what OK sends for none): the
+        // mode stays automatic with no item chosen, and OK untouched sends 7, never manual 15.
+        for (const int offset : {7, 9, -1, 100}) {
+            SCOPED_TRACE(offset);
+            f.RadioBUNAotuBright->setChecked(true);
+            f.CombBright->setCurrentIndex(3);
+            card.levelSmall = 1;
+            card.levelBig = offset;
+            f.Timer1Timer();
+            EXPECT_TRUE(f.RadioBAotuBright->isChecked());
+            EXPECT_EQ(f.CombBright->currentIndex(), -1);
+            EXPECT_TRUE(f.CombBright->isEnabled());
+            EXPECT_EQ(f.brightText(), u"l1,L7,"_s);
+        }
+        card.received.clear();
+        f.ButOkClick();
+        EXPECT_EQ(sent(20), QList<QByteArray>{"l1,L7,"});
+        EXPECT_EQ(card.dataOf(22), QList<QByteArray>{"SAVE_DISPLAY_PARA"});
+        EXPECT_FALSE(f.isVisible());
     }
 }
 
@@ -264,30 +278,65 @@ TEST_F(ControllerTools, SliderReleaseSendsAndCloseReleasesTheSerialPort)
     EXPECT_FALSE(WriteAndSendForm->CommOpen());
 }
 
-// While a request waits the dialog's controls are off and a close is held back; after it the
-// close goes through.
-TEST_F(ControllerTools, ControlsOffAndCloseHeldWhileARequestWaits)
+// While a request waits the dialog's controls are off and a close (close box, Esc, 取消) is held
+// back: the waiting handler ends its work, then the close is carried out without a second close,
+// and the serial port the dialog held is let go.
+TEST_F(ControllerTools, CloseWhileARequestWaitsIsCarriedOutAfterIt)
 {
     TAdjustBrightForm &f = *AdjustBrightForm;
+    const std::pair<const char *, std::function<void()>> closes[] = {
+        {"close box", [&] { f.close(); }},
+        {"Esc",
+         [&] {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&f, &esc);
+         }},
+        {"取消", [&] { f.ButCancleClick(); }},
+    };
+    for (const auto &[how, close] : closes) {
+        SCOPED_TRACE(how);
+        select(2);
+        f.show();
+        f.Timer1->stop();
+        card.setBehaviour(20, B::Silent);
+        card.received.clear();
+        bool okEnabled = true;
+        bool visibleAfterClose = false;
+        QTimer::singleShot(0, &f, [&] {
+            okEnabled = f.ButOk->isEnabled();
+            close();
+            visibleAfterClose = f.isVisible();
+            f.ButOkClick(); // a second request is not started
+        });
+        f.ButOkClick();
+        EXPECT_FALSE(okEnabled);
+        EXPECT_TRUE(visibleAfterClose);
+        EXPECT_EQ(sent(20).size(), 3);            // one request, three transmissions
+        EXPECT_EQ(panel2(), u"亮度调节失败！"_s); // the handler ended its work first
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(WriteAndSendForm->CommOpen());
+        EXPECT_TRUE(f.ButOk->isEnabled());
+        card.setBehaviour(20, B::Answer);
+    }
+
+    // A request that closes the dialog itself (OK after a send) leaves nothing held for the next
+    // showing.
+    select(1);
     f.show();
     f.Timer1->stop();
-    card.setBehaviour(20, B::Silent);
-    bool okEnabled = true;
-    bool visibleAfterClose = false;
-    QTimer::singleShot(0, &f, [&] {
-        okEnabled = f.ButOk->isEnabled();
+    card.setHandler(20, [&](const FakeCard::Request &) {
         f.close();
-        visibleAfterClose = f.isVisible();
-        f.ButOkClick(); // a second request is not started
+        return std::optional<QByteArray>();
     });
     f.ButOkClick();
-    EXPECT_FALSE(okEnabled);
-    EXPECT_TRUE(visibleAfterClose);
-    EXPECT_EQ(sent(20).size(), 3); // one request, three transmissions
-    EXPECT_TRUE(f.isVisible());
-    EXPECT_TRUE(f.ButOk->isEnabled());
-    f.close();
+    card.clearHandler(20);
     EXPECT_FALSE(f.isVisible());
+    f.show();
+    f.Timer1->stop();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.isVisible());
+    f.reject();
 }
 
 // ---- Timed on/off
@@ -332,6 +381,22 @@ TEST_F(ControllerTools, ScheduleRequestTexts)
     // The close picker's start: an hour later, but not past the day's end.
     EXPECT_EQ(TOpenAndCloseScrForm::defaultCloseTime(QTime(10, 15, 30)), QTime(11, 15, 30));
     EXPECT_EQ(TOpenAndCloseScrForm::defaultCloseTime(QTime(23, 40, 0)), QTime(23, 40, 0));
+}
+
+// Every date picker of the tools shows one form, the program's (what is sent keeps its own).
+TEST_F(ControllerTools, DatePickersShowOneForm)
+{
+    for (QDialog *window : std::initializer_list<QDialog *>{OpenAndCloseScrForm, AdjustDateTimeForm, USB}) {
+        const QList<QDateEdit *> pickers = window->findChildren<QDateEdit *>();
+        EXPECT_FALSE(pickers.isEmpty()) << window->objectName().toStdString();
+        for (QDateEdit *picker : pickers) {
+            SCOPED_TRACE(window->objectName().toStdString() + " " + picker->objectName().toStdString());
+            picker->setDate(QDate(2012, 3, 5));
+            EXPECT_EQ(picker->text(), u"2012-3-5"_s);
+            picker->setDate(QDate(2024, 11, 25));
+            EXPECT_EQ(picker->text(), u"2024-11-25"_s);
+        }
+    }
 }
 
 // 发送 sends the schedule, saves it and closes; a refused request keeps the dialog open.
@@ -538,21 +603,28 @@ TEST_F(ControllerTools, LockRequestsAndInputRules)
     struct Case {
         const char16_t *password;
         const char16_t *days;
-        const char *sent; // nullptr: refused with 请输入密码
+        const char16_t *sent; // nullptr: refused with `message`, nothing sent
+        const char16_t *message;
     };
-    const Case cases[] = {{u"abc123", u"0", "Vabc123,T1-0,"},  {u"abc123", u"30", "Vabc123,T1-30,"},
-                          {u"abc123", u"366", "Vabc123,T1-366,"}, {u"abc123", u"367", nullptr},
-                          {u"ab,c", u"30", nullptr},             {u"", u"30", nullptr},
-                          {u"abc", u"", nullptr}};
+    const Case cases[] = {
+        {u"abc123", u"0", u"Vabc123,T1-0,", u"锁屏成功"},
+        {u"abc123", u"30", u"Vabc123,T1-30,", u"锁屏成功"},
+        {u"abc123", u"366", u"Vabc123,T1-366,", u"锁屏成功"},
+        {u"密码é1", u"30", u"V密码é1,T1-30,", u"锁屏成功"}, // sent as GBK
+        {u"abc123", u"367", nullptr, u"请输入密码"},
+        {u"", u"30", nullptr, u"请输入密码"},
+        {u"abc", u"", nullptr, u"请输入密码"},
+        {u"ab,c", u"30", nullptr, u"密码中不能使用“,”！"},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.password).toStdString() + " " + QString::fromUtf16(c.days).toStdString());
         card.received.clear();
         f.EditPwd->setText(QString::fromUtf16(c.password));
         f.EditLockDay->setText(QString::fromUtf16(c.days));
-        prompts.expect(c.sent ? u"锁屏成功"_s : u"请输入密码"_s);
+        prompts.expect(QString::fromUtf16(c.message));
         f.ButSureClick();
         EXPECT_TRUE(prompts.allAnswered());
-        EXPECT_EQ(sent(12), c.sent ? QList<QByteArray>{c.sent} : QList<QByteArray>{});
+        EXPECT_EQ(sent(12), c.sent ? QList<QByteArray>{Gbk::encode(QString::fromUtf16(c.sent))} : QList<QByteArray>{});
     }
     // The serial port is let go after each operation.
     EXPECT_FALSE(WriteAndSendForm->CommOpen());
@@ -578,11 +650,11 @@ TEST_F(ControllerTools, LockRequestsAndInputRules)
     EXPECT_TRUE(f.EditPwd->text().isEmpty());
     EXPECT_EQ(f.EditLockDay->text(), u"45"_s);
     EXPECT_FALSE(f.EditLockDay->isEnabled());
-    f.EditPwd->setText(u"abc"_s);
+    f.EditPwd->setText(u"锁屏"_s);
     card.received.clear();
     prompts.expect(u"解锁成功"_s);
     f.ButSureClick();
-    EXPECT_EQ(sent(12), QList<QByteArray>{"Vabc,T0,"});
+    EXPECT_EQ(sent(12), QList<QByteArray>{Gbk::encode(u"V锁屏,T0,")});
 
     f.RadioBChangPwd->setChecked(true);
     EXPECT_FALSE(f.EditPwd->isEnabled());
@@ -599,10 +671,17 @@ TEST_F(ControllerTools, LockRequestsAndInputRules)
     f.ButSureClick();
     EXPECT_EQ(sent(12).last(), "Vabc,Sxyz,");
     EXPECT_EQ(card.dataOf(8), QList<QByteArray>{"SAVE_VENDOE_CARD_PARA"});
-    // Passwords: at most 6 printable ASCII characters.
-    EXPECT_EQ(f.EditNewPwd->maxLength(), 6);
-    typed = u"ab\u00e9"_s;
-    EXPECT_EQ(f.EditNewPwd->validator()->validate(typed, at), QValidator::Invalid);
+    // Passwords: at most 6 characters, any that GBK holds (a card locked elsewhere with a Chinese
+    // password is unlocked here); "," is typed and refused on 确定.
+    for (QLineEdit *edit : {f.EditPwd, f.EditOldPwd, f.EditNewPwd}) {
+        EXPECT_EQ(edit->maxLength(), 6);
+        for (const auto &[input, state] :
+             {std::pair{u"锁屏a,1"_s, QValidator::Acceptable}, std::pair{u"ab\U0001F600"_s, QValidator::Invalid},
+              std::pair{u"ab\u0007"_s, QValidator::Invalid}}) {
+            typed = input;
+            EXPECT_EQ(edit->validator()->validate(typed, at), state) << typed.toStdString();
+        }
+    }
     f.reject();
 }
 
@@ -626,13 +705,20 @@ TEST_F(ControllerTools, MacReadGenerateWrite)
     f.bt_ReadClick();
     EXPECT_EQ(f.Mac->text(), u"3A-10-FE-7C-41-9B"_s);
     EXPECT_TRUE(WriteAndSendForm->CommOpen());
+    // Bytes below 16 show with two digits, and the address read is the address written back.
+    card.mac = u"000022051000000001"_s;
+    f.bt_ReadClick();
+    EXPECT_EQ(f.Mac->text(), u"00-16-33-00-00-01"_s);
+    prompts.expect(u"修改MAC地址成功！"_s);
+    f.bt_UpClick();
+    EXPECT_EQ(sent(0).last(), "M000022051000000001,");
 
     f.bt_PorClick();
     const QString generated = f.Mac->text();
     prompts.expect(u"修改MAC地址成功！"_s);
     f.bt_UpClick();
     EXPECT_TRUE(prompts.allAnswered());
-    EXPECT_EQ(sent(0), QList<QByteArray>{"M"_ba + MacAddress::MacDigits(generated)->toLatin1() + ","});
+    EXPECT_EQ(sent(0).last(), "M"_ba + MacAddress::MacDigits(generated)->toLatin1() + ",");
     EXPECT_TRUE(WriteAndSendForm->CommOpen());
 
     // A card's odd reply that is no MAC: the conversion error, nothing sent.

@@ -405,9 +405,8 @@ TEST_F(UsbExport, NoDiskDiskGoneAndUnwritableFolder)
     }
 }
 
-// Without a selected screen the window names none and the export asks for one; a program the
-// sender refuses, or data that cannot be made, ends the export as an error: no file.
-TEST_F(UsbExport, NoSelectionRefusedProgramAndDataNotMade)
+// Without a selected screen the window names none and the export asks for one.
+TEST_F(UsbExport, NoSelectionAndProgramsNotMade)
 {
     {
         pictureProject();
@@ -420,29 +419,46 @@ TEST_F(UsbExport, NoSelectionRefusedProgramAndDataNotMade)
         EXPECT_FALSE(QFileInfo::exists(disk + u"/MIRDO"_s));
         USB->hide();
     }
-    {
-        pictureProject();
-        openProject().ProjectIni->writeString(u"Scr1j1"_s, u"FixLength"_s, u"abc"_s);
+    // A program whose data cannot be made (the sender refuses it, its area folder or the screen's
+    // folder cannot be made in the project) ends the export naming it, not the disk: no file.
+    const struct {
+        const char *what;
+        std::function<void(const QString &folder)> spoil;
+        QString message;
+        QString panel; // status panel 2 after the export, when the sender said it
+    } notMade[] = {
+        {"the sender refuses the program",
+         [](const QString &) { openProject().ProjectIni->writeString(u"Scr1j1"_s, u"FixLength"_s, u"abc"_s); },
+         u"屏幕“门头”的节目“A”无法生成，导出已停止！"_s, u"门头发送失败！"_s},
+        {"a plain file where the area's send folder must be made",
+         [](const QString &folder) {
+             QDir().mkpath(folder + u"Image/Screen1/Act1"_s);
+             QDir(folder + u"Image/Screen1/Act1/Area1"_s).removeRecursively();
+             QFile(folder + u"Image/Screen1/Act1/Area1"_s).open(QIODevice::WriteOnly);
+         },
+         u"屏幕“门头”的节目“A”无法生成，导出已停止！"_s, {}},
+        {"a plain file where the send data's folder must be made",
+         [](const QString &folder) {
+             QDir(folder + u"Image"_s).removeRecursively();
+             QFile(folder + u"Image"_s).open(QIODevice::WriteOnly);
+         },
+         u"屏幕“门头”的数据无法生成，导出已停止！"_s, {}},
+    };
+    for (const auto &c : notMade) {
+        SCOPED_TRACE(c.what);
+        c.spoil(pictureProject());
         ScriptedPrompts prompts;
-        prompts.expect(u"发送失败，请检查U盘！"_s);
+        prompts.expect(c.message);
         exportNow();
         EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(prompts.seen().size(), 1);
         EXPECT_FALSE(QFileInfo::exists(commandFilePath()));
         EXPECT_FALSE(sendState().UsbExporting);
-        EXPECT_EQ(MainForm->statusText(2), u"门头发送失败！"_s);
+        EXPECT_TRUE(control<QWidget>(u"Panel1")->isEnabled());
+        if (!c.panel.isEmpty()) {
+            EXPECT_EQ(MainForm->statusText(2), c.panel);
+        }
         USB->hide();
-    }
-    {
-        // A plain file where the send data's folder must be made.
-        const QString folder = pictureProject();
-        QDir(folder + u"Image"_s).removeRecursively();
-        QFile(folder + u"Image"_s).open(QIODevice::WriteOnly);
-        ScriptedPrompts prompts;
-        prompts.expect(u"发送失败，请检查U盘！"_s);
-        exportNow();
-        EXPECT_TRUE(prompts.allAnswered());
-        EXPECT_FALSE(QFileInfo::exists(commandFilePath()));
-        EXPECT_FALSE(sendState().UsbExporting);
     }
 }
 
