@@ -14,6 +14,9 @@ struct FieldRange {
 
     constexpr qint64 hold(qint64 value) const { return std::clamp(value, min, max); }
     constexpr bool holds(qint64 value) const { return value >= min && value <= max; }
+    // The narrower of this range and a control's: what an edit of the field holds a typed
+    // number to.
+    constexpr FieldRange within(qint64 low, qint64 high) const { return {std::max(min, low), std::min(max, high)}; }
     // A run of decimal digits held to the range, as decimal text (digits beyond what 64 bits hold
     // count as the maximum). The empty text stays empty: it is a field left out.
     QString holdDigits(const QString &digits) const

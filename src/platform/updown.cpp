@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 void NumericKeyFilter::install(QWidget *edit)
 {
     edit->installEventFilter(new NumericKeyFilter(edit));
@@ -17,16 +19,64 @@ bool NumericKeyFilter::passes(QChar c)
     return (c >= u'0' && c <= u'9') || c == QChar(8) || c == QChar(13) || c == u'%' || c == u'\'' || c == u'.';
 }
 
+bool NumericKeyFilter::movesFocus(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+}
+
 bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (movesFocus(key))
+            return false;
         // Shortcuts (Ctrl+C, Ctrl+V, ...) are no typed characters.
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0) != QChar(127) && !passes(text.at(0)))
             return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void NumericHold::install(QLineEdit *edit, int minimum, int maximum)
+{
+    auto *hold = edit->findChild<NumericHold *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!hold) {
+        hold = new NumericHold(edit);
+        edit->installEventFilter(hold);
+    }
+    hold->m_min = minimum;
+    hold->m_max = std::max(minimum, maximum);
+}
+
+QString NumericHold::text(const QLineEdit *edit)
+{
+    const auto *hold = edit->findChild<NumericHold *>(QString(), Qt::FindDirectChildrenOnly);
+    return hold ? held(edit->text(), hold->m_min, hold->m_max) : edit->text();
+}
+
+QString NumericHold::held(const QString &text, int minimum, int maximum)
+{
+    if (const auto value = IniFile::toInteger(text))
+        return QString::number(std::clamp(*value, minimum, maximum));
+    // Digits beyond what an integer holds: a number above any range.
+    const QString digits = text.trimmed();
+    const bool negative = digits.startsWith(u'-');
+    const QStringView run = QStringView(digits).sliced(negative ? 1 : 0);
+    if (run.isEmpty() || !std::all_of(run.begin(), run.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return text;
+    return QString::number(negative ? minimum : maximum);
+}
+
+bool NumericHold::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        auto *edit = static_cast<QLineEdit *>(watched);
+        const QString shown = held(edit->text(), m_min, m_max);
+        if (shown != edit->text())
+            edit->setText(shown);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -11,12 +11,14 @@
 #include <QObject>
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QToolButton;
 
 // Key filter of numeric edits: passes only digits, backspace, carriage return and the characters
-// "%", "'" and "."; keys that type no character (arrows, Delete, Home) pass as well. What then does
-// not convert to an integer is refused by the edit's change handler (strToInt).
+// "%", "'" and "."; keys that type no character (arrows, Delete, Home) pass as well, and so do Tab
+// and Backtab, which move the focus on. What then does not convert to an integer is refused by
+// the edit's change handler (strToInt).
 class NumericKeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -25,9 +27,39 @@ public:
     static void install(QWidget *edit);
     // True for the characters the filter lets through.
     static bool passes(QChar c);
+    // True for Tab and Backtab: they move the focus and never type into the edit.
+    static bool movesFocus(const QKeyEvent *key);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The range a numeric edit holds a typed whole number to: the narrower of its control's range and
+// the range of the field the number is stored in and sent as. A number outside moves to the
+// nearer end (a run of digits too long for any integer counts as above the range). The held value
+// is what the frame stores, and the edit shows it as soon as the focus leaves it (which writes
+// the edit, so its change handler stores the same value again). A text that is no whole number
+// is left as typed, for the store's conversion to refuse.
+//
+//   NumericHold::install(ui->EdtSleepTime, 0, 100);
+//   store(strToInt(NumericHold::text(ui->EdtSleepTime)));
+class NumericHold : public QObject {
+    Q_OBJECT
+public:
+    // Gives the edit its range (a second call replaces it).
+    static void install(QLineEdit *edit, int minimum, int maximum);
+    // The edit's text held to its range; the text as it stands for an edit without one.
+    static QString text(const QLineEdit *edit);
+    // A text held to a range, as above.
+    static QString held(const QString &text, int minimum, int maximum);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+    int m_min = 0;
+    int m_max = 0;
 };
 
 // The stepping control of an edit. Its position is the edit's number: a click, or the Up and Down

@@ -1,6 +1,9 @@
 #include "screen/arearules.h"
 
+#include "link/fieldranges.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace AreaRules {
 
@@ -363,6 +366,26 @@ int align(Direction direction, const QRect &area, const QList<QRect> &others, in
 
 namespace AreaRules {
 
+namespace {
+
+// A whole number typed into a location edit, held to what an area's place and size can be
+// (a run of digits too long for any integer is as far out as that); nullopt for other text.
+std::optional<int> placeNumber(const QString &text)
+{
+    const qint64 far = FieldRanges::AreaPlace.max;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (ok)
+        return int(std::clamp(value, -far, far));
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = QStringView(text).sliced(negative ? 1 : 0);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return int(negative ? -far : far);
+}
+
+} // namespace
+
 LocationResult applyLocation(const LocationInput &in)
 {
     LocationResult r;
@@ -379,14 +402,17 @@ LocationResult applyLocation(const LocationInput &in)
         }
     int values[4];
     for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = edits[i]->toInt(&ok);
-        if (!ok) {
+        const std::optional<int> value = placeNumber(*edits[i]);
+        if (!value) {
             r.status = LocationResult::Status::NotANumber;
             return r;
         }
+        values[i] = *value;
     }
     int &w = values[0], &h = values[1], &x = values[2], &y = values[3];
+    // A size is never below 0; what is left below 0 is a position, which the rules below move.
+    w = std::max(w, 0);
+    h = std::max(h, 0);
     const int SW = in.screen.width(), SH = in.screen.height();
     // An image wholly past the edge (a screen made smaller) leaves no room: the size is then cut
     // to the screen's and the position below brings the area back onto it, never a size below 0.

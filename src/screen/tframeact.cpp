@@ -1,6 +1,7 @@
 #include "screen/tframeact.h"
 #include "ui_tframeact.h"
 
+#include "link/fieldranges.h"
 #include "model/openproject.h"
 #include "model/layoutcheck.h"
 #include "model/projectfile.h"
@@ -9,6 +10,7 @@
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
 #include "platform/linktiming.h"
+#include "platform/updown.h"
 #include "screen/programframe.h"
 #include "screen/tshowform.h"
 
@@ -45,9 +47,11 @@ TFrameAct::TFrameAct(QWidget *parent) : QFrame(parent), Timer1(new QTimer(this))
     ui->DateTimePicker2->setTime(start);
     ui->DateTimePicker4->setTime(start.hour() + 1 < 24 ? start.addSecs(3600) : start);
 
-    // The play length goes to the card as typed: digits only.
+    // The play length goes to the card as typed: digits only, held to what the card's field takes
+    // (shown so once the edit is left).
     ui->EditFixLen->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), ui->EditFixLen));
     ui->EditFixLen->installEventFilter(this);
+    NumericHold::install(ui->EditFixLen, int(FieldRanges::PlayLength.min), int(FieldRanges::PlayLength.max));
 
     const auto save = [this] { guarded(this, [this] { EdtNameChange(); }); };
     connect(ui->EdtName, &QLineEdit::textChanged, this, save);

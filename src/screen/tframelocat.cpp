@@ -7,6 +7,7 @@
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
 #include "platform/linktiming.h"
+#include "platform/updown.h"
 #include "screen/areaimage.h"
 #include "screen/arearules.h"
 #include "screen/tshowform.h"
@@ -119,8 +120,10 @@ bool TFrameLocat::eventFilter(QObject *watched, QEvent *event)
         return QFrame::eventFilter(watched, event);
     const bool number = e != ui->EdtName;
     if (event->type() == QEvent::KeyPress && number) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (!text.isEmpty()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        // Tab and Backtab move the focus on; they type nothing.
+        if (!text.isEmpty() && !NumericKeyFilter::movesFocus(key)) {
             const QChar c = text.at(0);
             const bool kept =
                 c.isDigit() || c == QChar(8) || c == u'\'' || c == u'.' || c == QChar(13) || c == QChar(16);
@@ -130,8 +133,9 @@ bool TFrameLocat::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyRelease) {
         EdtWidthKeyUp();
     } else if (event->type() == QEvent::FocusOut && number) {
-        // The property window's frame leaves the name edit's exit unbound.
-        EdtNameExit();
+        // (The property window's frame leaves the name edit's exit unbound.) Leaving a number
+        // applies it at once, so the edit shows the value the area took as soon as it is left.
+        guarded(this, [this] { Timer2Timer(); });
     }
     return QFrame::eventFilter(watched, event);
 }

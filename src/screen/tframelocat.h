@@ -1,7 +1,8 @@
 #pragma once
 // The location frame of the property window: the selected area's name, position and size. What
-// the user types is clamped to the screen and applied one timer tick after a key release or
-// after leaving an edit; code that writes the edits starts nothing.
+// the user types is clamped to the screen and applied one timer tick after a key release, and at
+// once when a number edit is left (which then shows the applied value); Tab and Backtab move
+// between the edits. Code that writes the edits starts nothing.
 
 #include <QFrame>
 #include <memory>

@@ -43,11 +43,14 @@ ParamReply ParamReply::parse(const QString &text)
     for (const LetteredItem &item : LetteredItems::split(text)) {
         const std::optional<int> number = LetteredItems::toInt(item.value);
         switch (item.tag.unicode()) {
+        // A card that does not know its size answers 0: that is no size, and the screen keeps its own.
         case u'W':
-            r.width = item.value;
+            if (number != 0)
+                r.width = item.value;
             break;
         case u'H':
-            r.height = item.value;
+            if (number != 0)
+                r.height = item.value;
             break;
         case u'N':
             r.name = item.value;

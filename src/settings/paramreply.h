@@ -8,8 +8,8 @@
 #include <optional>
 
 struct ParamReply {
-    std::optional<QString> width;     // W
-    std::optional<QString> height;    // H
+    std::optional<QString> width;     // W; a size of 0 is none
+    std::optional<QString> height;    // H; a size of 0 is none
     std::optional<QString> name;      // N
     std::optional<int> addressIndex;  // A, address - 1
     std::optional<int> scanLines;     // L (1, 2, 4, 8, 16 as 0..4)

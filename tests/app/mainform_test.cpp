@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -526,21 +528,41 @@ TEST_F(ShellWindows, KeysReleasedInTheMainAndTreeWindowsFollowOneTable)
     EXPECT_EQ(screen->childCount(), 6);
 }
 
-// The system options window shows no built-in password anywhere.
-TEST_F(ShellWindows, SystemOptionsShowNoBuiltInPassword)
+// The options window's password page: beside each of the four passwords, in its row, the note
+// "初始密码：" and then the initial password "583", shown whole.
+TEST_F(ShellWindows, SystemOptionsShowTheInitialPasswordBesideEachPassword)
 {
-    QWidget *options = CaptionApplier::findWindow(u"Form_SystemSet"_s);
+    auto *options = qobject_cast<QDialog *>(CaptionApplier::findWindow(u"Form_SystemSet"_s));
     ASSERT_NE(options, nullptr);
-    for (QObject *child : options->findChildren<QObject *>()) {
-        QString text;
-        if (auto *label = qobject_cast<QLabel *>(child))
-            text = label->text();
-        else if (auto *button = qobject_cast<QAbstractButton *>(child))
-            text = button->text();
-        else if (auto *edit = qobject_cast<QLineEdit *>(child))
-            text = edit->text();
-        EXPECT_FALSE(text.contains(u"583"_s) || text.contains(u"初始密码"_s)) << text.toStdString();
+    auto *pages = options->findChild<QTabWidget *>();
+    ASSERT_NE(pages, nullptr);
+    QWidget *page = options->findChild<QWidget *>(u"TabSheet122"_s);
+    ASSERT_NE(page, nullptr);
+    pages->setCurrentWidget(page);
+    options->show();
+    QApplication::processEvents();
+    int rows = 0;
+    for (QCheckBox *box : page->findChildren<QCheckBox *>()) {
+        SCOPED_TRACE(box->text().toStdString());
+        ++rows;
+        // The row's labels in their order from the left.
+        QList<QLabel *> labels;
+        for (QLabel *label : page->findChildren<QLabel *>())
+            if (std::abs(label->geometry().center().y() - box->geometry().center().y()) <= 3 &&
+                label->geometry().left() > box->geometry().right())
+                labels << label;
+        std::sort(labels.begin(), labels.end(),
+                  [](QLabel *a, QLabel *b) { return a->geometry().left() < b->geometry().left(); });
+        ASSERT_EQ(labels.size(), 2);
+        EXPECT_EQ(labels[0]->text(), u"初始密码："_s);
+        EXPECT_EQ(labels[1]->text(), u"583"_s);
+        for (QLabel *label : labels) {
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        }
     }
+    EXPECT_EQ(rows, 4);
+    options->hide();
 }
 
 // The send options write their tick to "Config.ini" even where the "Configuration Files" folder

@@ -305,7 +305,7 @@ TEST_F(ScreenWindows, ADragReachesTheScreensEdge)
 
 // Typing into the location frame while its apply is due: the apply leaves the edit being typed
 // in as it is, so the typed value replaces the selection; a value the screen cannot hold is applied
-// clamped and shown so once the focus leaves the edit.
+// clamped, and leaving the edit applies it at once and shows it so.
 TEST_F(ScreenWindows, TypingInTheLocationFrameReplacesTheSelection)
 {
     openProject();
@@ -330,11 +330,10 @@ TEST_F(ScreenWindows, TypingInTheLocationFrameReplacesTheSelection)
         QApplication::processEvents();
     };
 
-    // The edit left before scheduled an apply; it comes after Tab selected the width, before a key.
+    // An apply comes after Tab selected the width, before a key.
     tabInto(frame->edit(u"EdtX"_s));
     tabInto(width);
     ASSERT_TRUE(width->hasFocus());
-    ASSERT_TRUE(frame->Timer2->isActive());
     ASSERT_EQ(width->selectedText(), u"120"_s);
     frame->Timer2Timer();
     EXPECT_EQ(width->selectedText(), u"120"_s);
@@ -352,8 +351,6 @@ TEST_F(ScreenWindows, TypingInTheLocationFrameReplacesTheSelection)
     EXPECT_EQ(key(u"Scr1j1t3"_s, u"with"_s), 124);
     EXPECT_EQ(width->text(), u"200"_s);
     tabInto(frame->edit(u"EdtHeigth"_s));
-    ASSERT_TRUE(frame->Timer2->isActive());
-    frame->Timer2Timer();
     EXPECT_EQ(width->text(), u"124"_s);
     EXPECT_EQ(image(3)->geometry(), QRect(4, 32, 124, 28));
     ProForm->hide();

@@ -148,6 +148,29 @@ TEST(ParamReply, BadItemsAreSkippedAndAnUnfinishedOneEndsTheWalk)
     EXPECT_FALSE(ParamReply::parse(u",,,"_s).width);
 }
 
+// A size of 0 is a card that does not know its size: no size, where any other text is passed on
+// to be cut as a typed one is.
+TEST(ParamReply, ASizeOfZeroIsNoSize)
+{
+    struct Case {
+        const char16_t *reply;
+        std::optional<QString> width, height;
+    };
+    const Case cases[] = {
+        {u"W0,H0,", std::nullopt, std::nullopt},
+        {u"W00,H64,", std::nullopt, u"64"_s},
+        {u"W256,H0,", u"256"_s, std::nullopt},
+        {u"W-5,H4100,", u"-5"_s, u"4100"_s},
+        {u"W,Hx,", u""_s, u"x"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.reply).toStdString());
+        const ParamReply r = ParamReply::parse(QString::fromUtf16(c.reply));
+        EXPECT_EQ(r.width, c.width);
+        EXPECT_EQ(r.height, c.height);
+    }
+}
+
 // The shipped form of a small library: three protected entries and two of the user's.
 QByteArray libraryText()
 {

@@ -312,14 +312,16 @@ TEST_F(SettingsWindows, ConfirmKeepsASoundAddressAndRefusesAnotherOne)
     EXPECT_EQ(key(1, u"Port"_s), u"6060"_s);
 }
 
-// Sizes a card reports are cut as typed ones are; no area is fitted below 8 x 8.
+// Sizes a card reports are cut as typed ones are; a size of 0 is none, so the screen keeps its
+// own; no area is fitted below 8 x 8.
 TEST_F(SettingsWindows, ReadSizesAreCutAndNoAreaFitsBelowEight)
 {
     struct Case {
         const char16_t *width, *height; // reported
         const char16_t *shownWidth, *shownHeight;
     };
-    const Case cases[] = {{u"0", u"0", u"8", u"8"},
+    const Case cases[] = {{u"0", u"0", u"256", u"64"},
+                          {u"0", u"32", u"256", u"32"},
                           {u"100", u"33", u"96", u"32"},
                           {u"99999", u"-16", u"4096", u"8"},
                           {u"-5", u"4100", u"8", u"4096"}};

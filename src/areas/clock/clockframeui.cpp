@@ -107,6 +107,11 @@ void attachUpDowns(QWidget *frame)
                 edit = e;
         upDown->setAssociate(edit);
         upDown->setRange(upDown->property("minimum").toInt(), upDown->property("maximum").toInt());
+        // A typed number is held to the arrows' range: what the card and the drawing take of
+        // these values (positions inside the area, the time difference, the dial's sizes, the
+        // sensor corrections' byte) reaches at least that far.
+        if (edit)
+            NumericHold::install(edit, upDown->minimum(), upDown->maximum());
     }
 }
 

@@ -33,7 +33,8 @@ namespace ClockFrameUi {
 // is true), and each up-down to the edit beside it: its arrows set the edit's text.
 void bindChanges(QWidget *frame, const std::function<void()> &change, const bool *holding);
 // Associates every up-down of the frame with the edit beside it, in the range its "minimum" and
-// "maximum" properties give; typed values outside the range are kept.
+// "maximum" properties give; a typed number is held to that range (NumericHold), so the frame
+// reads its edits through NumericHold::text.
 void attachUpDowns(QWidget *frame);
 // Sets an edit (and so its up-down's position) to the text as stored.
 void setEditUpDown(QWidget *frame, const QString &editName, const QString &text);

@@ -6,6 +6,7 @@
 #include "areas/clock/clockframeui.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
+#include "platform/updown.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -83,8 +84,8 @@ ClockFrames::SensorFrame SensorFrame::values() const
     f.bold = m_bold->isChecked();
     f.italic = m_italic->isChecked();
     f.underline = m_underline->isChecked();
-    f.correction1 = m_adjust1->text();
-    f.correction2 = m_adjust2->text();
+    f.correction1 = NumericHold::text(m_adjust1);
+    f.correction2 = NumericHold::text(m_adjust2);
     f.sensor = m_sensor->currentIndex();
     return f;
 }

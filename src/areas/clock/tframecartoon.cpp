@@ -10,6 +10,7 @@
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
 #include "platform/prompts.h"
+#include "platform/updown.h"
 #include "screen/areaimage.h"
 #include "screen/tframelocat.h"
 #include "screen/tproform.h"
@@ -54,7 +55,7 @@ ClockFrames::CartoonFrame TFrameCartoon::values() const
     f.path = ui->EditCartPath->text();
     f.speed = ui->CombCartSpeed->currentIndex();
     f.invert = ui->CheckBInvert->isChecked();
-    f.cartType = ui->EditCartType->text();
+    f.cartType = NumericHold::text(ui->EditCartType);
     return f;
 }
 

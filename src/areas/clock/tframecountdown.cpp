@@ -6,6 +6,7 @@
 #include "areas/clock/clockframeui.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
+#include "platform/updown.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ClockFrameUi;
@@ -40,8 +41,8 @@ ClockFrames::CountdownFrame TFrameCountdown::values() const
     f.hours = ui->CheckBHour->isChecked();
     f.minutes = ui->CheckBMin->isChecked();
     f.seconds = ui->CheckBSecond->isChecked();
-    f.countX = ui->EditTimeX->text();
-    f.countY = ui->EditTimeY->text();
+    f.countX = NumericHold::text(ui->EditTimeX);
+    f.countY = NumericHold::text(ui->EditTimeY);
     f.countSize = ui->CombCountTimeSize->currentText();
     f.countFont = ui->CombCountTimeName->currentText();
     f.countBold = ui->TolCountTimeBold->isChecked();
@@ -49,8 +50,8 @@ ClockFrames::CountdownFrame TFrameCountdown::values() const
     f.countUnderline = ui->TolCountTimeUnder->isChecked();
     f.countColor = ui->CombCountTimeColor->currentIndex();
     f.fixedText = ui->CountdownEdit->text();
-    f.textX = ui->EditTextX->text();
-    f.textY = ui->EditTextY->text();
+    f.textX = NumericHold::text(ui->EditTextX);
+    f.textY = NumericHold::text(ui->EditTextY);
     f.textSize = ui->CombFontSize->currentText();
     f.textFont = ui->CombFontName->currentText();
     f.textBold = ui->TolFontBold->isChecked();

@@ -6,6 +6,7 @@
 #include "areas/clock/clockframeui.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
+#include "platform/updown.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ClockFrameUi;
@@ -86,8 +87,8 @@ ClockFrames::LunarFrame TFrameLunarCalendar::values() const
         p.fontName = c.name->currentText();
         p.size = c.size->currentText();
         p.color = c.color->currentIndex();
-        p.x = findChild<QLineEdit *>(c.x)->text();
-        p.y = findChild<QLineEdit *>(c.y)->text();
+        p.x = NumericHold::text(findChild<QLineEdit *>(c.x));
+        p.y = NumericHold::text(findChild<QLineEdit *>(c.y));
         p.shown = c.shown && c.shown->isChecked();
         p.bold = c.bold->isChecked();
         p.italic = c.italic->isChecked();
@@ -105,9 +106,9 @@ ClockFrames::LunarFrame TFrameLunarCalendar::values() const
     f.term = read(termPart(this));
     f.festival = read(festivalPart(this));
     f.diffSign = ui->CombDifferTime->currentIndex();
-    f.diffHours = ui->EditHour->text();
-    f.diffMinutes = ui->EditMin->text();
-    f.diffSeconds = ui->EditSec->text();
+    f.diffHours = NumericHold::text(ui->EditHour);
+    f.diffMinutes = NumericHold::text(ui->EditMin);
+    f.diffSeconds = NumericHold::text(ui->EditSec);
     return f;
 }
 

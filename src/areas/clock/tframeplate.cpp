@@ -6,6 +6,7 @@
 #include "areas/clock/clockframeui.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
+#include "platform/updown.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ClockFrameUi;
@@ -40,26 +41,26 @@ ClockFrames::PlateFrame TFramePlate::values() const
     f.numeralColor = ui->CombNumColor->currentIndex();
     f.showMinuteMarks = ui->CheckBFen->isChecked();
     f.minuteMarkColor = ui->CombFenColor->currentIndex();
-    f.hourMarkSize = ui->EditAllNumRad->text();
+    f.hourMarkSize = NumericHold::text(ui->EditAllNumRad);
     f.hourMarkColor = ui->CombAllNumColor->currentIndex();
-    f.hourHandWidth = ui->EditHourhandRad->text();
+    f.hourHandWidth = NumericHold::text(ui->EditHourhandRad);
     f.hourHandColor = ui->CombHourHandColor->currentIndex();
-    f.minuteHandWidth = ui->EditMinHandRad->text();
+    f.minuteHandWidth = NumericHold::text(ui->EditMinHandRad);
     f.minuteHandColor = ui->CombMinHandColor->currentIndex();
     f.secondHandColor = ui->CombSecHandColor->currentIndex();
     f.text = ui->EditText->text();
     f.bold = ui->TolPlateBold->isChecked();
     f.italic = ui->TolPlateItalic->isChecked();
     f.underline = ui->TolPlateUnder->isChecked();
-    f.x = ui->EditX->text();
-    f.y = ui->EditY->text();
+    f.x = NumericHold::text(ui->EditX);
+    f.y = NumericHold::text(ui->EditY);
     f.fontColor = ui->CombFontColor->currentIndex();
     f.fontSize = ui->CombFontSize->currentText();
     f.fontName = ui->CombFontName->currentText();
     f.diffSign = ui->ComboBDifferTime->currentIndex();
-    f.diffHours = ui->EditHour->text();
-    f.diffMinutes = ui->EditMin->text();
-    f.diffSeconds = ui->EditSec->text();
+    f.diffHours = NumericHold::text(ui->EditHour);
+    f.diffMinutes = NumericHold::text(ui->EditMin);
+    f.diffSeconds = NumericHold::text(ui->EditSec);
     return f;
 }
 

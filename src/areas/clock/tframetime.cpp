@@ -9,6 +9,7 @@
 #include "areas/clock/clocktime.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
+#include "platform/updown.h"
 #include "screen/areaimage.h"
 
 #include <QKeyEvent>
@@ -84,8 +85,8 @@ ClockFrames::TimeFrame TFrameTime::values() const
     ClockFrames::TimeFrame f;
     f.singleLine = ui->RadioButton1->isChecked();
     f.multiLine = ui->RadioButton2->isChecked();
-    f.spacing = ui->EditTextX->text();
-    f.textY = ui->EditTextY->text();
+    f.spacing = NumericHold::text(ui->EditTextX);
+    f.textY = NumericHold::text(ui->EditTextY);
     f.fontName = ui->CombTextFontName->currentText();
     f.fontSize = ui->CombTextFontSize->currentText();
     f.bold = ui->TolTextBold->isChecked();
@@ -109,9 +110,9 @@ ClockFrames::TimeFrame TFrameTime::values() const
     f.timeColor = ui->CombHMSColor->currentIndex();
     f.timePattern = ui->Time_timeedit->text();
     f.diffSign = ui->CombDifferTime->currentIndex();
-    f.diffHours = ui->EditHour->text();
-    f.diffMinutes = ui->EditMin->text();
-    f.diffSeconds = ui->EditSec->text();
+    f.diffHours = NumericHold::text(ui->EditHour);
+    f.diffMinutes = NumericHold::text(ui->EditMin);
+    f.diffSeconds = NumericHold::text(ui->EditSec);
     return f;
 }
 

@@ -93,7 +93,10 @@ TFrameText::TFrameText(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui
     ui->CombCycleSpeed->setCurrentIndex(2);
     NumericKeyFilter::install(ui->EdtSleepTime);
     ui->UpDown1->setAssociate(ui->EdtSleepTime);
-    ui->UpDown1->setRange(0, 100);
+    // The stay time typed is held to the arrows' range, which the stored field takes whole.
+    constexpr FieldRange stay = FieldRanges::StayTime.within(0, 100);
+    ui->UpDown1->setRange(int(stay.min), int(stay.max));
+    NumericHold::install(ui->EdtSleepTime, int(stay.min), int(stay.max));
     ui->EdtSleepTime->setText(u"1"_s);
     ui->CheckBContinu->setChecked(true);
     ui->TreeVText->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -201,7 +204,7 @@ void TFrameText::addPage(int type)
         effects.cycleNum = ui->CombCycleNum->currentIndex();
         effects.cycleSpeed = ui->CombCycleSpeed->currentIndex();
         try {
-            effects.sleepTime = int(FieldRanges::StayTime.hold(strToInt(ui->EdtSleepTime->text())));
+            effects.sleepTime = strToInt(NumericHold::text(ui->EdtSleepTime));
         } catch (const UserError &) {
             QFile::remove(path);
             throw;
@@ -362,8 +365,7 @@ void TFrameText::CombScrWayChange()
         ini->writeInteger(page, PageKeys::BolContinu, ui->CheckBContinu->isChecked() ? 1 : 0);
         ini->writeInteger(page, PageKeys::CycleNum, ui->CombCycleNum->currentIndex());
         ini->writeInteger(page, PageKeys::CycleSpeed, ui->CombCycleSpeed->currentIndex());
-        ini->writeInteger(page, PageKeys::SleepTime,
-                          int(FieldRanges::StayTime.hold(strToInt(ui->EdtSleepTime->text()))));
+        ini->writeInteger(page, PageKeys::SleepTime, strToInt(NumericHold::text(ui->EdtSleepTime)));
     });
 }
 

@@ -62,11 +62,15 @@ TFrameTitle::TFrameTitle(QWidget *parent) : QFrame(parent), ui(std::make_unique<
     ui->CombBackColor->setCurrentIndex(0);
     NumericKeyFilter::install(ui->EdtSleepTime);
     ui->UpDown1->setAssociate(ui->EdtSleepTime);
-    ui->UpDown1->setRange(0, 100);
+    // The stay time typed is held to the arrows' range, which the stored field takes whole.
+    constexpr FieldRange stay = FieldRanges::StayTime.within(0, 100);
+    ui->UpDown1->setRange(int(stay.min), int(stay.max));
+    NumericHold::install(ui->EdtSleepTime, int(stay.min), int(stay.max));
     ui->EdtSleepTime->setText(u"1"_s);
     ui->CheckBContinu->setChecked(true);
     ui->UpDown2->setAssociate(ui->Edit1);
     ui->UpDown2->setRange(-10, 10);
+    NumericHold::install(ui->Edit1, -10, 10);
     ui->Edit1->setText(u"1"_s);
 
     QTextEdit *box = ui->RichEdtTitle;
@@ -279,7 +283,7 @@ void TFrameTitle::formatHandler(const std::function<void(const Target &)> &apply
         IniFile::Batch batch(ini);
         if (writeSize) {
             ini.writeString(t->section, kWordfont, ui->CombFontSize->currentText());
-            ini.writeString(t->section, kWordspace, ui->Edit1->text());
+            ini.writeString(t->section, kWordspace, NumericHold::text(ui->Edit1));
         }
         ini.writeString(t->section, kBcolor, QString::number(ui->CombBackColor->currentIndex()));
         ini.writeString(t->section, kDir, t->fileName);
@@ -391,10 +395,10 @@ void TFrameTitle::Edit1Change()
         const auto t = preamble();
         if (!t)
             return;
-        strToInt(ui->Edit1->text());
+        strToInt(NumericHold::text(ui->Edit1));
         IniFile &ini = *project();
         IniFile::Batch batch(ini);
-        ini.writeString(t->section, kWordspace, ui->Edit1->text());
+        ini.writeString(t->section, kWordspace, NumericHold::text(ui->Edit1));
         // A size that is no whole number is not stored: the next load would not read it.
         if (IniFile::toInteger(ui->CombFontSize->currentText()))
             ini.writeString(t->section, kWordfont, ui->CombFontSize->currentText());
@@ -413,8 +417,7 @@ void TFrameTitle::CombScrWayChange()
         ini.writeInteger(t->section, u"BolContinu"_s, ui->CheckBContinu->isChecked() ? 1 : 0);
         ini.writeInteger(t->section, u"CycleNum"_s, ui->CombCycleNum->currentIndex());
         ini.writeInteger(t->section, u"CycleSpeed"_s, ui->CombCycleSpeed->currentIndex());
-        ini.writeInteger(t->section, u"SleepTime"_s,
-                         int(FieldRanges::StayTime.hold(strToInt(ui->EdtSleepTime->text()))));
+        ini.writeInteger(t->section, u"SleepTime"_s, strToInt(NumericHold::text(ui->EdtSleepTime)));
     });
 }
 

@@ -25,6 +25,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -135,25 +139,25 @@ TEST_F(ClockWindows, TemperatureFrameLoadsAndOneEditWritesAllKeys)
     EXPECT_EQ(keys(u"Scr1j1t4"_s).value(0), u"font=10/宋体/0/7/2/1/0/0/0"_s);
 }
 
-// The up-downs step within their range, but a typed value outside it is kept and written as typed.
-TEST_F(ClockWindows, TypedValuesOutsideTheUpDownRangeAreKept)
+// The up-downs step within their range, and a typed value outside it is held to it: the held
+// value is written while the edit still shows what was typed (until the focus leaves it).
+TEST_F(ClockWindows, TypedValuesOutsideTheUpDownRangeAreHeldToIt)
 {
     TreeVForm->selectNode(area(4));
     auto *temperature = ProForm->FrameTemperature1;
     auto *adjust = temperature->findChild<QLineEdit *>(u"EditAdjust1"_s);
     adjust->setText(u"150"_s); // the up-down counts 0 to 100
     EXPECT_EQ(adjust->text(), u"150"_s);
-    EXPECT_EQ(keys(u"Scr1j1t4"_s).value(0), u"font=10/宋体/0/150/2/1/0/0/0"_s);
+    EXPECT_EQ(keys(u"Scr1j1t4"_s).value(0), u"font=10/宋体/0/100/2/1/0/0/0"_s);
     temperature->findChild<UpDown *>(u"UpDown1"_s)->stepUp();
     EXPECT_EQ(adjust->text(), u"100"_s);
 
     TreeVForm->selectNode(area(2));
     auto *x = ProForm->FramePlate1->findChild<QLineEdit *>(u"EditX"_s);
     x->setText(u"3000"_s); // the up-down counts 0 to 2048
-    EXPECT_EQ(x->text(), u"3000"_s);
     EXPECT_TRUE(keys(u"Scr1j1t2"_s)
                     .value(0)
-                    .endsWith(u"/3000/"_s + ProForm->FramePlate1->findChild<QLineEdit *>(u"EditY"_s)->text()));
+                    .endsWith(u"/2048/"_s + ProForm->FramePlate1->findChild<QLineEdit *>(u"EditY"_s)->text()));
 }
 
 TEST_F(ClockWindows, TimeFrameLoadsAndOneEditWritesAllKeys)
@@ -257,5 +261,83 @@ TEST_F(ClockWindows, FormatButtonsOfEveryFrameShowWhole)
             }
         }
     }
+    ProForm->hide();
+}
+
+// In the same spirit, every list with texts of every frame shows each of its items whole in its
+// closed box (the time frame's date format box once cut the last character "日" of its first
+// format). The font name lists are sized for a usual name, on purpose, and are left out.
+TEST_F(ClockWindows, ListsOfEveryFrameShowTheirItemsWhole)
+{
+    MainForm->ApplyLanguage(); // the captions in use
+    ProForm->show();
+    for (int a = 1; a <= 8; ++a) {
+        TreeVForm->selectNode(area(a));
+        QApplication::processEvents();
+        for (QWidget *frame : ProForm->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!frame->isVisible() || frame->objectName() == u"FrameLocat1"_s)
+                continue;
+            for (QComboBox *box : frame->findChildren<QComboBox *>()) {
+                if (!box->isVisible() || box->objectName().contains(u"Name"_s))
+                    continue;
+                SCOPED_TRACE(frame->objectName().toStdString() + " " + box->objectName().toStdString());
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                option.editable = box->isEditable();
+                const QRect field =
+                    box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+                for (int i = 0; i < box->count(); ++i)
+                    EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i)))
+                        << box->itemText(i).toStdString();
+                const QRect inFrame(box->mapTo(frame, QPoint()), box->size());
+                EXPECT_TRUE(frame->rect().contains(inFrame));
+            }
+        }
+    }
+    ProForm->hide();
+}
+
+// The dial's time difference has a box of its own, "时差属性", beside "背景文字": the sign on top,
+// then hours, minutes and seconds, each edit with its arrows and its unit after it; the keys stay.
+TEST_F(ClockWindows, DialTimeDifferenceHasItsOwnBox)
+{
+    ProForm->show();
+    TreeVForm->selectNode(area(2));
+    QApplication::processEvents();
+    QWidget *frame = ProForm->FramePlate1;
+    auto *box = frame->findChild<QGroupBox *>(u"GroupBox3"_s);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title(), u"时差属性"_s);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(frame->rect().contains(QRect(box->mapTo(frame, QPoint()), box->size())));
+    auto *text = frame->findChild<QGroupBox *>(u"GroupBox2"_s);
+    EXPECT_GT(box->geometry().left(), text->geometry().right());
+    const auto in = [&](const QString &name) {
+        QWidget *w = frame->findChild<QWidget *>(name);
+        EXPECT_TRUE(w && box->isAncestorOf(w) && !text->isAncestorOf(w)) << name.toStdString();
+        return w ? QRect(w->mapTo(box, QPoint()), w->size()) : QRect();
+    };
+    const QRect sign = in(u"ComboBDifferTime"_s);
+    int above = sign.bottom();
+    const struct {
+        const char16_t *edit, *upDown, *label, *unit;
+    } rows[] = {{u"EditHour", u"UpDown3", u"LabDiffHour", u"时"},
+                {u"EditMin", u"UpDown4", u"LabDiffMin", u"分"},
+                {u"EditSec", u"UpDown5", u"LabDiffSecond", u"秒"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(QString::fromUtf16(r.edit).toStdString());
+        const QRect edit = in(QString::fromUtf16(r.edit)), arrows = in(QString::fromUtf16(r.upDown)),
+                    unit = in(QString::fromUtf16(r.label));
+        EXPECT_GT(edit.top(), above);
+        EXPECT_GT(arrows.left(), edit.left());
+        EXPECT_GT(unit.left(), arrows.right());
+        EXPECT_TRUE(unit.contains(QPoint(unit.center().x(), edit.center().y())));
+        EXPECT_EQ(frame->findChild<QLabel *>(QString::fromUtf16(r.label))->text(), QString::fromUtf16(r.unit));
+        EXPECT_TRUE(box->rect().contains(unit));
+        above = edit.bottom();
+    }
+    frame->findChild<QComboBox *>(u"ComboBDifferTime"_s)->setCurrentIndex(1);
+    frame->findChild<QLineEdit *>(u"EditMin"_s)->setText(u"30"_s);
+    EXPECT_EQ(keys(u"Scr1j1t2"_s).value(3), u"timedifference=1/0/30/0"_s);
     ProForm->hide();
 }

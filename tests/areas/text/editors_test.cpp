@@ -232,8 +232,8 @@ TEST_F(TextEditors, PageListAddsMovesAndDeletesPagesWithTheirFilesAndKeys)
 
     // Effect controls write the selected page's five keys; with no page selected nothing.
     pages()->setCurrentItem(pages()->topLevelItem(0));
-    in<QLineEdit>(frame(), u"EdtSleepTime"_s)->setText(u"999999999"_s); // held to what the card takes
-    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"SleepTime"_s), u"1310"_s);
+    in<QLineEdit>(frame(), u"EdtSleepTime"_s)->setText(u"999999999"_s); // held to the arrows' 0 to 100
+    EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"SleepTime"_s), u"100"_s);
     in<QLineEdit>(frame(), u"EdtSleepTime"_s)->setText(u"7"_s);
     EXPECT_EQ(key(u"Scr1j1t1n1"_s, u"SleepTime"_s), u"7"_s);
     prompts.expect(u"不是有效的整数值"_s);
@@ -619,9 +619,9 @@ TEST_F(TextEditors, TitleFrameLoadsDefaultsSavesUserEditsAndLoadingWritesNothing
     ASSERT_TRUE(RichText::load(file, doc));
     EXPECT_EQ(doc.toPlainText(), u"欢迎"_s);
 
-    // A pause no card can hold is stored held to the longest it takes (x 50 in two bytes).
+    // A pause beyond the frame's range is stored held to it (narrower than the card's 1310).
     in<QLineEdit>(title, u"EdtSleepTime"_s)->setText(u"999999999"_s);
-    EXPECT_EQ(key(u"Scr1j1t1"_s, u"SleepTime"_s), u"1310"_s);
+    EXPECT_EQ(key(u"Scr1j1t1"_s, u"SleepTime"_s), u"100"_s);
 
     // Spacing 5 by the arrows.
     in<QLineEdit>(title, u"Edit1"_s)->setText(u"4"_s);

@@ -1,0 +1,198 @@
+// The numeric edits of the property frames as a user types into them: a number is held to the
+// narrower of its control's range and its field's, the held value is what is stored (already
+// while typing), the edit shows it as soon as Tab leaves it, and the next selection shows it
+// again. Tab and Backtab move the focus out of every one of them.
+
+#include "screenfixture.h"
+
+#include "areas/clock/tframecountdown.h"
+#include "areas/clock/tframelunarcalendar.h"
+#include "areas/clock/tframeplate.h"
+#include "areas/clock/tframetemperature.h"
+#include "areas/clock/tframetime.h"
+#include "areas/text/tframetext.h"
+#include "areas/text/tframetitle.h"
+#include "platform/gbk.h"
+#include "screen/tframeact.h"
+#include "screen/tframelocat.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+class NumericEdits : public ScreenFixture {
+protected:
+    void load()
+    {
+        QString text = u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=S1\r\nScrWidth=128\r\nScrHeigth=64\r\nactnum=1\r\n"
+                       u"[Scr1j1]\r\nname=P1\r\nDnum=7\r\nactplaytype=0\r\nFixLength=500\r\ndisplay=0\r\n"
+                       u"[Scr1j1t1]\r\nname=T\r\ntype=2\r\nleft=4\r\ntop=4\r\nwith=60\r\nheigth=28\r\nNnum=1\r\n"
+                       u"[Scr1j1t1n1]\r\ntype=2\r\ndir=p1.rtf\r\nScrWay=1\r\nSleepTime=1\r\nCycleNum=0\r\n"
+                       u"[Scr1j1t2]\r\nname=Title\r\ntype=5\r\nleft=64\r\ntop=4\r\nwith=60\r\nheigth=28\r\n"
+                       u"dir=title.rtf\r\nScrWay=1\r\nCycleSpeed=0\r\n"_s;
+        const int types[] = {6, 7, 8, 9, 13};
+        for (int a = 3; a <= 7; ++a)
+            text += u"[Scr1j1t%1]\r\nname=C%1\r\ntype=%2\r\nleft=0\r\ntop=32\r\nwith=64\r\nheigth=32\r\n"_s.arg(a).arg(
+                types[a - 3]);
+        projectFile = dir.write(u"p/Project.ini"_s, Gbk::encode(text));
+        QDir().mkpath(dir.file(u"p/File"_s));
+        richText(u"p1.rtf"_s, u"天地"_s);
+        richText(u"title.rtf"_s, u"宇宙"_s);
+        MainForm->LoadProject(projectFile);
+        ::openProject().ProjectLoaded = true;
+    }
+    static QTreeWidgetItem *node(int a) { return a == 0 ? program() : area(a); }
+    static QString section(int a) { return a == 0 ? u"Scr1j1"_s : u"Scr1j1t%1"_s.arg(a); }
+
+    static void key(QWidget *to, int code, const QString &text)
+    {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(to, &release);
+        QApplication::processEvents();
+    }
+    static void type(QWidget *edit, const QString &text)
+    {
+        for (const QChar c : text)
+            key(edit, c == u'-' ? int(Qt::Key_Minus) : Qt::Key_0 + c.digitValue(), QString(c));
+    }
+    // Brings the tab page that holds the edit to the front, so the edit can take the focus.
+    static void reveal(QWidget *edit)
+    {
+        for (QWidget *w = edit; w && w->parentWidget(); w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+                if (tabs->indexOf(w) >= 0)
+                    tabs->setCurrentWidget(w);
+    }
+    // The stored value: the key, or one "/"-separated field of it.
+    QString stored(int a, const QString &key, int field) const
+    {
+        const QString value = ini().readString(section(a), key, {});
+        return field < 0 ? value : value.split(u'/').value(field);
+    }
+};
+
+} // namespace
+
+TEST_F(NumericEdits, ATypedNumberIsHeldStoredAndShownOnceTabLeavesTheEdit)
+{
+    load();
+    ProForm->show();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        int area; // 0: the program
+        const char16_t *frame, *edit;
+        const char16_t *typed, *held;
+        const char16_t *key;
+        int field;                            // -1: the whole key
+        bool storesAtOnce;                    // the location frame applies on its timer or when the edit is left
+        const char16_t *keySection = nullptr; // the page's section, where the key is not the area's
+    };
+    const Case cases[] = {
+        // The stay times: the control's 0 to 100 is narrower than the field's 0 to 1310.
+        {1, u"FrameText1", u"EdtSleepTime", u"999999999", u"100", u"SleepTime", -1, true, u"Scr1j1t1n1"},
+        {2, u"FrameTitle1", u"EdtSleepTime", u"999999999", u"100", u"SleepTime", -1, true},
+        {2, u"FrameTitle1", u"Edit1", u"999", u"10", u"wordSpace", -1, true},
+        // The play length: the card's two bytes.
+        {0, u"FrameAct1", u"EditFixLen", u"99999999999", u"65535", u"FixLength", -1, true},
+        // The location: the screen, and beyond any integer the field's end first.
+        {1, u"FrameLocat1", u"EdtWidth", u"99999999999", u"124", u"with", -1, false},
+        {1, u"FrameLocat1", u"EdtHeigth", u"999", u"60", u"heigth", -1, false},
+        {2, u"FrameLocat1", u"EdtX", u"2147483647", u"68", u"left", -1, false},
+        {2, u"FrameLocat1", u"EdtY", u"999", u"36", u"top", -1, false},
+        // The clock family: the up-downs' ranges.
+        {3, u"FrameTime1", u"EditTextX", u"999999999", u"2048", u"HIndex", -1, true},
+        {3, u"FrameTime1", u"EditHour", u"999999999", u"24", u"timedifference", 1, true},
+        {3, u"FrameTime1", u"EditMin", u"99", u"60", u"timedifference", 2, true},
+        {3, u"FrameTime1", u"EditSec", u"99999999999", u"60", u"timedifference", 3, true},
+        {4, u"FramePlate1", u"EditX", u"999999999", u"2048", u"font", 6, true},
+        {4, u"FramePlate1", u"EditY", u"999999999", u"512", u"font", 7, true},
+        {4, u"FramePlate1", u"EditMin", u"999", u"60", u"timedifference", 2, true},
+        {4, u"FramePlate1", u"EditSec", u"99", u"60", u"timedifference", 3, true},
+        {5, u"FrameCountdown1", u"EditTimeX", u"999999999", u"2048", u"timefont", 3, true},
+        {5, u"FrameCountdown1", u"EditTimeY", u"999999999", u"512", u"timefont", 4, true},
+        {5, u"FrameCountdown1", u"EditTextX", u"99999999999", u"2048", u"font", 3, true},
+        {5, u"FrameCountdown1", u"EditTextY", u"999", u"512", u"font", 4, true},
+        {6, u"FrameTemperature1", u"EditAdjust1", u"999999999", u"100", u"font", 3, true},
+        {6, u"FrameTemperature1", u"EditAdjust2", u"999", u"100", u"font", 4, true},
+        {7, u"FrameLunarCalendar1", u"EditTextX", u"999999999", u"2048", u"textfont", 3, true},
+        {7, u"FrameLunarCalendar1", u"EditTextY", u"999", u"512", u"textfont", 4, true},
+        {7, u"FrameLunarCalendar1", u"EditDateX", u"999999999", u"2048", u"datetype", 3, true},
+        {7, u"FrameLunarCalendar1", u"EditDateY", u"999", u"512", u"datetype", 4, true},
+        {7, u"FrameLunarCalendar1", u"CombFestivalX", u"999999999", u"2048", u"Festivaltype", 3, true},
+        {7, u"FrameLunarCalendar1", u"CombFestivalY", u"999", u"512", u"Festivaltype", 4, true},
+        {7, u"FrameLunarCalendar1", u"EditJieQX", u"999999999", u"2048", u"jieqtype", 3, true},
+        {7, u"FrameLunarCalendar1", u"EditJieQY", u"999", u"512", u"jieqtype", 4, true},
+        {7, u"FrameLunarCalendar1", u"EditHour", u"999", u"24", u"timedifference", 1, true},
+        {7, u"FrameLunarCalendar1", u"EditMin", u"999", u"60", u"timedifference", 2, true},
+        {7, u"FrameLunarCalendar1", u"EditSec", u"999", u"60", u"timedifference", 3, true},
+    };
+    for (const Case &c : cases) {
+        const QString frameName = QString::fromUtf16(c.frame), editName = QString::fromUtf16(c.edit);
+        SCOPED_TRACE((frameName + u' ' + editName + u' ' + QString::fromUtf16(c.typed)).toStdString());
+        const QString held = QString::fromUtf16(c.held), keyName = QString::fromUtf16(c.key);
+        const auto storedNow = [&] {
+            if (c.keySection)
+                return ini().readString(QString::fromUtf16(c.keySection), keyName, {});
+            return stored(c.area, keyName, c.field);
+        };
+        TreeVForm->selectNode(node(c.area));
+        QApplication::processEvents();
+        QWidget *frame = ProForm->findChild<QWidget *>(frameName);
+        ASSERT_TRUE(frame && frame->isVisible());
+        auto *edit = frame->findChild<QLineEdit *>(editName);
+        ASSERT_TRUE(edit);
+        reveal(edit);
+        edit->setFocus(Qt::TabFocusReason); // selects the whole text
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        type(edit, QString::fromUtf16(c.typed));
+        if (c.storesAtOnce)
+            EXPECT_EQ(storedNow(), held);
+
+        key(edit, Qt::Key_Tab, u"\t"_s);
+        EXPECT_FALSE(edit->hasFocus()); // Tab left the edit
+        EXPECT_EQ(edit->text(), held);
+        EXPECT_EQ(storedNow(), held);
+
+        // The next selection shows what was stored.
+        TreeVForm->selectNode(node(c.area == 1 ? 2 : 1));
+        TreeVForm->selectNode(node(c.area));
+        QApplication::processEvents();
+        EXPECT_EQ(edit->text(), held);
+        EXPECT_EQ(storedNow(), held);
+    }
+    ProForm->hide();
+}
+
+// Backtab leaves a numeric edit the other way; a "7" typed after Tab from 宽度 goes to 高度.
+TEST_F(NumericEdits, TabAndBacktabMoveBetweenTheLocationEdits)
+{
+    load();
+    ProForm->show();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    TreeVForm->selectNode(area(2));
+    QApplication::processEvents();
+    auto *frame = ProForm->FrameLocat1;
+    QLineEdit *width = frame->edit(u"EdtWidth"_s), *height = frame->edit(u"EdtHeigth"_s);
+    width->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    width->selectAll();
+    type(width, u"9"_s);
+    key(width, Qt::Key_Tab, u"\t"_s);
+    ASSERT_TRUE(height->hasFocus());
+    type(height, u"7"_s);
+    EXPECT_EQ(width->text(), u"9"_s);
+    EXPECT_EQ(height->text(), u"7"_s);
+    EXPECT_EQ(ini().readInteger(u"Scr1j1t2"_s, u"with"_s, 0), 9);
+    key(height, Qt::Key_Backtab, QString());
+    EXPECT_TRUE(width->hasFocus());
+    EXPECT_EQ(ini().readInteger(u"Scr1j1t2"_s, u"heigth"_s, 0), 7);
+    ProForm->hide();
+}
