@@ -178,16 +178,18 @@ void ControllerLink::OpenCommPort(int screen)
     emit commStatusChanged(status);
 }
 
-void ControllerLink::CloseCommPort(int screen)
+void ControllerLink::CloseCommPort(int)
 {
     if (m_busy)
         return;
-    // The port this link opened is the one to close, whichever screen asks; with none open, the
-    // screen's own (whose close then fails).
-    const int port = m_openPort > 0 ? m_openPort : readInt(m_host.projectIni(), screen, u"Comm"_s, 0) + 1;
+    // The port this link opened is the one to close, whichever screen asks. With none open there
+    // is nothing to close: that is no failure, and nothing is reported.
+    CommOpen = false;
+    if (m_openPort <= 0)
+        return;
+    const int port = m_openPort;
     const int result = m_serial.close(port);
     m_openPort = 0;
-    CommOpen = false;
     const QString prefix = m_host.languageText(u"Comm"_s, u"串口"_s) + QString::number(port);
     const QString status =
         prefix + (result == SerialPort::Ok ? m_host.languageText(u"Comm_Close_Succeed"_s, u"关闭成功！"_s)

@@ -57,6 +57,13 @@ int CardSearch::SetBaudValue(int baudIndex)
     return baudIndex >= 0 && baudIndex <= CardDetection::FastestBaudIndex ? CardDetection::Rates[baudIndex] : 9600;
 }
 
+void CardSearch::stop()
+{
+    m_running = false;
+    m_stopped = true;
+    m_link.abort();
+}
+
 bool ProbeCard(WizardLink &link, WizardHost &host, int address)
 {
     host.setProgress(0, 20);
@@ -73,6 +80,7 @@ CardSearch::Outcome CardSearch::run(QStringList list)
     m_link.deactivateUdp();
     m_host.closeMainPort();
     m_running = true;
+    m_stopped = false;
     m_host.searching(true);
     const auto finish = [&](Outcome outcome) {
         m_running = false;
@@ -82,6 +90,8 @@ CardSearch::Outcome CardSearch::run(QStringList list)
 
     if (m_link.mode == WizardLink::Network) {
         const bool found = ProbeCard();
+        if (m_stopped)
+            return finish(Outcome::Cancelled);
         if (found) {
             ReadCardInfo();
             CurrentBaudRate = SetBaudValue(facts.baudComboIndex);
@@ -111,6 +121,10 @@ CardSearch::Outcome CardSearch::run(QStringList list)
         // A name that is not "COM" and a number is no port of this machine.
         if (LetteredItems::toInt(number).value_or(0) <= 0)
             return CardDetection::Attempt::NextPort;
+        if (m_stopped) {
+            outcome = Outcome::Cancelled;
+            return CardDetection::Attempt::End;
+        }
         CurrentBaudRate = SetBaudValue(baud);
         m_link.BaudIndex = baud;
         m_host.setResultLine(u"正在读取串口：COM"_s + number + u"波特率:"_s + QString::number(CurrentBaudRate) +
@@ -134,6 +148,10 @@ CardSearch::Outcome CardSearch::run(QStringList list)
                 return CardDetection::Attempt::End;
             }
             ReadCardInfo();
+            if (m_stopped) {
+                outcome = Outcome::Cancelled;
+                return CardDetection::Attempt::End;
+            }
             m_host.setResultLine(u"卡名称:"_s + facts.name + u"串口：COM"_s + number + u"波特率:"_s +
                                  QString::number(CurrentBaudRate) + u"读取成功!             "_s);
             if (ini)
@@ -149,6 +167,9 @@ CardSearch::Outcome CardSearch::run(QStringList list)
     m_link.CloseCommPort();
     m_host.setProgress(0, -1);
     if (outcome == Outcome::Found)
+        return finish(outcome);
+    // Closing the wizard ends the search without a word.
+    if (m_stopped)
         return finish(outcome);
     m_host.message(u"串口查找失败"_s);
     if (outcome == Outcome::Cancelled)
@@ -171,12 +192,16 @@ void CardSearch::ReadCardInfo()
     facts.CardVersion = u"1.00"_s;
     LinkReply reply = m_link.request(u"V,"_s, 1, CmdReadIdentity, m_link.delayMs());
     if (!reply.answered(5001)) {
+        if (m_stopped)
+            return;
         m_host.setProgress(0, 30);
         reply = m_link.request(u"V,"_s, 1, CmdReadIdentity, m_link.delayMs());
         if (!reply.answered(5001))
             return;
     }
     facts.CardVersion = firstValue(reply.text);
+    if (m_stopped)
+        return;
 
     // Cards up to version 1.09 know no item M.
     bool numeric = false;
@@ -185,6 +210,8 @@ void CardSearch::ReadCardInfo()
     reply = m_link.request(numeric && version > 1.09 ? tags + u"M,"_s : tags, 1, CmdReadParams, m_link.delayMs());
     if (reply.answered(5011))
         ParseParamReply(reply.text);
+    if (m_stopped)
+        return;
 
     reply = m_link.request(u"P,D,V,p,"_s, 1, CmdReadIdentity, m_link.delayMs());
     if (reply.answered(5001)) {
@@ -215,6 +242,8 @@ void CardSearch::ReadCardInfo()
                                     facts.memory.mid(1) + facts.memory.left(1));
         m_host.setMainStatus(4, facts.typeCode);
     }
+    if (m_stopped)
+        return;
     m_link.request(u"P,"_s, 1, CmdReadIdentity, m_link.delayMs());
 }
 

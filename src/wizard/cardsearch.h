@@ -73,8 +73,11 @@ public:
 
     // The search over `ports` (serial) or at the link's address (network).
     Outcome run(QStringList ports);
-    // A click during a search: it ends at its next rate.
+    // A click during a search: it ends at its next rate with "串口查找失败".
     void cancel() { m_running = false; }
+    // The wizard closed during a search: it ends at its next request without a word, and a card
+    // found meanwhile is asked nothing more.
+    void stop();
     bool running() const { return m_running; }
 
     // "S1," to the chosen address, once, 2000 ms: true when accepted.
@@ -91,4 +94,5 @@ private:
     WizardLink &m_link;
     Host &m_host;
     bool m_running = false;
+    bool m_stopped = false;
 };

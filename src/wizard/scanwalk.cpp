@@ -122,20 +122,28 @@ void ScanWalk::Button7Click()
             m_sendTestProgram();
     }
     // "停止并保存" pressed while the test program went out cancels the walk.
-    if (m_stoppedWhileStarting)
+    if (m_stoppedWhileStarting) {
+        emit idle();
         return;
+    }
     const int interval = std::max(1, m_timing.scaled(IntervalMs));
     for (QTimer *timer : m_timers)
         timer->setInterval(interval);
     VariantNumber = 0;
     m_timers[Scan16]->start();
+    emit idle();
 }
 
-void ScanWalk::Button8Click()
+void ScanWalk::stop()
 {
     if (m_starting)
         m_stoppedWhileStarting = true;
     stopTimers();
+}
+
+void ScanWalk::Button8Click()
+{
+    stop();
     setControls({true, true, true, true, false, true});
     m_progress = 0;
     m_host.setWalkProgress(0);
@@ -155,6 +163,7 @@ void ScanWalk::tick(Family family)
         return;
     }
     step(family);
+    emit idle();
 }
 
 void ScanWalk::step(Family family)

@@ -72,6 +72,11 @@ public:
     const Controls &controls() const { return m_controls; }
     // A family timer is running.
     bool walking() const;
+    // A step, or the test program's send, is under way (it waits for the card).
+    bool busy() const { return m_stepRunning || m_starting; }
+    // Ends the walk where it stands: no further step starts, and a walk still sending its test
+    // program does not start. The controls are left to Button8Click.
+    void stop();
     bool timerActive(Family family) const;
 
     void RadioButton1Click();
@@ -84,6 +89,10 @@ public:
 
     // The one-area test program (a 64 x 32 picture area) in the wizard program file.
     static void writeTestProgram(IniFile &wizardIni);
+
+signals:
+    // A step or the test program's send has ended.
+    void idle();
 
 private:
     void applyBoard(const FixedBoard &board);

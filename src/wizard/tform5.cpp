@@ -11,23 +11,24 @@
 #include "platform/prompts.h"
 #include "platform/updown.h"
 #include "settings/tscrsettingform.h"
+#include "wizard/cardconfig.h"
+#include "wizard/cardsearch.h"
+#include "wizard/preparetemplate.h"
 #include "wizard/tform5host.h"
 #include "wizard/tform6.h"
-#include "wizard/wizarddatalink.h"
-#include "wizard/cardconfig.h"
-#include "wizard/wizardareadata.h"
 #include "wizard/tmythread.h"
-#include "wizard/preparetemplate.h"
+#include "wizard/wizardareadata.h"
+#include "wizard/wizarddatalink.h"
 #include "wizard/wizardfiles.h"
 #include "wizard/wizardlink.h"
 #include "wizard/wizardtemplates.h"
-#include "wizard/cardsearch.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -153,7 +154,8 @@ void TForm5::FormCreate()
     ui->ComboBox1->setEnabled(false);
     // The wizard writes its program file and texts below "Configuration Files/Image".
     // The thumbnails beside the template buttons: the templates' pictures.
-    QLabel *thumbnails[] = {ui->Image1, ui->Image2, ui->Image3, ui->Image4, ui->Image5, ui->Image6, ui->Image7, ui->Image8};
+    QLabel *thumbnails[] = {ui->Image1, ui->Image2, ui->Image3, ui->Image4,
+                            ui->Image5, ui->Image6, ui->Image7, ui->Image8};
     for (int t = 0; t < 8; ++t) {
         const QImage picture(m_files->templatePicture(t + 1));
         if (!picture.isNull())
@@ -170,14 +172,27 @@ void TForm5::showEvent(QShowEvent *event)
         FormShow();
 }
 
-void TForm5::closeEvent(QCloseEvent *event)
+void TForm5::done(int result)
 {
+    if (m_sending)
+        return;
+    if (m_walk && m_walk->busy()) {
+        // The step under way finishes with the card (so the sign keeps a whole configuration);
+        // no further one starts, and the window closes when it ends.
+        m_walk->stop();
+        m_closeHeld = true;
+        return;
+    }
+    // A close held back during a step ends the walk now, as "停止并保存" does.
+    if (std::exchange(m_closeHeld, false))
+        m_walk->Button8Click();
     FormClose();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 void TForm5::FormShow()
 {
+    m_link->resume();
     showStep(1);
     FirstDataReplyPending = true;
     Timer1->setInterval(LinkTiming::instance().scaled(100));
@@ -190,9 +205,11 @@ void TForm5::FormShow()
 void TForm5::FormClose()
 {
     Timer1->stop();
-    // A search still running ends at the next rate it tries.
+    // A search still running ends without a word; the walk of step 2 ends as "停止并保存" ends it.
     if (m_search && m_search->running())
-        m_search->cancel();
+        m_search->stop();
+    if (m_walk && m_walk->walking())
+        m_walk->Button8Click();
     if (m_steps.DeactivateUdp)
         m_steps.DeactivateUdp();
 }
@@ -350,8 +367,8 @@ void TForm5::Button10Click()
                 size = screenSizeOfStep3(ScanPlay, true, strToInt(ui->Edit1->text()), strToInt(ui->Edit2->text()), 0, 0,
                                          previous);
             else
-                size = screenSizeOfStep3(ScanPlay, false, 0, 0, strToInt(ui->Edit3->text()), strToInt(ui->Edit4->text()),
-                                         previous);
+                size = screenSizeOfStep3(ScanPlay, false, 0, 0, strToInt(ui->Edit3->text()),
+                                         strToInt(ui->Edit4->text()), previous);
         }
         ScreenWidth = size.width;
         ScreenHeight = size.height;
@@ -513,6 +530,7 @@ void TForm5::failSend(const QString &message)
 
 void TForm5::Button12Click()
 {
+    const QScopedValueRollback sending(m_sending, true);
     if (m_steps.DeactivateUdp)
         m_steps.DeactivateUdp();
     syncLink();

@@ -47,10 +47,10 @@ public:
         std::function<bool()> SendWizardAndShow;
         std::function<void()> CloseCommPort;
         // The link and the steps' own work behind the window's buttons.
-        std::function<void()> DeactivateUdp;      // IdUDPServer1 inactive
-        std::function<void()> StartSearch;        // the card search of step 1
+        std::function<void()> DeactivateUdp;        // IdUDPServer1 inactive
+        std::function<void()> StartSearch;          // the card search of step 1
         std::function<void(int board)> BoardChosen; // 1 P10, 2 F3.75, 3 automatic scan
-        std::function<void()> EnterTemplates;     // step 4: templates enabled by the size
+        std::function<void()> EnterTemplates;       // step 4: templates enabled by the size
     };
     // The steps in use (the wizard's link by default; tests may replace them).
     SendSteps &sendSteps() { return m_steps; }
@@ -62,6 +62,9 @@ public:
     // Adds the screen the wizard sent to the open project: the screen, its program, the template's
     // areas with the wizard's values, and the title texts in the project's "File" folder.
     void AddWizardScreen();
+    // The name of the screen the wizard adds: the project's next screen ("屏幕3"). The card is
+    // given the same name, so the screen can be sent to it afterwards.
+    QString newScreenName() const;
 
     // Event handlers of the window (public so that the main window and tests can run them).
     void FormShow();
@@ -139,9 +142,13 @@ public:
     static QString shippedFile(const QString &relative);
     static QString writtenFile(const QString &relative);
 
+    // Every way of closing the wizard (its close box, Esc, the cancel buttons) ends here. While
+    // "发送并保存" runs a close is refused, as "退出" is; during a step of the scan-variant walk
+    // it is held back until the step has ended, and then ends the walk and the window.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -156,6 +163,8 @@ private:
 
     class Host;
     SendSteps m_steps;
+    bool m_sending = false;   // "发送并保存" runs
+    bool m_closeHeld = false; // a close waits for the walk's step to end
     std::unique_ptr<Ui::TForm5> ui;
     std::unique_ptr<WizardFiles> m_files;
     std::unique_ptr<Host> m_host;

@@ -2,8 +2,8 @@
 // card search behind Button1, what the card side asks of the window (messages, progress, status
 // texts, the main window's status bar), and the steps of "发送并保存" over the link.
 
-#include "wizard/tform5.h"
 #include "ui_tform5.h"
+#include "wizard/tform5.h"
 #include "wizard/tform5host.h"
 
 #include "link/linkshell.h"
@@ -19,16 +19,16 @@
 #include "senddata/sendstate.h"
 #include "settings/tscrsettingform.h"
 #include "shell/languageinuse.h"
+#include "wizard/cardconfig.h"
 #include "wizard/cardsearch.h"
 #include "wizard/preparetemplate.h"
-#include "wizard/wizarddatalink.h"
-#include "wizard/wizardfiles.h"
-#include "wizard/wizardlink.h"
-#include "wizard/cardconfig.h"
 #include "wizard/scanwalk.h"
 #include "wizard/wizardareadata.h"
 #include "wizard/wizardclockdata.h"
+#include "wizard/wizarddatalink.h"
 #include "wizard/wizarddatamakers.h"
+#include "wizard/wizardfiles.h"
+#include "wizard/wizardlink.h"
 #include "wizard/wizardsend.h"
 
 #include <QStatusBar>
@@ -45,8 +45,8 @@ public:
     {
         // The data goes as the bytes it is: pictures and glyphs are binary.
         m_link.ResetReceive();
-        const bool sent =
-            m_link.SendAndWait(Protocol::buildFrame(data, address, command), unsigned(std::max(0, waitMs)), expectedCode);
+        const bool sent = m_link.SendAndWait(Protocol::buildFrame(data, address, command),
+                                             unsigned(std::max(0, waitMs)), expectedCode);
         const LinkReply reply = m_link.snapshot(sent);
         return {reply.sent, reply.complete, reply.code, reply.status};
     }
@@ -60,7 +60,9 @@ private:
 // where the card search's go.
 class SendStepsHost : public WizardProgramSender::Host {
 public:
-    SendStepsHost(WizardHost &host, QWidget *b12, QWidget *b13, QWidget *b14) : m_host(host), m_buttons{b12, b13, b14} {}
+    SendStepsHost(WizardHost &host, QWidget *b12, QWidget *b13, QWidget *b14) : m_host(host), m_buttons{b12, b13, b14}
+    {
+    }
     void message(const QString &text) override { m_host.message(text); }
     void setProgress(int position, int maximum) override { m_host.setProgress(position, maximum); }
     void advanceProgress(int steps) override { m_host.advanceProgress(steps); }
@@ -141,7 +143,7 @@ CardSetup TForm5::cardSetup() const
     setup.ScreenWidth = ScreenWidth;
     setup.ScreenHeight = ScreenHeight;
     setup.twoColour = ui->RadioButton2->isChecked();
-    setup.cardName = ui->Edit6->text();
+    setup.cardName = newScreenName();
     setup.ip = ui->Edit8->text();
     setup.gateway = ui->Edit10->text();
     setup.mask = ui->Edit5->text();
@@ -188,6 +190,12 @@ void TForm5::installSteps()
     connect(ui->RadioButton3, &QRadioButton::clicked, this, [this] { m_walk->RadioButton3Click(); });
     connect(ui->Button7, &QPushButton::clicked, this, [this] { guarded(this, [this] { m_walk->Button7Click(); }); });
     connect(ui->Button8, &QPushButton::clicked, this, [this] { guarded(this, [this] { m_walk->Button8Click(); }); });
+    // A close that came during a step is carried out once the step is over.
+    connect(m_walk.get(), &ScanWalk::idle, this, [this] {
+        if (m_closeHeld)
+            reject();
+    });
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
     m_steps.BoardChosen = [this](int board) {
         if (board == 1)
             m_walk->RadioButton1Click();
@@ -230,7 +238,8 @@ void TForm5::installSteps()
         Button1Click();
     };
     m_steps.PrepareTemplate = [this] {
-        WizardPrepare::PrepareTemplate(*m_files, *WizardIni, WizardTemplates::templateAt(std::max(0, checkedTemplate())),
+        WizardPrepare::PrepareTemplate(*m_files, *WizardIni,
+                                       WizardTemplates::templateAt(std::max(0, checkedTemplate())),
                                        {ScreenWidth, ScreenHeight}, *ui->RichEdtTitle->document(),
                                        *ui->RichEdit1->document(), sendState().MakingSendData);
     };

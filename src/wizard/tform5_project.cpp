@@ -2,8 +2,8 @@
 // added to the open project after "发送并保存", through the tree window and the main window's
 // area commands.
 
-#include "wizard/tform5.h"
 #include "ui_tform5.h"
+#include "wizard/tform5.h"
 
 #include "model/openproject.h"
 #include "model/projectcommands.h"
@@ -38,6 +38,15 @@ QTreeWidgetItem *nodeAbove(QTreeWidget *tree, QTreeWidgetItem *node)
 
 } // namespace
 
+QString TForm5::newScreenName() const
+{
+    // Without a project the card keeps the name it reported.
+    const IniFile *ini = openProject().ProjectIni.get();
+    if (!ini)
+        return ui->Edit6->text();
+    return WizardScreen::screenName(languageTexts().MianForm_ToolBAddScr, WizardScreen::newScreenNumber(*ini));
+}
+
 void TForm5::AddWizardScreen()
 {
     OpenProject &project = openProject();
@@ -47,7 +56,7 @@ void TForm5::AddWizardScreen()
             IniFile &ini = *project.ProjectIni;
             const int n = WizardScreen::newScreenNumber(ini);
             WizardScreen::Screen screen;
-            screen.name = languageTexts().MianForm_ToolBAddScr + QString::number(n);
+            screen.name = newScreenName();
             screen.programName = languageTexts().MianForm_ToolBAddAct + u"1"_s;
             screen.linkMode = link().LinkMode;
             screen.baudIndex = link().BaudIndex;
@@ -55,6 +64,8 @@ void TForm5::AddWizardScreen()
             screen.port = ui->Edit9->text(); // the port the wizard used
             screen.width = ScreenWidth;
             screen.height = ScreenHeight;
+            // The colours of the board the card was given (its "c" item less one).
+            screen.colour = cardSetup().twoColour ? 1 : 0;
             screen.model = CardModel;
             // The keys first: when the file refuses them no node is added.
             WizardScreen::writeScreen(ini, n, screen);

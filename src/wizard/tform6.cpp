@@ -15,7 +15,10 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
 {
     ui->setupUi(this);
     setObjectName(u"Form6"_s);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // A dialog border with the system menu only: the title and the close box, no minimise or
+    // maximise (the hints are taken as given only with CustomizeWindowHint).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
 TForm6::~TForm6()

@@ -118,7 +118,7 @@ QByteArray WizardLink::MakeFrame(const QString &data, int address, int command)
 bool WizardLink::WaitReply(unsigned ms)
 {
     return m_timing.wait(
-        ms, [this] { return m_recv.complete(); }, m_wake);
+        ms, [this] { return m_recv.complete() || m_aborted; }, m_wake);
 }
 
 void WizardLink::WaitReplyPolling(unsigned ms)
@@ -128,10 +128,10 @@ void WizardLink::WaitReplyPolling(unsigned ms)
         ms,
         [this] {
             ParseReplyBytes();
-            return m_recv.complete();
+            return m_recv.complete() || m_aborted;
         },
         m_wake);
-    if (done)
+    if (done && !m_aborted)
         m_host.advanceProgress(10);
 }
 
@@ -158,6 +158,8 @@ bool WizardLink::sendSerial(const QByteArray &frame, unsigned waitMs, int expect
         return false;
     SendLoop::Steps steps;
     steps.transmit = [&] {
+        if (m_aborted)
+            return false;
         // What came in before this send (a reply to an earlier request that came too late) is no
         // reply to it.
         while (m_serial.bytesQueued(m_openPort) > 0 && m_serial.readByte(m_openPort) >= 0) {
@@ -170,7 +172,7 @@ bool WizardLink::sendSerial(const QByteArray &frame, unsigned waitMs, int expect
         return false;
     };
     steps.betweenTries = [this] { m_host.setProgress(0, -1); };
-    steps.settled = [&] { return m_recv.complete() && m_recv.RecvCode == expected; };
+    steps.settled = [&] { return (m_recv.complete() && m_recv.RecvCode == expected) || m_aborted; };
     steps.beforeResend = [this] { m_recv.reset(); };
     SendLoop::run(transmissions, steps, m_timing);
     if (transmissions == 1)
@@ -192,9 +194,9 @@ bool WizardLink::sendUdp(const QByteArray &frame, unsigned waitMs, int expected,
     if (!m_udp->activate())
         return false;
     SendLoop::Steps steps;
-    steps.transmit = [&] { return m_udp->send(frame, address, quint16(port)); };
+    steps.transmit = [&] { return !m_aborted && m_udp->send(frame, address, quint16(port)); };
     steps.wait = [&] { return WaitReply(waitMs); };
-    steps.settled = [&] { return m_recv.complete() && m_recv.RecvCode == expected; };
+    steps.settled = [&] { return (m_recv.complete() && m_recv.RecvCode == expected) || m_aborted; };
     steps.beforeResend = [this] {
         m_host.setProgress(0, -1);
         m_recv.reset();
@@ -202,14 +204,14 @@ bool WizardLink::sendUdp(const QByteArray &frame, unsigned waitMs, int expected,
     const SendLoop::End end = SendLoop::run(transmissions, steps, m_timing);
     // Unanswered, the server stays active (the next link choice or search switches it off);
     // SendOnce switches it off in every case.
-    if (end == SendLoop::End::Settled || transmissions == 1)
+    if (end == SendLoop::End::Settled || transmissions == 1 || m_aborted)
         m_udp->deactivate();
     return end != SendLoop::End::SendFailed;
 }
 
 bool WizardLink::SendAndWait(const QByteArray &frame, unsigned waitMs, int expected)
 {
-    if (m_busy || frame.isEmpty() || m_timing.stopped())
+    if (m_busy || frame.isEmpty() || m_timing.stopped() || m_aborted)
         return false;
     QScopedValueRollback busy(m_busy, true);
     return mode == Serial ? sendSerial(frame, waitMs, expected, Transmissions)
@@ -218,7 +220,7 @@ bool WizardLink::SendAndWait(const QByteArray &frame, unsigned waitMs, int expec
 
 bool WizardLink::SendOnce(const QByteArray &frame, unsigned waitMs)
 {
-    if (m_busy || frame.isEmpty() || m_timing.stopped())
+    if (m_busy || frame.isEmpty() || m_timing.stopped() || m_aborted)
         return false;
     QScopedValueRollback busy(m_busy, true);
     return mode == Serial ? sendSerial(frame, waitMs, 0, 1) : sendUdp(frame, waitMs, 0, 1);
@@ -269,6 +271,13 @@ void WizardLink::IdUDPServer1UDPRead(const QByteArray &data, const QHostAddress 
     bool noRule = false;
     m_recv.feedBytes(data.left(MaxDatagram), false, noRule);
     if (m_recv.complete() && m_wake)
+        m_wake->quit();
+}
+
+void WizardLink::abort()
+{
+    m_aborted = true;
+    if (m_wake)
         m_wake->quit();
 }
 

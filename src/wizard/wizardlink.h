@@ -96,6 +96,11 @@ public:
     LinkTiming &timing() const { return m_timing; }
     WizardHost &host() const { return m_host; }
     bool busy() const { return m_busy; }
+    // The wizard closed: the wait in progress ends at once and nothing more is sent until
+    // resume() (the next showing).
+    void abort();
+    void resume() { m_aborted = false; }
+    bool aborted() const { return m_aborted; }
 
 private:
     bool sendSerial(const QByteArray &frame, unsigned waitMs, int expected, int transmissions);
@@ -112,4 +117,5 @@ private:
     QEventLoop *m_wake = nullptr;
     int m_openPort = 0;
     bool m_busy = false;
+    bool m_aborted = false;
 };

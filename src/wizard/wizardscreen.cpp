@@ -4,17 +4,23 @@
 #include "platform/inifile.h"
 #include "wizard/wizardtitlecopy.h"
 
-
 using namespace Qt::Literals::StringLiterals;
-using ProjectFile::ScrSection;
 using ProjectFile::ActSection;
 using ProjectFile::AreaSection;
+using ProjectFile::ScrSection;
 
 namespace WizardScreen {
 
 int newScreenNumber(const IniFile &project)
 {
     return std::max(0, project.readInteger(u"scrnum"_s, u"scrnum"_s, 0)) + 1;
+}
+
+QString screenName(const QString &screenText, int n)
+{
+    QString name = screenText + QString::number(n);
+    name.remove(u',');
+    return name;
 }
 
 void writeScreen(IniFile &project, int n, const Screen &screen)
@@ -34,6 +40,7 @@ void writeScreen(IniFile &project, int n, const Screen &screen)
     project.writeString(scr, u"Port"_s, screen.port);
     project.writeInteger(scr, u"ScrWidth"_s, screen.width);
     project.writeInteger(scr, u"ScrHeigth"_s, screen.height);
+    project.writeInteger(scr, u"ScrColor"_s, screen.colour);
     if (!screen.model.isEmpty())
         project.writeString(scr, u"xinghao"_s, screen.model);
     project.writeInteger(scr, u"actnum"_s, 1);

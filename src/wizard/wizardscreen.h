@@ -21,11 +21,15 @@ struct Screen {
     QString port;        // "Port": the UDP port the wizard used
     int width = 0;
     int height = 0;
-    QString model; // "xinghao": the card's model as the search read it (empty: not written)
+    int colour = 0; // "ScrColor": 0 single colour, 1 two colours (the board given to the card)
+    QString model;  // "xinghao": the card's model as the search read it (empty: not written)
 };
 
 // The number the new screen gets: "scrnum" + 1.
 int newScreenNumber(const IniFile &project);
+// The name of screen n: the language's screen text + n. It is also the name the card is given,
+// so it holds no "," (which would end the card's item).
+QString screenName(const QString &screenText, int n);
 // Writes "scrnum" = n, the keys of screen n and of its program 1, in one write.
 void writeScreen(IniFile &project, int n, const Screen &screen);
 

@@ -3,33 +3,40 @@
 
 #include "app/startup.h"
 #include "app/tmainform.h"
+#include "fakecard.h"
+#include "fakecard_programs.h"
+#include "link/twriteandsendform.h"
 #include "model/openproject.h"
 #include "model/ttreevform.h"
-#include "screen/areaimage.h"
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "platform/linktiming.h"
+#include "platform/serialport.h"
+#include "screen/areaimage.h"
 #include "scriptedprompts.h"
 #include "settings/tscrsettingform.h"
 #include "shell/languageinuse.h"
+#include "shell/shortcutkeys.h"
 #include "tempdir.h"
+#include "wizard/scanwalk.h"
 #include "wizard/tform5.h"
 #include "wizard/tform6.h"
 #include "wizard/tmythread.h"
 #include "wizard/wizardlink.h"
-#include "fakecard.h"
-#include "fakecard_programs.h"
-#include "platform/serialport.h"
+#include <QComboBox>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTextEdit>
+#include <QVariant>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -55,10 +62,11 @@ bool runUntil(const std::function<bool()> &done)
     return done();
 }
 
-const QString TwoScreens = u"[scrnum]\r\nscrnum=2\r\n"
-                           "[Scr]\r\nComm=2\r\n"
-                           "[Scr1]\r\nname=甲\r\nactnum=3\r\n[Scr1j1]\r\nname=A\r\n[Scr1j2]\r\nname=B\r\n[Scr1j3]\r\nname=C\r\n"
-                           "[Scr2]\r\nname=乙\r\nactnum=2\r\n[Scr2j1]\r\nname=D\r\n[Scr2j2]\r\nname=E\r\n"_s;
+const QString TwoScreens =
+    u"[scrnum]\r\nscrnum=2\r\n"
+    "[Scr]\r\nComm=2\r\n"
+    "[Scr1]\r\nname=甲\r\nactnum=3\r\n[Scr1j1]\r\nname=A\r\n[Scr1j2]\r\nname=B\r\n[Scr1j3]\r\nname=C\r\n"
+    "[Scr2]\r\nname=乙\r\nactnum=2\r\n[Scr2j1]\r\nname=D\r\n[Scr2j2]\r\nname=E\r\n"_s;
 
 // The wizard's controls by their names.
 struct WizardControls {
@@ -174,6 +182,7 @@ protected:
         if (Form5->isVisible())
             Form5->reject();
         LinkTiming::instance().useEventPasses(0);
+        LinkTiming::instance().setScale(1.0);
         LinkTiming::instance().clearWaits();
     }
     QString load(const QString &text)
@@ -205,11 +214,26 @@ protected:
     {
         TForm5::SendSteps s;
         s.PrepareTemplate = [&calls] { calls << u"template"_s; };
-        s.PrepareSend = [&calls] { calls << u"prepare"_s; return true; };
-        s.ScreenOff = [&calls] { calls << u"off"_s; return true; };
-        s.ClearPrograms = [&calls] { calls << u"clear"_s; return true; };
-        s.ConfigureCard = [&calls] { calls << u"configure"_s; return true; };
-        s.SendWizardAndShow = [&calls] { calls << u"send"_s; return true; };
+        s.PrepareSend = [&calls] {
+            calls << u"prepare"_s;
+            return true;
+        };
+        s.ScreenOff = [&calls] {
+            calls << u"off"_s;
+            return true;
+        };
+        s.ClearPrograms = [&calls] {
+            calls << u"clear"_s;
+            return true;
+        };
+        s.ConfigureCard = [&calls] {
+            calls << u"configure"_s;
+            return true;
+        };
+        s.SendWizardAndShow = [&calls] {
+            calls << u"send"_s;
+            return true;
+        };
         s.CloseCommPort = [&calls] { calls << u"close"_s; };
         s.DeactivateUdp = [&calls] { calls << u"udp off"_s; };
         return s;
@@ -250,7 +274,8 @@ TEST_F(WizardWindows, StepsMoveWithTheirCaptionsAndValues)
     EXPECT_TRUE(form->RadioButton3->isEnabled());
     form->Button5->click();
     EXPECT_EQ(Form5->windowTitle(), u"第三步:输入屏体尺寸"_s);
-    EXPECT_EQ(QList<int>({Form5->ScanLines, Form5->ScanPlay, Form5->ScanSnap, Form5->ScanMove}), QList<int>({4, 2, 1, 1}));
+    EXPECT_EQ(QList<int>({Form5->ScanLines, Form5->ScanPlay, Form5->ScanSnap, Form5->ScanMove}),
+              QList<int>({4, 2, 1, 1}));
     Form5->WizardIni->writeInteger(u"Scan1"_s, u"width"_s, 7);
     Form5->ScreenWidth = 128;
     form->Button9->click();
@@ -259,7 +284,8 @@ TEST_F(WizardWindows, StepsMoveWithTheirCaptionsAndValues)
     EXPECT_EQ(Form5->WizardIni->readInteger(u"Scan1"_s, u"width"_s, 0), 64);
     form->RadioButton2->setChecked(true);
     form->Button5->click();
-    EXPECT_EQ(QList<int>({Form5->ScanLines, Form5->ScanPlay, Form5->ScanSnap, Form5->ScanMove}), QList<int>({4, 4, 1, 1}));
+    EXPECT_EQ(QList<int>({Form5->ScanLines, Form5->ScanPlay, Form5->ScanSnap, Form5->ScanMove}),
+              QList<int>({4, 4, 1, 1}));
     // Boards of 64 x 32: two across, one down.
     form->RadioButton5->click();
     EXPECT_TRUE(form->Edit1->isEnabled());
@@ -302,8 +328,9 @@ TEST_F(WizardWindows, SizeFieldsRoundAndHoldTheirRange)
     const struct {
         QLineEdit *edit;
         QString typed, left;
-    } cases[] = {{form->Edit3, u"7"_s, u"32"_s},     {form->Edit3, u"2047"_s, u"2040"_s}, {form->Edit3, u"2048"_s, u"2048"_s},
-                 {form->Edit3, u"9999"_s, u"2048"_s}, {form->Edit4, u"7"_s, u"16"_s},      {form->Edit4, u"37"_s, u"32"_s}};
+    } cases[] = {{form->Edit3, u"7"_s, u"32"_s},      {form->Edit3, u"2047"_s, u"2040"_s},
+                 {form->Edit3, u"2048"_s, u"2048"_s}, {form->Edit3, u"9999"_s, u"2048"_s},
+                 {form->Edit4, u"7"_s, u"16"_s},      {form->Edit4, u"37"_s, u"32"_s}};
     for (const auto &c : cases) {
         c.edit->setText(c.typed);
         c.edit == form->Edit3 ? Form5->Edit3Exit() : Form5->Edit4Exit();
@@ -358,6 +385,7 @@ TEST_F(WizardWindows, SendAndSaveAddsTheScreenToTheProject)
     Form5->sendSteps() = countingSteps(calls);
     Form5->show();
     form->RadioButton14->setChecked(true);
+    form->RadioButton1->setChecked(true);
     form->RadioButton7->setChecked(true);
     form->Edit8->setText(u"192.168.1.99"_s);
     form->Edit9->setText(u"5060"_s);
@@ -368,21 +396,26 @@ TEST_F(WizardWindows, SendAndSaveAddsTheScreenToTheProject)
     Form5->CardModel = u"T16KR"_s;
     ScrSettingForm->ProgressTicks = 98;
     form->Button12->click();
-    EXPECT_EQ(calls, QStringList({u"udp off"_s, u"template"_s, u"prepare"_s, u"off"_s, u"clear"_s, u"configure"_s, u"send"_s}));
+    EXPECT_EQ(calls, QStringList(
+                         {u"udp off"_s, u"template"_s, u"prepare"_s, u"off"_s, u"clear"_s, u"configure"_s, u"send"_s}));
 
     // The new screen is screen 3 with its program and three areas.
     const QByteArray text = readBytes(file);
     const QByteArray added = text.mid(text.indexOf("[Scr3]"));
-    EXPECT_EQ(Gbk::decode(added).toStdString(), QString(u"[Scr3]\r\nname=屏幕3\r\nCommunicate=0\r\nDalyTime=3\r\nCardAddress=1\r\nColorAdjust=32\r\n"
-                                  "Comm=2\r\nBaud=1\r\nIP=192.168.1.99\r\nPort=5060\r\nScrWidth=128\r\nScrHeigth=32\r\n"
-                                  "xinghao=T16KR\r\nactnum=1\r\n"
-                                  "[Scr3j1]\r\nname=节目1\r\ndisplay=0\r\nplay=12\r\nspeed=4\r\nlswidth=0\r\nlsheigth=0\r\n"
-                                  "fangxiang=1\r\nlspath=\r\nDnum=3\r\n"
-                                  "[Scr3j1t1]\r\ntype=5\r\nname=字幕1\r\nScrWay=1\r\nBolContinu=1\r\nCycleNum=0\r\nCycleSpeed=4\r\nSleepTime=0\r\n"
-                                  "with=96\r\nheigth=16\r\ntop=0\r\nleft=32\r\ndir=字幕311.rtf\r\n"
-                                  "[Scr3j1t2]\r\ntype=5\r\nname=字幕2\r\nScrWay=3\r\nBolContinu=1\r\nCycleNum=0\r\nCycleSpeed=4\r\nSleepTime=0\r\n"
-                                  "with=96\r\nheigth=16\r\ntop=16\r\nleft=32\r\ndir=字幕312.rtf\r\n"
-                                  "[Scr3j1t3]\r\ntype=7\r\nname=表盘1\r\nwith=32\r\nheigth=32\r\ntop=0\r\nleft=0\r\n"_s).toStdString());
+    EXPECT_EQ(Gbk::decode(added).toStdString(),
+              QString(u"[Scr3]\r\nname=屏幕3\r\nCommunicate=0\r\nDalyTime=3\r\nCardAddress=1\r\nColorAdjust=32\r\n"
+                      "Comm=2\r\nBaud=1\r\nIP=192.168.1.99\r\nPort=5060\r\nScrWidth=128\r\nScrHeigth=32\r\n"
+                      "ScrColor=0\r\nxinghao=T16KR\r\nactnum=1\r\n"
+                      "[Scr3j1]\r\nname=节目1\r\ndisplay=0\r\nplay=12\r\nspeed=4\r\nlswidth=0\r\nlsheigth=0\r\n"
+                      "fangxiang=1\r\nlspath=\r\nDnum=3\r\n"
+                      "[Scr3j1t1]\r\ntype=5\r\nname=字幕1\r\nScrWay=1\r\nBolContinu=1\r\nCycleNum=0\r\nCycleSpeed="
+                      "4\r\nSleepTime=0\r\n"
+                      "with=96\r\nheigth=16\r\ntop=0\r\nleft=32\r\ndir=字幕311.rtf\r\n"
+                      "[Scr3j1t2]\r\ntype=5\r\nname=字幕2\r\nScrWay=3\r\nBolContinu=1\r\nCycleNum=0\r\nCycleSpeed="
+                      "4\r\nSleepTime=0\r\n"
+                      "with=96\r\nheigth=16\r\ntop=16\r\nleft=32\r\ndir=字幕312.rtf\r\n"
+                      "[Scr3j1t3]\r\ntype=7\r\nname=表盘1\r\nwith=32\r\nheigth=32\r\ntop=0\r\nleft=0\r\n"_s)
+                  .toStdString());
     EXPECT_TRUE(text.contains("[scrnum]\r\nscrnum=3\r\n"));
     EXPECT_EQ(readBytes(dir->file(u"p/File/字幕311.rtf"_s)), QByteArray("{\\rtf1 fixed}"));
     EXPECT_EQ(readBytes(dir->file(u"p/File/字幕312.rtf"_s)), QByteArray("{\\rtf1 scroll}"));
@@ -403,8 +436,8 @@ TEST_F(WizardWindows, SendAndSaveAddsTheScreenToTheProject)
     const QTreeWidgetItem *program = tree->topLevelItem(2)->child(0);
     EXPECT_EQ(program->child(0)->text(0), u"字幕1"_s);
     EXPECT_EQ(program->child(2)->text(0), u"表盘1"_s);
-    for (const auto &[a, place] : {std::pair{1, QRect(32, 0, 96, 16)}, std::pair{2, QRect(32, 16, 96, 16)},
-                                   std::pair{3, QRect(0, 0, 32, 32)}}) {
+    for (const auto &[a, place] :
+         {std::pair{1, QRect(32, 0, 96, 16)}, std::pair{2, QRect(32, 16, 96, 16)}, std::pair{3, QRect(0, 0, 32, 32)}}) {
         const QWidget *image = TreeVForm->findAreaImage(u"Scr3j1t"_s + QString::number(a));
         ASSERT_NE(image, nullptr) << a;
         EXPECT_EQ(image->geometry(), place) << a;
@@ -442,7 +475,10 @@ TEST_F(WizardWindows, SendAndSaveFailureExits)
         {false, u"off"_s, u"关屏失败！"_s, {u"prepare"_s, u"off"_s, u"close"_s}},
         {false, u"configure"_s, u"配置信息失败！"_s, {u"prepare"_s, u"off"_s, u"clear"_s, u"configure"_s, u"close"_s}},
         {true, u"configure"_s, u"配置信息失败！"_s, {u"prepare"_s, u"configure"_s, u"close"_s}},
-        {false, u"send"_s, u"发送失败！"_s, {u"prepare"_s, u"off"_s, u"clear"_s, u"configure"_s, u"send"_s, u"close"_s}},
+        {false,
+         u"send"_s,
+         u"发送失败！"_s,
+         {u"prepare"_s, u"off"_s, u"clear"_s, u"configure"_s, u"send"_s, u"close"_s}},
         {true, u"send"_s, u"发送失败！"_s, {u"prepare"_s, u"configure"_s, u"send"_s, u"close"_s}},
     };
     const QByteArray before = readBytes(file);
@@ -481,7 +517,10 @@ TEST_F(WizardWindows, SendAndSaveFailureExits)
     // screen is added.
     QStringList calls;
     Form5->sendSteps() = countingSteps(calls);
-    Form5->sendSteps().ClearPrograms = [&calls] { calls << u"clear"_s; return false; };
+    Form5->sendSteps().ClearPrograms = [&calls] {
+        calls << u"clear"_s;
+        return false;
+    };
     form->RadioButton7->setChecked(true);
     form->Button12->click();
     EXPECT_EQ(calls, QStringList({u"udp off"_s, u"template"_s, u"prepare"_s, u"off"_s, u"clear"_s, u"send"_s}));
@@ -509,8 +548,8 @@ protected:
         for (int n = 1; n <= count; ++n) {
             QImage frame(size, QImage::Format_RGB32);
             frame.fill(QColor(n * 40, 0, 0));
-            frame.save(dir->file(u"Configuration Files/Image/zimu/"_s + folder + u"/"_s + name + u"b"_s + QString::number(n) +
-                                 u".bmp"_s));
+            frame.save(dir->file(u"Configuration Files/Image/zimu/"_s + folder + u"/"_s + name + u"b"_s +
+                                 QString::number(n) + u".bmp"_s));
         }
     }
     void removeFrames() { QDir(dir->file(u"Configuration Files/Image/zimu"_s)).removeRecursively(); }
@@ -540,13 +579,31 @@ TEST_F(WizardPreview, ClosingEndsTheThreadAndPreviewsNeverOverlap)
     Form5->ScreenHeight = 32;
     form->Edit7->setText(u"100"_s);
     TMyThread::resetDrawingCount();
-    QList<TMyThread *> threads;
+    // Each preview's thread, marked with the round that met it first: a thread of an earlier
+    // preview seen again would carry its mark.
+    const char *const mark = "previewRound";
+    QList<QPointer<TMyThread>> threads;
+    QList<QVariant> marksFound;
     QList<bool> shown;
     for (int round = 0; round < 2; ++round) {
-        QTimer::singleShot(0, Form6, [&] {
+        QTimer::singleShot(0, Form6, [&, round] {
             TMyThread *thread = Form5->PreviewThread;
+            ASSERT_NE(thread, nullptr);
             threads << thread;
-            EXPECT_TRUE(runUntil([&] { return !Form6->Image1()->pixmap().isNull(); }));
+            marksFound << thread->property(mark);
+            thread->setProperty(mark, round);
+            // The first picture: the window takes each frame the thread signals (queued, in the
+            // order connected), so once a frame signal reaches this loop the window has shown one.
+            if (Form6->Image1()->pixmap().isNull()) {
+                QEventLoop loop;
+                QObject::connect(thread, &TMyThread::frameReady, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+                QTimer guard;
+                QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+                guard.start(60000);
+                while (Form6->Image1()->pixmap().isNull() && loop.exec() == 0) {
+                }
+            }
+            EXPECT_FALSE(Form6->Image1()->pixmap().isNull());
             shown << (Form6->Image1()->geometry() == QRect(32, 16, 128, 32)) << Form6->Image3()->isVisibleTo(Form6)
                   << (Form6->Image2()->geometry() == QRect(0, 0, 32, 32)) << (Form6->size() == QSize(128, 32));
             Form6->close();
@@ -556,7 +613,11 @@ TEST_F(WizardPreview, ClosingEndsTheThreadAndPreviewsNeverOverlap)
         form->Button15->click();
     }
     ASSERT_EQ(threads.size(), 2);
-    EXPECT_NE(threads[0], threads[1]);
+    // The second preview ran a thread of its own: no mark of the first on it, and the first one
+    // was freed when the second started.
+    EXPECT_EQ(marksFound, QList<QVariant>({QVariant(), QVariant()}));
+    EXPECT_TRUE(threads[0].isNull());
+    EXPECT_FALSE(threads[1].isNull());
     EXPECT_EQ(shown, QList<bool>({true, true, true, true, true, true, true, true}));
     EXPECT_EQ(TMyThread::mostDrawingAtOnce(), 1);
     EXPECT_EQ(TMyThread::drawingNow(), 0);
@@ -573,12 +634,15 @@ TEST_F(WizardPreview, FramesWipeInTurnAndAMissingFirstFrameIsAwaited)
         TMyThread thread(prefix, 0, QSize(8, 4));
         QList<int> reds;
         // Taken on the thread itself, so that no frame is left out.
-        QObject::connect(&thread, &TMyThread::frameReady, &thread, [&] {
-            const QImage picture = thread.takeFrame();
-            const int red = qRed(picture.pixel(0, 0));
-            if (reds.isEmpty() || reds.last() != red)
-                reds << red;
-        }, Qt::DirectConnection);
+        QObject::connect(
+            &thread, &TMyThread::frameReady, &thread,
+            [&] {
+                const QImage picture = thread.takeFrame();
+                const int red = qRed(picture.pixel(0, 0));
+                if (reds.isEmpty() || reds.last() != red)
+                    reds << red;
+            },
+            Qt::DirectConnection);
         thread.start();
         EXPECT_TRUE(runUntil([&] { return thread.framesBegun() >= 5; }));
         thread.requestStop();
@@ -674,7 +738,8 @@ protected:
 // with the new screen, over each link.
 TEST_F(WizardSendAndSave, EndToEndOverUdpAndSerial)
 {
-    const QString configured = u"1 p,\n10 W128,H32,NQZ,A1,L16,l4,Z1,z8,V7,S1,c1,m0,f1,s0,o0,M0\n8 SAVE_VENDOE_CARD_PARA\n"_s;
+    const QString configured =
+        u"1 p,\n10 W128,H32,N屏幕3,A1,L16,l4,Z1,z8,V7,S1,c1,m0,f1,s0,o0,M0\n8 SAVE_VENDOE_CARD_PARA\n"_s;
     const QString program = u"20 S0,\n24 DCLEAN,\n24 P0-3-0-500-0-0-0,\n24 E0-0-80-0-48-32-1-1,\n26 x1\n"
                             "24 E0-1-32-0-48-32-1-4,\n26 x4\n24 E0-2-0-0-32-32-3-181,\n26 x181\n"
                             "28 SAVE_PROGRAM_PARA\n25 P0,\n20 S1,"_s;
@@ -682,14 +747,27 @@ TEST_F(WizardSendAndSave, EndToEndOverUdpAndSerial)
         SCOPED_TRACE(serial ? "serial" : "udp");
         serial ? useSerial() : useUdp();
         form->Edit6->setText(u"QZ"_s);
+        LinkTiming::instance().clearWaits();
         form->Button12->click();
         EXPECT_TRUE(prompts.seen().isEmpty());
         // Serial: the probe, the clock and save; the screen off and the programs cleared; then the
         // configuration (with its own screen-off) and the program. UDP: no probe, no clearing first.
-        const QString expected =
-            (serial ? u"20 S1,\n20 D<clock>\n28 SAVE_PROGRAM_PARA\n20 S0,\n24 DCLEAN,\n"_s : u"20 D<clock>\n28 SAVE_PROGRAM_PARA\n"_s) +
-            u"20 S0,\n"_s + configured + program;
+        const QString expected = (serial ? u"20 S1,\n20 D<clock>\n28 SAVE_PROGRAM_PARA\n20 S0,\n24 DCLEAN,\n"_s
+                                         : u"20 D<clock>\n28 SAVE_PROGRAM_PARA\n"_s) +
+                                 u"20 S0,\n"_s + configured + program;
         EXPECT_EQ(transcript().join(u'\n').toStdString(), expected.toStdString());
+        // The dial's face waits Delay_time (its hands a fixed second). Over the serial line the
+        // first data packet's reply, sent before, shortened that to 1 s; over the network the rule
+        // never fires and the face waits the 15 s the window set.
+        const QList<unsigned> waits = LinkTiming::instance().waitMs();
+        ASSERT_EQ(waits.size(), card.received.size());
+        QList<unsigned> dialWaits;
+        for (qsizetype i = 0; i < card.received.size(); ++i) {
+            if (card.received[i].command == 26 && card.received[i].data.at(1) == '2')
+                dialWaits << waits[i];
+        }
+        ASSERT_EQ(dialWaits.size(), 181);
+        EXPECT_EQ(dialWaits.first(), serial ? 1000u : 15000u);
         EXPECT_TRUE(store->faults.isEmpty()) << store->faults.join(u' ').toStdString();
         ASSERT_TRUE(store->programs.contains(0));
         EXPECT_TRUE(store->programs[0].saved);
@@ -699,9 +777,9 @@ TEST_F(WizardSendAndSave, EndToEndOverUdpAndSerial)
         const QString port = serial ? form->Edit9->text() : QString::number(card.udpPort());
         EXPECT_EQ(Gbk::decode(text.mid(text.indexOf("[Scr3]"))).toStdString(),
                   (u"[Scr3]\r\nname=屏幕3\r\nCommunicate="_s + (serial ? u"0"_s : u"1"_s) +
-                   u"\r\nDalyTime=3\r\nCardAddress=1\r\nColorAdjust=32\r\nComm=2\r\nBaud="_s + (serial ? u"4"_s : u"0"_s) + u"\r\nIP="_s + form->Edit8->text() + u"\r\nPort="_s +
-                   port +
-                   u"\r\nScrWidth=128\r\nScrHeigth=32\r\nxinghao=T16KR\r\nactnum=1\r\n"
+                   u"\r\nDalyTime=3\r\nCardAddress=1\r\nColorAdjust=32\r\nComm=2\r\nBaud="_s +
+                   (serial ? u"4"_s : u"0"_s) + u"\r\nIP="_s + form->Edit8->text() + u"\r\nPort="_s + port +
+                   u"\r\nScrWidth=128\r\nScrHeigth=32\r\nScrColor=0\r\nxinghao=T16KR\r\nactnum=1\r\n"
                    "[Scr3j1]\r\nname=节目1\r\ndisplay=0\r\nplay=12\r\nspeed=4\r\nlswidth=0\r\nlsheigth=0\r\n"
                    "fangxiang=1\r\nlspath=\r\nDnum=3\r\n"
                    "[Scr3j1t1]\r\ntype=5\r\nname=字幕1\r\nScrWay=1\r\nBolContinu=1\r\nCycleNum=0\r\nCycleSpeed=4\r\n"
@@ -769,4 +847,311 @@ TEST_F(WizardSendAndSave, FailureExitsAgainstTheCard)
     form->Button12->click();
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_EQ(readBytes(file), before);
+}
+
+// While 发送并保存 runs, the close box and Esc do nothing, as 退出 does nothing then: the window and
+// its progress stay, the screen is added when the send ends, and the wizard stays open.
+TEST_F(WizardWindows, ClosingDuringSendAndSaveIsRefused)
+{
+    load(TwoScreens);
+    writeWizardTemplate32();
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "close box");
+        QStringList calls;
+        Form5->sendSteps() = countingSteps(calls);
+        bool shown = false;
+        bool progressing = false;
+        Form5->sendSteps().SendWizardAndShow = [&] {
+            if (escape) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(Form5, &esc);
+            } else {
+                Form5->close();
+            }
+            shown = Form5->isVisible();
+            progressing = Form5->Timer3->isActive();
+            return true;
+        };
+        Form5->show();
+        form->RadioButton14->setChecked(true);
+        const int screens = TreeVForm->TreeView1->topLevelItemCount();
+        form->Button12->click();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(progressing);
+        EXPECT_TRUE(Form5->isVisible());
+        EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), screens + 1);
+        Form5->reject();
+        EXPECT_FALSE(Form5->isVisible());
+    }
+}
+
+// The preview's border: a dialog's, with the system menu and the close box only. The window
+// system takes the title buttons as given only when the window says it customises them.
+TEST_F(WizardPreview, PreviewWindowHasTheSystemMenuOnly)
+{
+    const Qt::WindowFlags flags = Form6->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    for (const Qt::WindowType hint :
+         {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(flags.testFlag(hint)) << hint;
+    for (const Qt::WindowType hint : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                      Qt::WindowFullscreenButtonHint, Qt::WindowContextHelpButtonHint})
+        EXPECT_FALSE(flags.testFlag(hint)) << hint;
+}
+
+// The wizard on the fake card, driven through its buttons: the card search, the scan-variant walk
+// and the screen it adds, sent afterwards by the main window.
+class WizardOnTheCard : public WizardSendAndSave {
+protected:
+    void SetUp() override
+    {
+        WizardSendAndSave::SetUp();
+        button1 = WizardControls::find<QPushButton>(u"Button1");
+        label3 = WizardControls::find<QLabel>(u"Label3");
+        ports = WizardControls::find<QComboBox>(u"cb_comm");
+        // Step 4's buttons as entering it leaves them (a walk of an earlier test sent its own
+        // program, which turns them off).
+        for (QPushButton *b : {form->Button12, form->Button13, form->Button14})
+            b->setEnabled(true);
+    }
+    void searchCom3()
+    {
+        useSerial();
+        ports->clear();
+        ports->addItem(u"COM3"_s);
+    }
+    // Closes the wizard as a user does: the close box or Esc.
+    static void closeWizard(bool escape)
+    {
+        if (escape) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(Form5, &esc);
+        } else {
+            Form5->close();
+        }
+    }
+    // Runs events until `signal` of `sender` comes (or a generous bound passes).
+    template <typename Sender, typename Signal> static bool waitFor(Sender *sender, Signal signal)
+    {
+        QEventLoop loop;
+        QObject::connect(sender, signal, &loop, [&loop] { loop.exit(0); });
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+        guard.start(60000);
+        return loop.exec() == 0;
+    }
+
+    QPushButton *button1 = nullptr;
+    QLabel *label3 = nullptr;
+    QComboBox *ports = nullptr;
+};
+
+// Button1: a search that found nothing is tried again, a search that waits for the card is
+// cancelled, and with 网络通讯 it searches at the typed address and port. The main window's own
+// port, which was never open, is let go without a word in its status bar.
+TEST_F(WizardOnTheCard, Button1SearchesAgainCancelsAndSearchesTheNetwork)
+{
+    searchCom3();
+    MainForm->setStatusText(1, QString());
+    card.setBehaviour(20, FakeCard::Behaviour::Silent);
+    prompts.expect(u"串口查找失败"_s);
+    button1->click();
+    EXPECT_TRUE(prompts.allAnswered());
+    card.takeWaiting();
+    EXPECT_EQ(card.count(20), 5);
+    card.setBehaviour(20, FakeCard::Behaviour::Answer);
+    button1->click();
+    EXPECT_TRUE(label3->text().contains(u"串口：COM3波特率:115200读取成功!"_s)) << label3->text().toStdString();
+    EXPECT_EQ(button1->text(), u"重新扫描"_s);
+
+    // A click while the first probe waits: the search ends at the next rate it tries.
+    card.setBehaviour(20, FakeCard::Behaviour::Silent);
+    card.received.clear();
+    QString during;
+    const QMetaObject::Connection hook = QObject::connect(&card, &FakeCard::requestTaken, Form5, [&](int command) {
+        if (command == 20 && during.isEmpty()) {
+            during = button1->text();
+            button1->click();
+        }
+    });
+    prompts.expect(u"串口查找失败"_s);
+    button1->click();
+    QObject::disconnect(hook);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(during, u"取消扫描"_s);
+    card.takeWaiting();
+    EXPECT_EQ(card.count(20), 1);
+    EXPECT_TRUE(label3->text().endsWith(u"读取失败 !"_s)) << label3->text().toStdString();
+    EXPECT_EQ(button1->text(), u"重新扫描"_s);
+    EXPECT_TRUE(form->Panel1->isEnabled());
+
+    card.setBehaviour(20, FakeCard::Behaviour::Answer);
+    ASSERT_TRUE(card.listenUdp());
+    form->RadioButton12->click();
+    form->Edit8->setText(card.udpAddress());
+    form->Edit9->setText(QString::number(card.udpPort()));
+    button1->click();
+    // The line names the address the card reports of itself.
+    EXPECT_EQ(label3->text(),
+              u"卡名称:"_s + form->Edit6->text() + u"IP:"_s + form->Edit8->text() + u"  端口号:5050 读取成功!     "_s);
+    card.takeWaiting();
+    EXPECT_EQ(card.count(11), 1);
+    EXPECT_EQ(MainForm->statusText(1), QString());
+}
+
+// Closing the wizard while it searches ends the search without a word, and nothing more reaches
+// the card: during a probe or the questions after a hit, on either link.
+TEST_F(WizardOnTheCard, ClosingDuringTheCardSearchEndsItSilently)
+{
+    const struct {
+        bool network;
+        int closeOn; // the request the card is taking when the user closes
+        bool escape;
+    } cases[] = {{false, 20, false}, {false, 1, true}, {true, 20, true}, {true, 11, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.closeOn) + (c.network ? " network" : " serial"));
+        Form5->show();
+        if (c.network) {
+            useUdp();
+            form->RadioButton12->click();
+            form->Edit8->setText(card.udpAddress());
+            form->Edit9->setText(QString::number(card.udpPort()));
+        } else {
+            searchCom3();
+            form->RadioButton7->click();
+        }
+        card.received.clear();
+        qsizetype closedAt = -1;
+        const QMetaObject::Connection hook = QObject::connect(&card, &FakeCard::requestTaken, Form5,
+                                                              [&, escape = c.escape, on = c.closeOn](int command) {
+                                                                  if (command == on && closedAt < 0) {
+                                                                      closedAt = card.received.size();
+                                                                      closeWizard(escape);
+                                                                  }
+                                                              });
+        button1->click();
+        QObject::disconnect(hook);
+        EXPECT_GT(closedAt, 0);
+        EXPECT_FALSE(Form5->isVisible());
+        card.takeWaiting();
+        EXPECT_EQ(card.received.size(), closedAt);
+        EXPECT_TRUE(prompts.seen().isEmpty());
+        EXPECT_EQ(button1->text(), u"重新扫描"_s);
+    }
+}
+
+// Closing the wizard during the scan-variant walk ends the walk as "停止并保存" does: between two
+// steps at once; during a step, or while the test program goes out, once that is over, so the
+// card keeps a whole configuration (and the screen the test program switched on). Nothing
+// reaches the card after the window has closed.
+TEST_F(WizardOnTheCard, ClosingEndsTheScanWalk)
+{
+    enum When { BetweenSteps, DuringAStep, WhileStarting };
+    const struct {
+        When when;
+        bool escape;
+    } cases[] = {
+        {BetweenSteps, false}, {BetweenSteps, true}, {DuringAStep, false}, {DuringAStep, true}, {WhileStarting, false}};
+    card.typeCode = u"7"_s; // a card whose scan values are not checked
+    useSerial();
+    LinkTiming::instance().setScale(0.001); // a variant every 8 ms
+    ScanWalk *walk = Form5->findChild<ScanWalk *>();
+    ASSERT_NE(walk, nullptr);
+    QPushButton *start = WizardControls::find<QPushButton>(u"Button7");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.when) * 2 + int(c.escape));
+        Form5->show();
+        form->Button2->click();
+        form->RadioButton3->click();
+        card.received.clear();
+        card.screenOn = true;
+        qsizetype closedAt = -1;
+        bool shownAfterClose = false;
+        const int closeOn = c.when == WhileStarting ? 26 : 10;
+        QMetaObject::Connection hook;
+        if (c.when != BetweenSteps) {
+            hook = QObject::connect(&card, &FakeCard::requestTaken, Form5, [&, escape = c.escape](int command) {
+                if (command == closeOn && closedAt < 0) {
+                    closedAt = card.received.size();
+                    closeWizard(escape);
+                    shownAfterClose = Form5->isVisible();
+                }
+            });
+        }
+        start->click();
+        if (c.when == BetweenSteps) {
+            // The first variant has been tried: the card stored it.
+            ASSERT_TRUE(waitFor(walk, &ScanWalk::idle));
+            EXPECT_EQ(card.count(8), 1);
+            EXPECT_TRUE(walk->walking());
+            closedAt = card.received.size();
+            closeWizard(c.escape);
+        } else {
+            if (c.when == DuringAStep) {
+                ASSERT_TRUE(waitFor(walk, &ScanWalk::idle));
+            }
+            QObject::disconnect(hook);
+            EXPECT_GT(closedAt, 0);
+            EXPECT_TRUE(shownAfterClose);
+        }
+        EXPECT_FALSE(Form5->isVisible());
+        EXPECT_FALSE(walk->walking());
+        EXPECT_FALSE(walk->busy());
+        card.takeWaiting();
+        ASSERT_FALSE(card.received.isEmpty());
+        const FakeCard::Request &last = card.received.last();
+        if (c.when == WhileStarting) {
+            // The test program went out whole, ending with the screen switched on; no variant was tried.
+            EXPECT_EQ(Gbk::decode(last.data), u"S1,"_s);
+            EXPECT_EQ(card.count(10), 0);
+            EXPECT_TRUE(card.screenOn);
+        } else {
+            EXPECT_EQ(Gbk::decode(last.data), u"SAVE_VENDOE_CARD_PARA"_s);
+            EXPECT_EQ(card.count(8), 1);
+        }
+        // The walk's controls are as "停止并保存" leaves them.
+        EXPECT_TRUE(start->isEnabled());
+        EXPECT_TRUE(form->Button5->isEnabled());
+    }
+}
+
+// The screen the wizard adds is one the main window can send at once: F6 of the new screen against
+// the card the wizard configured (the card keeps the name, size and colours it was given) passes
+// the card check and every program reaches the card decoded clean; over each link, for each board.
+TEST_F(WizardOnTheCard, TheNewScreenIsSentByF6)
+{
+    const struct {
+        bool serial;
+        bool twoColour;
+    } cases[] = {{true, false}, {false, true}};
+    ShortcutKeys::KeysEnabled = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.serial ? "serial" : "udp");
+        c.serial ? useSerial() : useUdp();
+        (c.twoColour ? form->RadioButton2 : form->RadioButton1)->setChecked(true);
+        form->Edit6->setText(u"旧名"_s); // the name the card reported to the search
+        form->Button12->click();
+        ASSERT_TRUE(prompts.seen().isEmpty());
+        ASSERT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 3);
+        EXPECT_EQ(card.params.value(u'N'), u"屏幕3"_s);
+        EXPECT_EQ(card.params.value(u'c'), c.twoColour ? u"2"_s : u"1"_s);
+        EXPECT_EQ(openProject().ProjectIni->readString(u"Scr3"_s, u"name"_s, {}), u"屏幕3"_s);
+        EXPECT_EQ(openProject().ProjectIni->readInteger(u"Scr3"_s, u"ScrColor"_s, -1), c.twoColour ? 1 : 0);
+
+        card.received.clear();
+        store->programs.clear();
+        MainForm->FormKeyUp(Qt::Key_F6, {});
+        EXPECT_TRUE(prompts.seen().isEmpty())
+            << (prompts.seen().isEmpty() ? std::string() : prompts.seen().first().text.toStdString());
+        EXPECT_TRUE(store->faults.isEmpty()) << store->faults.join(u' ').toStdString();
+        ASSERT_TRUE(store->programs.contains(0));
+        EXPECT_TRUE(store->programs[0].saved);
+        EXPECT_EQ(store->programs[0].areas.size(), 3);
+        EXPECT_EQ(MainForm->statusText(2), u"屏幕3发送成功！"_s);
+        if (WriteAndSendForm->CommOpen())
+            WriteAndSendForm->CloseCommPort(3);
+        file = load(TwoScreens);
+        Form5->show();
+        form->RadioButton14->setChecked(true);
+    }
 }
