@@ -4,19 +4,21 @@
 // text, beside a bare QTextEdit holding the same text), a long title without any break point loaded
 // by selecting its area, and a table editor save of a 40 x 30 table with the page redrawn.
 #include "app/tmainform.h"
-#include "model/openproject.h"
-#include "shell/languageinuse.h"
+#include "areas/text/renderedframes.h"
 #include "areas/text/tablefile.h"
 #include "areas/text/tablegridmodel.h"
+#include "areas/text/textareacontext.h"
 #include "areas/text/tframetext.h"
 #include "areas/text/tframetitle.h"
 #include "areas/text/ttableform.h"
 #include "areas/text/ttabletitleform.h"
 #include "areas/text/ttextpaperform.h"
+#include "model/openproject.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
+#include "shell/languageinuse.h"
 
 #include <QApplication>
 #include <QDir>
@@ -184,7 +186,8 @@ void BM_TitleLoadUnbroken(benchmark::State &state)
     for (int i = 0; i < state.range(0); ++i)
         rtf += char('a' + i % 26);
     rtf += "\\par\r\n}\r\n";
-    QFile f(w.dir.path() + u"/p/File/字幕111.rtf"_s);
+    ProForm->FrameTitle1->saveHeldTitle(); // the adder's own save, before the file is written
+    QFile f(RenderedFrames::projectFile(TextAreaContext::projectFolder(), u"字幕111.rtf"_s));
     f.open(QIODevice::WriteOnly);
     f.write(rtf);
     f.close();

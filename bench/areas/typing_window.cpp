@@ -5,8 +5,10 @@
 // less its idle rate) and the longest stall of the event loop (a 1 ms timer's longest gap).
 //
 //   typing_window title|page|bare <length> [keys=40] [interval ms=100] [mixed|han|latin]
-//   typing_window titleload <bytes>    (a title file of one unbroken run: load and select)
+//   typing_window titleload <letters>  (a title file of one unbroken run: load and select)
+// QUOR_TITLE_QT_LAYOUT=1 gives the title box Qt's own layout back, as it was.
 #include "app/tmainform.h"
+#include "areas/text/renderedframes.h"
 #include "areas/text/textareacontext.h"
 #include "areas/text/tframetext.h"
 #include "areas/text/tframetitle.h"
@@ -21,10 +23,12 @@
 #include "screen/tshowform.h"
 #include "shell/languageinuse.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -226,6 +230,13 @@ int main(int argc, char **argv)
     }
 
     Project project;
+    if (qEnvironmentVariableIntValue("QUOR_TITLE_QT_LAYOUT")) {
+        // The title box as it was: Qt's own layout (word wrap at the box's width).
+        QTextDocument *doc = ProForm->FrameTitle1->titleBox()->document();
+        doc->setDocumentLayout(nullptr);
+        doc->documentLayout()->setPaintDevice(&TextAreaContext::layoutDevice());
+        std::printf("(the title box with Qt's own layout)\n");
+    }
     if (mode == u"title"_s) {
         MainForm->ToolBAddTitleClick();
         settle(300);
@@ -260,7 +271,8 @@ int main(int argc, char **argv)
         for (int i = 0; i < length; ++i)
             rtf += char('a' + i % 26); // no break point anywhere
         rtf += "\\par\r\n}\r\n";
-        const QString file = project.root + u"/p/File/"_s + u"字幕111.rtf"_s;
+        ProForm->FrameTitle1->saveHeldTitle(); // the adder's own save, before the file is written
+        const QString file = RenderedFrames::projectFile(TextAreaContext::projectFolder(), u"字幕111.rtf"_s);
         QFile f(file);
         f.open(QIODevice::WriteOnly);
         f.write(rtf);
@@ -274,15 +286,20 @@ int main(int argc, char **argv)
         wall.start();
         const double c0 = cpuMs();
         TreeVForm->selectNode(title);
+        QTextEdit *box = ProForm->FrameTitle1->titleBox();
+        if (box->document()->isEmpty()) // (the selection of the shown tree can come late)
+            ProForm->FrameTitle1->LoadTitleArea(u"Scr1j1t1"_s);
         QApplication::processEvents();
         const double loadMs = double(wall.nsecsElapsed()) / 1e6;
-        ProForm->FrameTitle1->titleBox()->selectAll();
+        box->selectAll();
         QApplication::processEvents();
         const double selectMs = double(wall.nsecsElapsed()) / 1e6;
-        settle(200);
-        std::printf(
-            "%d bytes: select the title %.0f ms, then select all %.0f ms (CPU %.0f ms, longest stall %.0f ms)\n",
-            length, loadMs, selectMs - loadMs, cpuMs() - c0, stalls.stop());
+        // Whatever Qt lays out later, when the loop is idle, counts too.
+        settle(1500);
+        std::printf("%d letters (%d loaded): select the title %.0f ms, then select all %.0f ms; CPU with the "
+                    "1.5 s after %.0f ms, longest stall %.0f ms\n",
+                    length, box->document()->characterCount() - 1, loadMs, selectMs - loadMs, cpuMs() - c0,
+                    stalls.stop());
         return 0;
     }
     std::fprintf(stderr, "unknown mode\n");
