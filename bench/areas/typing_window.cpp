@@ -195,6 +195,8 @@ int typeInto(QWidget *box, int keys, int interval)
     stalls.start();
     typeKeys(keys, interval);
     const double stall = stalls.stop();
+    if (const QString shot = qEnvironmentVariable("QUOR_SHOT"); !shot.isEmpty())
+        box->window()->grab().save(shot); // what the user sees after the keys
     std::printf("keys %d (of %d)  CPU a key %.2f ms  longest stall %.1f ms  (idle %.1f ms CPU/s)\n", typed, keys,
                 cpu / std::max(1, typed), stall, idleRate * 1000);
     return counter.keys == 2 * keys ? 0 : 1;
