@@ -1,21 +1,24 @@
 // The editors' hot paths through the real windows: one character typed into a long title (2,000
 // and 10,000 characters: what a key costs while the user types, the save at the end of the burst
-// counted apart), one character typed into a long page of the page editor, and a table editor
-// save of a 40 x 30 table with the page redrawn.
+// counted apart), one character typed into a long page of the page editor (mixed and Chinese-only
+// text, beside a bare QTextEdit holding the same text), a long title without any break point loaded
+// by selecting its area, and a table editor save of a 40 x 30 table with the page redrawn.
 #include "app/tmainform.h"
-#include "model/openproject.h"
-#include "shell/languageinuse.h"
+#include "areas/text/renderedframes.h"
 #include "areas/text/tablefile.h"
 #include "areas/text/tablegridmodel.h"
+#include "areas/text/textareacontext.h"
 #include "areas/text/tframetext.h"
 #include "areas/text/tframetitle.h"
 #include "areas/text/ttableform.h"
 #include "areas/text/ttabletitleform.h"
 #include "areas/text/ttextpaperform.h"
+#include "model/openproject.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
+#include "shell/languageinuse.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,6 +82,15 @@ QString longText(int length)
     return text;
 }
 
+// Chinese only: one script, so Qt's own layout takes the text in few runs.
+QString chineseText(int length)
+{
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += QChar(0x4E00 + (i * 37) % 0x5000);
+    return text;
+}
+
 void BM_TitleKey(benchmark::State &state)
 {
     Windows w;
@@ -123,7 +135,72 @@ void BM_PageKey(benchmark::State &state)
         send(box, QEvent::KeyRelease, u"x"_s);
     }
 }
-BENCHMARK(BM_PageKey)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageKey)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same key into a page of Chinese only, in the editor's own typing format.
+void BM_PageKeyChinese(benchmark::State &state)
+{
+    Windows w;
+    MainForm->ToolBAddTextClick();
+    ProForm->FrameText1->ToolButTextClick();
+    QTextEdit *box = TextPaperForm->RichEdit1;
+    box->clear();
+    box->textCursor().insertText(chineseText(int(state.range(0))));
+    box->moveCursor(QTextCursor::End);
+    for (auto _ : state) {
+        send(box, QEvent::KeyPress, u"x"_s);
+        send(box, QEvent::KeyRelease, u"x"_s);
+    }
+}
+BENCHMARK(BM_PageKeyChinese)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The peer: a bare QTextEdit as wide as the page editor, holding the same text.
+void BM_BareTextEditKey(benchmark::State &state)
+{
+    Windows w;
+    QTextEdit box;
+    box.setLineWrapMode(QTextEdit::FixedPixelWidth);
+    box.setLineWrapColumnOrWidth(259);
+    box.resize(280, 300);
+    box.setPlainText(state.range(1) ? chineseText(int(state.range(0))) : longText(int(state.range(0))));
+    box.moveCursor(QTextCursor::End);
+    for (auto _ : state) {
+        send(&box, QEvent::KeyPress, u"x"_s);
+        send(&box, QEvent::KeyRelease, u"x"_s);
+    }
+}
+BENCHMARK(BM_BareTextEditKey)
+    ->Args({2000, 0})
+    ->Args({10000, 0})
+    ->Args({2000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A title file of one run of letters without any break point, loaded by selecting its area.
+void BM_TitleLoadUnbroken(benchmark::State &state)
+{
+    Windows w;
+    MainForm->ToolBAddTitleClick();
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+                     "\\pard\\f0\\fs22 ";
+    for (int i = 0; i < state.range(0); ++i)
+        rtf += char('a' + i % 26);
+    rtf += "\\par\r\n}\r\n";
+    ProForm->FrameTitle1->saveHeldTitle(); // the adder's own save, before the file is written
+    QFile f(RenderedFrames::projectFile(TextAreaContext::projectFolder(), u"字幕111.rtf"_s));
+    f.open(QIODevice::WriteOnly);
+    f.write(rtf);
+    f.close();
+    QTreeWidgetItem *program = TreeVForm->TreeView1->topLevelItem(0)->child(0);
+    for (auto _ : state) {
+        TreeVForm->selectNode(program);
+        TreeVForm->selectNode(w.area(0));
+        ProForm->FrameTitle1->titleBox()->selectAll();
+    }
+    if (ProForm->FrameTitle1->titleBox()->document()->characterCount() < state.range(0))
+        state.SkipWithError("the title did not load");
+}
+BENCHMARK(BM_TitleLoadUnbroken)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_TableSave(benchmark::State &state)
 {

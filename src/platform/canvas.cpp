@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QSaveFile>
 #include <QtMath>
+#include <array>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,9 +83,6 @@ size_t qHash(const FontSpec &spec, size_t seed)
 
 // ---------------------------------------------------------------------------------------------
 
-FontMetricsProvider::FontMetricsProvider() = default;
-FontMetricsProvider::~FontMetricsProvider() = default;
-
 QFont FontMetricsProvider::qtFont(const FontSpec &spec)
 {
     QFont font(FontAlias::family(spec.name));
@@ -102,6 +101,34 @@ struct FontMetricsProvider::Entry {
     explicit Entry(const QFont &font) : metrics(font) {}
     QFontMetrics metrics;
     CellMetrics cell;
+
+    // Advances of single characters (bold pixel included), measured once: the renderers and the
+    // page editor ask for them character by character. Pages of 256 code units, made on first use;
+    // -1 is not measured yet.
+    using Page = std::array<int, 256>;
+    std::array<std::unique_ptr<Page>, 256> pages;
+    QHash<char32_t, int> others; // characters beyond the first plane
+
+    int *slot(QStringView ch)
+    {
+        if (ch.size() == 1) {
+            const char16_t u = ch[0].unicode();
+            std::unique_ptr<Page> &page = pages[u >> 8];
+            if (!page) {
+                page = std::make_unique<Page>();
+                page->fill(-1);
+            }
+            return &(*page)[u & 0xFF];
+        }
+        if (ch.size() == 2 && ch[0].isHighSurrogate() && ch[1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(ch[0], ch[1]);
+            auto it = others.find(code);
+            if (it == others.end())
+                it = others.insert(code, -1);
+            return &it.value();
+        }
+        return nullptr;
+    }
 };
 
 namespace {
@@ -167,26 +194,83 @@ CellMetrics cellOf(const QFont &font, const QFontMetrics &fm)
 
 } // namespace
 
+namespace {
+
+// Colour plays no part in the metrics.
+bool sameShape(const FontSpec &a, const FontSpec &b)
+{
+    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.strikeOut == b.strikeOut && a.name == b.name;
+}
+
+// The fonts every provider of a thread shares, so a renderer that makes its own provider finds
+// the widths measured before. They live while a provider of the thread does (what a provider
+// hands out by reference stays valid while it lives) and are dropped with the last one. Past
+// kMaxSharedFonts a new font is kept by the provider that asked for it only.
+constexpr qsizetype kMaxSharedFonts = 256;
+
+struct SharedFonts {
+    QHash<FontSpec, std::shared_ptr<void>> entries; // Entry, typed where it is known
+    int providers = 0;
+    // The last font asked for, and by whom: text comes in runs of one format.
+    const void *lastOwner = nullptr;
+    FontSpec lastKey;
+    void *lastEntry = nullptr;
+};
+
+SharedFonts &sharedFonts()
+{
+    thread_local SharedFonts fonts;
+    return fonts;
+}
+
+} // namespace
+
+FontMetricsProvider::FontMetricsProvider()
+{
+    ++sharedFonts().providers;
+}
+
+FontMetricsProvider::~FontMetricsProvider()
+{
+    SharedFonts &shared = sharedFonts();
+    if (shared.lastOwner == this) {
+        shared.lastOwner = nullptr;
+        shared.lastEntry = nullptr;
+    }
+    if (--shared.providers == 0) {
+        shared.lastKey = FontSpec();
+        shared.entries.clear();
+    }
+}
+
 const FontMetricsProvider::Entry &FontMetricsProvider::entry(const FontSpec &spec) const
 {
-    // Colour plays no part in the metrics: key without it, so a page with many colours keeps
-    // few fonts.
+    SharedFonts &shared = sharedFonts();
+    if (shared.lastOwner == this && sameShape(shared.lastKey, spec))
+        return *static_cast<const Entry *>(shared.lastEntry);
     FontSpec key = spec;
     key.color = 0;
-    auto it = m_cache.constFind(key);
-    if (it == m_cache.constEnd()) {
-        auto e = std::make_shared<Entry>(qtFont(key));
+    std::shared_ptr<Entry> found;
+    if (auto it = shared.entries.constFind(key); it != shared.entries.constEnd())
+        found = std::static_pointer_cast<Entry>(*it);
+    else if (auto own = m_cache.constFind(key); own != m_cache.constEnd())
+        found = *own;
+    if (!found) {
+        found = std::make_shared<Entry>(qtFont(key));
         // The cell does not depend on bold, underline or strike-out: share the regular one.
         FontSpec plain = key;
         plain.bold = plain.underline = plain.strikeOut = false;
-        if (plain == key) {
-            e->cell = cellOf(qtFont(key), e->metrics);
-        } else {
-            e->cell = entry(plain).cell;
-        }
-        it = m_cache.insert(key, std::move(e));
+        found->cell = plain == key ? cellOf(qtFont(key), found->metrics) : entry(plain).cell;
+        if (shared.entries.size() < kMaxSharedFonts)
+            shared.entries.insert(key, found);
+        else
+            m_cache.insert(key, found);
     }
-    return **it;
+    shared.lastOwner = this;
+    shared.lastKey = std::move(key);
+    shared.lastEntry = found.get();
+    return *found;
 }
 
 const QFontMetrics &FontMetricsProvider::metrics(const FontSpec &spec) const
@@ -201,6 +285,17 @@ const CellMetrics &FontMetricsProvider::cell(const FontSpec &spec) const
 
 int FontMetricsProvider::textWidth(const FontSpec &spec, QStringView text) const
 {
+    if (text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate())) {
+        // One character: its measured advance.
+        int *known = const_cast<Entry &>(entry(spec)).slot(text);
+        if (known && *known >= 0)
+            return *known;
+        const int width =
+            metrics(spec).horizontalAdvance(text.toString()) + (spec.bold && !text[0].isLowSurrogate() ? 1 : 0);
+        if (known)
+            *known = width;
+        return width;
+    }
     int width = metrics(spec).horizontalAdvance(text.toString());
     if (spec.bold) {
         for (qsizetype i = 0; i < text.size(); ++i)

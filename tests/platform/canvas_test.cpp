@@ -333,3 +333,45 @@ TEST(Canvas, DrawTextIntoABoxWithoutRoomDrawsNothing)
             << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
     }
 }
+
+TEST(FontMetrics, WidthsAreMeasuredOnceAThreadAndStayTheFontsOwn)
+{
+    // The advances a renderer or the page editor asks for character by character: measured once
+    // and shared by every provider of the thread, always the font's own advance (a pixel more in
+    // bold), whatever provider asked first.
+    const FontSpec fonts[] = {{u"宋体"_s, 9},
+                              {u"宋体"_s, 9, 0x0000FF, true},
+                              {u"黑体"_s, 20, 0x00FF00, false, true},
+                              {u"Arial"_s, 11, 0, true, false, true},
+                              {u"宋体"_s, 72}};
+    const QString chars[] = {
+        u"a"_s, u"W"_s, u" "_s, u"字"_s, u"，"_s, u"\t"_s, u"😀"_s, u"\U00020000"_s, QString(QChar(0xDC00)), u"é"_s};
+    auto fresh = [](const FontSpec &font, const QString &ch) {
+        const QFontMetrics fm(FontMetricsProvider::qtFont(font));
+        return fm.horizontalAdvance(ch) + (font.bold && !ch[0].isLowSurrogate() ? 1 : 0);
+    };
+    {
+        const FontMetricsProvider first;
+        const FontMetricsProvider second;
+        for (const FontSpec &font : fonts) {
+            EXPECT_EQ(&first.metrics(font), &second.metrics(font)) << font.name.toStdString();
+            for (const QString &ch : chars) {
+                SCOPED_TRACE(font.name.toStdString() + " " + ch.toStdString());
+                const int width = first.charWidth(font, ch);
+                EXPECT_EQ(width, fresh(font, ch));
+                EXPECT_EQ(second.charWidth(font, ch), width);
+                EXPECT_EQ(second.textWidth(font, ch), width);
+                FontSpec coloured = font;
+                coloured.color = 0x123456;
+                EXPECT_EQ(second.charWidth(coloured, ch), width);
+            }
+            // A text of several characters is measured as a whole, as before.
+            EXPECT_EQ(first.textWidth(font, u"a字W"_s),
+                      QFontMetrics(FontMetricsProvider::qtFont(font)).horizontalAdvance(u"a字W"_s) +
+                          (font.bold ? 3 : 0));
+        }
+    }
+    // With the last provider gone the fonts are let go; the next one measures them again.
+    const FontMetricsProvider later;
+    EXPECT_EQ(later.charWidth(fonts[1], u"字"_s), fresh(fonts[1], u"字"_s));
+}

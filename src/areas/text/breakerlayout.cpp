@@ -27,98 +27,142 @@ void BreakerTextLayout::setAlignWidth(int width)
 
 int BreakerTextLayout::breakWidth() const
 {
-    const qreal w = document()->pageSize().width();
+    const qreal w = document()->pageSize().width() - 2 * document()->documentMargin();
     return w > 0 && w < 1e6 ? int(w) : std::numeric_limits<int>::max() / 4;
 }
 
-void BreakerTextLayout::documentChanged(int, int, int)
+void BreakerTextLayout::documentChanged(int from, int, int charsAdded)
 {
-    relayout();
+    // Only the blocks the change touched break again; the ones after it only move.
+    const QTextDocument *doc = document();
+    QTextBlock first = doc->findBlock(from);
+    if (!first.isValid())
+        first = doc->lastBlock();
+    QTextBlock last = doc->findBlock(from + charsAdded);
+    if (!last.isValid())
+        last = doc->lastBlock();
+    layoutBlocks(first, last);
 }
 
 void BreakerTextLayout::relayout()
 {
-    if (m_layingOut)
+    layoutBlocks(document()->begin(), document()->lastBlock());
+}
+
+namespace {
+
+// The spacing added under each line of a block: the line spacing the editor shows.
+qreal lineSpacing(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    return format.lineHeightType() == QTextBlockFormat::LineDistanceHeight ? format.lineHeight() : 0;
+}
+
+// The height a laid-out block takes: its lines, each with the spacing under it.
+qreal blockHeight(const QTextBlock &block)
+{
+    const QTextLayout *layout = block.layout();
+    const int count = layout ? layout->lineCount() : 0;
+    if (count == 0)
+        return 0;
+    const QTextLine line = layout->lineAt(count - 1);
+    return line.y() + (line.height() + lineSpacing(block));
+}
+
+} // namespace
+
+void BreakerTextLayout::layoutBlocks(const QTextBlock &first, const QTextBlock &last)
+{
+    if (m_layingOut || !first.isValid())
         return;
     m_layingOut = true;
     const int width = breakWidth();
     const int alignWidth = m_alignWidth > 0 ? m_alignWidth : std::min(width, 1 << 20);
-    const FontSpec defaults = RichText::defaultFont();
-    qreal y = 0;
-    std::vector<LineBreaker::Char> chars;
-    std::vector<int> offsets; // block position of each character, and the block's length at the end
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        chars.clear();
-        offsets.clear();
-        // The characters with the renderer's widths: one code point each, in its fragment's font.
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment frag = it.fragment();
-            if (!frag.isValid())
-                continue;
-            const FontSpec font = RichText::fontOf(frag.charFormat(), defaults);
-            const int start = frag.position() - block.position();
-            for (int i = start; i < start + frag.length(); ++i) {
-                const int len =
-                    text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-                const QStringView ch = QStringView(text).mid(i, len);
-                chars.push_back({ch, m_metrics->charWidth(font, ch)});
-                offsets.push_back(i);
-                i += len - 1;
-            }
-        }
-        offsets.push_back(int(text.size()));
-
-        // A line separator ends a paragraph inside the block, as the renderer reads it.
-        std::vector<QPair<int, int>> lines; // [start, end) in characters
-        size_t from = 0;
-        for (size_t i = 0; i <= chars.size(); ++i) {
-            const bool separator = i < chars.size() && chars[i].text.size() == 1 &&
-                                   (chars[i].text[0] == QChar::LineSeparator || chars[i].text[0] == QChar(0x0B));
-            if (i < chars.size() && !separator)
-                continue;
-            const auto para = std::span<const LineBreaker::Char>(chars).subspan(from, i - from);
-            for (const LineBreaker::Line &l : LineBreaker::breakParagraph(para, width))
-                lines.push_back({int(from + l.start), int(from + l.end)});
-            if (separator)
-                lines.back().second = int(i + 1); // the separator ends the paragraph's last line
-            from = i + 1;
-        }
-
-        QTextLayout *layout = block.layout();
-        QTextOption option = document()->defaultTextOption();
-        // Each line takes the breaker's characters (a count that ends the line wherever Qt would
-        // break); the lines are aligned here, as the renderer aligns them.
-        option.setWrapMode(QTextOption::WrapAnywhere);
-        option.setAlignment(Qt::AlignLeft);
-        layout->setTextOption(option);
-        const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-        const QTextBlockFormat format = block.blockFormat();
-        const qreal spacing = format.lineHeightType() == QTextBlockFormat::LineDistanceHeight ? format.lineHeight() : 0;
-        layout->beginLayout();
-        qreal ly = 0;
-        for (const auto &[start, end] : lines) {
-            QTextLine line = layout->createLine();
-            if (!line.isValid())
-                break;
-            line.setNumColumns(offsets[size_t(end)] - offsets[size_t(start)]);
-            qreal x = 0;
-            if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-                const qreal rest = alignWidth - line.naturalTextWidth();
-                x = alignment & Qt::AlignRight ? rest : std::trunc(rest / 2);
-            }
-            line.setPosition(QPointF(x, ly));
-            ly += line.height() + spacing;
-        }
-        layout->endLayout();
-        layout->setPosition(QPointF(0, y));
-        y += ly;
-        block.setLineCount(layout->lineCount());
+    const qreal margin = document()->documentMargin();
+    const QTextBlock before = first.previous();
+    qreal y = before.isValid() ? before.layout()->position().y() + blockHeight(before) : margin;
+    bool changed = true;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (changed)
+            layoutBlock(block, width, alignWidth);
+        if (block == last)
+            changed = false;
+        block.layout()->setPosition(QPointF(margin, y));
+        y += blockHeight(block);
     }
-    m_height = y;
+    m_height = y + margin;
     m_layingOut = false;
     emit documentSizeChanged(documentSize());
     emit update(QRectF(0, 0, 1e9, 1e9));
+}
+
+void BreakerTextLayout::layoutBlock(const QTextBlock &block, int width, int alignWidth)
+{
+    const FontSpec defaults = RichText::defaultFont();
+    const QString text = block.text();
+    std::vector<LineBreaker::Char> chars;
+    std::vector<int> offsets; // block position of each character, and the block's length at the end
+    chars.reserve(size_t(text.size()));
+    offsets.reserve(size_t(text.size()) + 1);
+    // The characters with the renderer's widths: one code point each, in its fragment's font.
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment frag = it.fragment();
+        if (!frag.isValid())
+            continue;
+        const FontSpec font = RichText::fontOf(frag.charFormat(), defaults);
+        const int start = frag.position() - block.position();
+        for (int i = start; i < start + frag.length(); ++i) {
+            const int len = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+            const QStringView ch = QStringView(text).mid(i, len);
+            chars.push_back({ch, m_metrics->charWidth(font, ch)});
+            offsets.push_back(i);
+            i += len - 1;
+        }
+    }
+    offsets.push_back(int(text.size()));
+
+    // A line separator ends a paragraph inside the block, as the renderer reads it.
+    std::vector<QPair<int, int>> lines; // [start, end) in characters
+    size_t from = 0;
+    for (size_t i = 0; i <= chars.size(); ++i) {
+        const bool separator = i < chars.size() && chars[i].text.size() == 1 &&
+                               (chars[i].text[0] == QChar::LineSeparator || chars[i].text[0] == QChar(0x0B));
+        if (i < chars.size() && !separator)
+            continue;
+        const auto para = std::span<const LineBreaker::Char>(chars).subspan(from, i - from);
+        for (const LineBreaker::Line &l : LineBreaker::breakParagraph(para, width))
+            lines.push_back({int(from + l.start), int(from + l.end)});
+        if (separator)
+            lines.back().second = int(i + 1); // the separator ends the paragraph's last line
+        from = i + 1;
+    }
+
+    QTextLayout *layout = block.layout();
+    QTextOption option = document()->defaultTextOption();
+    // Each line takes the breaker's characters (a count that ends the line wherever Qt would
+    // break); the lines are aligned here, as the renderer aligns them.
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    const qreal spacing = lineSpacing(block);
+    layout->beginLayout();
+    qreal ly = 0;
+    for (const auto &[start, end] : lines) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setNumColumns(offsets[size_t(end)] - offsets[size_t(start)]);
+        qreal x = 0;
+        if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const qreal rest = alignWidth - line.naturalTextWidth();
+            x = alignment & Qt::AlignRight ? rest : std::trunc(rest / 2);
+        }
+        line.setPosition(QPointF(x, ly));
+        ly += line.height() + spacing;
+    }
+    layout->endLayout();
+    QTextBlock(block).setLineCount(layout->lineCount());
 }
 
 QList<QPair<int, int>> BreakerTextLayout::blockLines(const QTextBlock &block)
@@ -165,8 +209,9 @@ int BreakerTextLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accurac
             const qreal top = layout->position().y() + line.y();
             const bool lastLine = !block.next().isValid() && i + 1 == layout->lineCount();
             if (point.y() < top + line.height() || (lastLine && accuracy == Qt::FuzzyHit)) {
+                const qreal x = point.x() - layout->position().x();
                 if (accuracy == Qt::ExactHit &&
-                    (point.y() < top || point.x() < line.x() || point.x() > line.x() + line.naturalTextWidth()))
+                    (point.y() < top || x < line.x() || x > line.x() + line.naturalTextWidth()))
                     return -1;
                 return block.position() + line.xToCursor(point.x() - layout->position().x());
             }

@@ -2,7 +2,10 @@
 // The page editor's line layout: the editor shows its text in the lines the page renderer draws,
 // breaking every paragraph with the program's one line breaker at the same width and with the
 // same character widths, so a line ends on the same character in the editor as on the sign.
-// The document's text is never changed; only its display lines are placed.
+// The document's text is never changed; only its display lines are placed. A change breaks only
+// the paragraphs it touches again; the ones after it only move. The title box shows its title in
+// these lines too: each line is found looking no further than the line's width, however long a
+// run without a break point is.
 
 #include <QAbstractTextDocumentLayout>
 #include <QList>
@@ -13,8 +16,9 @@ class FontMetricsProvider;
 class BreakerTextLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
 public:
-    // Breaks at the document's page width (the renderer's break width); lines are aligned within
-    // alignWidth pixels (the area's width), or the page width when it is 0 or less.
+    // Breaks at the document's page width less its margins (the renderer's break width); lines
+    // are aligned within alignWidth pixels (the area's width), or the break width when it is 0
+    // or less.
     explicit BreakerTextLayout(QTextDocument *doc);
     ~BreakerTextLayout() override;
 
@@ -35,6 +39,9 @@ protected:
 
 private:
     void relayout();
+    // Lays out the blocks first to last again and places every block from first on.
+    void layoutBlocks(const QTextBlock &first, const QTextBlock &last);
+    void layoutBlock(const QTextBlock &block, int width, int alignWidth);
     int breakWidth() const;
 
     int m_alignWidth = 0;

@@ -52,21 +52,28 @@ std::vector<Screenful> layoutPage(const std::vector<DisplayLine> &lines, const P
     qint64 y = 0;
     qint64 spacing = o.screenOffset;
     auto clampInt = [](qint64 v) { return int(qBound(qint64(-(1 << 28)), v, qint64(1 << 28))); };
+    std::vector<int> advances;
     for (size_t li = 0; li < lines.size(); ++li) {
         const DisplayLine &line = lines[li];
+        // Each character's advance, asked once: the line's width places the line, then the
+        // characters follow one another.
+        advances.clear();
         qint64 lineWidth = 0;
-        for (const RichText::Char &c : line.chars)
-            lineWidth += metrics.charWidth(c.font, c.text) + o.charSpace;
+        for (const RichText::Char &c : line.chars) {
+            advances.push_back(metrics.charWidth(c.font, c.text));
+            lineWidth += advances.back() + o.charSpace;
+        }
         qint64 x = 0;
         if (line.alignment == RichText::Alignment::Right)
             x = width - lineWidth;
         else if (line.alignment == RichText::Alignment::Center)
             x = (width - lineWidth) / 2; // truncates toward zero, as the card's layout always has
         qint64 lineHeight = 0;
-        for (const RichText::Char &c : line.chars) {
+        for (size_t k = 0; k < line.chars.size(); ++k) {
+            const RichText::Char &c = line.chars[k];
             lineHeight = qMax<qint64>(lineHeight, metrics.charHeight(c.font, c.text));
             screens.back().chars.push_back(PlacedChar{clampInt(x), clampInt(y + spacing), c.text, c.font});
-            x += metrics.charWidth(c.font, c.text) + o.charSpace;
+            x += advances[k] + o.charSpace;
         }
         if (li + 1 == lines.size())
             break;

@@ -2,6 +2,7 @@
 #include "ui_tframetitle.h"
 
 #include "shell/languagetexts.h"
+#include "areas/text/breakerlayout.h"
 #include "areas/text/renderedframes.h"
 #include "areas/text/textareacontext.h"
 #include "areas/text/titlerenderer.h"
@@ -74,6 +75,9 @@ TFrameTitle::TFrameTitle(QWidget *parent) : QFrame(parent), ui(std::make_unique<
     ui->Edit1->setText(u"1"_s);
 
     QTextEdit *box = ui->RichEdtTitle;
+    // The title shows in the lines of the program's line breaker at the box's width: a change
+    // lays out its paragraph once, and a run without a break point costs no more than its length.
+    box->document()->setDocumentLayout(new BreakerTextLayout(box->document()));
     box->document()->documentLayout()->setPaintDevice(&layoutDevice());
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QTextCharFormat start;

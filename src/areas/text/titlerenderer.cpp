@@ -17,6 +17,31 @@ std::vector<RichText::Char> titleChars(const QString &path)
     return RichText::characters(doc);
 }
 
+// The reach of a character beyond its advance on either side (its ink may overhang the cell):
+// asked once a run of one format.
+class ReachMargin {
+public:
+    explicit ReachMargin(const FontMetricsProvider &fonts) : m_fonts(fonts) {}
+    qint64 operator()(const FontSpec &font)
+    {
+        if (!m_known ||
+            !(font.name == m_font.name && font.pointSize == m_font.pointSize && font.italic == m_font.italic &&
+              font.bold == m_font.bold && font.underline == m_font.underline && font.strikeOut == m_font.strikeOut)) {
+            const QFontMetrics &fm = m_fonts.metrics(font);
+            m_margin = fm.height() + fm.maxWidth();
+            m_font = font;
+            m_known = true;
+        }
+        return m_margin;
+    }
+
+private:
+    const FontMetricsProvider &m_fonts;
+    FontSpec m_font;
+    qint64 m_margin = 0;
+    bool m_known = false;
+};
+
 int clampInt(qint64 v)
 {
     return int(qBound(qint64(-(1 << 30)), v, qint64(1 << 30)));
@@ -61,13 +86,14 @@ void cutTitle(const TitleLayout &layout, WinColor background, const std::functio
     // Each frame is drawn on its own with the characters that reach it, in title order: the same
     // pixels as drawing the whole strip and cutting it, without a strip of the whole title.
     const FontMetricsProvider fonts;
+    ReachMargin marginOf(fonts);
     std::vector<std::vector<size_t>> reach(static_cast<size_t>(n));
     for (size_t k = 0; k < layout.chars.size(); ++k) {
         const PlacedChar &c = layout.chars[k];
-        const QFontMetrics &fm = fonts.metrics(c.font);
-        const qint64 margin = fm.height() + fm.maxWidth();
+        const qint64 margin = marginOf(c.font);
+        // The measured advance (a pixel more in bold, well inside the margin).
         const qint64 left = qint64(c.x) - margin;
-        const qint64 right = qint64(c.x) + fm.horizontalAdvance(c.text) + margin;
+        const qint64 right = qint64(c.x) + fonts.charWidth(c.font, c.text) + margin;
         const qint64 first = qMax<qint64>(0, left < 0 ? 0 : left / w);
         const qint64 last = qMin<qint64>(n - 1, right < 0 ? -1 : right / w);
         for (qint64 f = first; f <= last; ++f)
@@ -156,9 +182,10 @@ void DrawTitleArea(const RenderContext &ctx, const QString &section, WinColor ba
     drawTitle(
         ctx, section, background,
         [&](const std::function<bool(const RichText::Char &)> &f) {
-            for (const RichText::Char &c : titleChars(titleFile))
-                if (!f(c))
-                    break;
+            // Read only as far as the area reaches.
+            QTextDocument doc;
+            if (RenderedFrames::fileExists(titleFile) && RichText::load(titleFile, doc))
+                RichText::forEachCharacter(doc, f);
         },
         areaImage);
 }

@@ -19,6 +19,7 @@
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
+#include "platform/linebreaker.h"
 #include "platform/richtext.h"
 #include "platform/updown.h"
 #include "screen/areaimage.h"
@@ -874,4 +875,51 @@ TEST_F(TextEditors, PageEditorAlignmentButtonsAreOneAtATimeAndFollowTheParagraph
                                           {false, false, true}}));
     EXPECT_EQ(alignments, (QList<Qt::Alignment>{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,
                                                  Qt::AlignRight}));
+}
+
+TEST_F(TextEditors, LongTitleWithoutABreakPointShowsInTheLineBreakersLinesAtTheBoxWidth)
+{
+    // A title file of one run without any break point: the title box lays it out with the program's
+    // line breaker (no line ends with an opening bracket, as in the rich edit control), which looks
+    // no further than a line's width for each line, where Qt's word wrap measures the rest of the
+    // run again for every line: the load stays linear in the run.
+    MainForm->ToolBAddTitleClick();
+    const FontSpec bold{u"宋体"_s, 11, 0x0000FF, true};
+    QString run;
+    for (int i = 0; i < 3000; ++i)
+        run += i % 5 == 4 ? QChar(u'(') : QChar(u'a' + i % 26);
+    {
+        QTextDocument doc;
+        QTextCursor(&doc).insertText(run, RichText::charFormatOf(bold));
+        ASSERT_TRUE(RichText::save(doc, dir.file(u"p/File/字幕111.rtf"_s)));
+    }
+    TFrameTitle *title = ProForm->FrameTitle1;
+    QTextEdit *box = title->titleBox();
+    ProForm->show();
+    box->show();
+    TreeVForm->selectNode(program());
+    TreeVForm->selectNode(program()->child(0));
+    ASSERT_EQ(box->toPlainText(), run);
+
+    const FontMetricsProvider metrics;
+    auto breakerLines = [&](const QString &text) {
+        std::vector<LineBreaker::Char> chars;
+        for (QStringView ch : LineBreaker::codePoints(text))
+            chars.push_back({ch, metrics.charWidth(bold, ch)});
+        const int width = box->viewport()->width() - 2 * int(box->document()->documentMargin());
+        QList<QPair<int, int>> lines;
+        for (const LineBreaker::Line &line : LineBreaker::breakParagraph(chars, width))
+            lines.append({int(line.start), int(line.end)});
+        return lines;
+    };
+    const QList<QPair<int, int>> loaded = breakerLines(run);
+    EXPECT_GT(loaded.size(), 20);
+    EXPECT_EQ(BreakerTextLayout::blockLines(box->document()->begin()), loaded);
+
+    // Typed text breaks the same way.
+    box->moveCursor(QTextCursor::End);
+    typeText(box, u"xyz"_s);
+    ASSERT_EQ(box->toPlainText(), run + u"xyz"_s);
+    EXPECT_EQ(BreakerTextLayout::blockLines(box->document()->begin()), breakerLines(run + u"xyz"_s));
+    ProForm->hide();
 }
