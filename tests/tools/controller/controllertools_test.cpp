@@ -391,10 +391,13 @@ TEST_F(ControllerTools, DatePickersShowOneForm)
         EXPECT_FALSE(pickers.isEmpty()) << window->objectName().toStdString();
         for (QDateEdit *picker : pickers) {
             SCOPED_TRACE(window->objectName().toStdString() + " " + picker->objectName().toStdString());
+            // The windows are the program's own: the date they hold is put back for later tests.
+            const QDate held = picker->date();
             picker->setDate(QDate(2012, 3, 5));
             EXPECT_EQ(picker->text(), u"2012-3-5"_s);
             picker->setDate(QDate(2024, 11, 25));
             EXPECT_EQ(picker->text(), u"2024-11-25"_s);
+            picker->setDate(held);
         }
     }
 }
