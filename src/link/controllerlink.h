@@ -14,6 +14,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class IniFile;
 class LinkHost;
@@ -84,9 +85,13 @@ public:
 
     // The snapshot of one exchange: ResetReceive, MakeFrame, then SendAndWait (or SendOnce).
     using Reply = LinkReply;
-    // The screen's keys (address, link, wait, packet size) are read once a request.
-    Reply request(const QString &data, int screen, int command, bool once = false);
-    Reply request(const QByteArray &data, int screen, int command, bool once = false);
+    // The screen's keys (address, link, wait, packet size) are read once a request. `onWire` runs once, right after the first transmission and
+    // before the wait for the reply: work for what is sent next, done while the request crosses
+    // the line. It must not send; it does not run when nothing goes out.
+    Reply request(const QString &data, int screen, int command, bool once = false,
+                  const std::function<void()> &onWire = {});
+    Reply request(const QByteArray &data, int screen, int command, bool once = false,
+                  const std::function<void()> &onWire = {});
 
     // Link fields.
     QString PeerIP;
@@ -124,6 +129,7 @@ private:
     void resetInternal();
     Reply snapshot(bool sent) const;
     void feed(QByteArrayView bytes);
+    void transmitted();
 
     LinkHost &m_host;
     SerialPort &m_serial;
@@ -135,4 +141,5 @@ private:
     int m_openPort = 0;
     QHostAddress m_peerAddress;
     quint16 m_peerPort = 0;
+    std::function<void()> m_onWire; // the request's work while it crosses the line
 };

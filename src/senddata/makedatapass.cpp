@@ -43,7 +43,7 @@ QHash<int, MakeDataPass::Renderer> MakeDataPass::standardRenderers(IniFile &proj
     return table;
 }
 
-void MakeDataPass::run(const IniFile &project, const QString &projectFolder, int position, int maximum)
+bool MakeDataPass::run(const IniFile &project, const QString &projectFolder, int position, int maximum)
 {
     // The frames are made again before every send: written without a sync each.
     const ScratchFiles scratch;
@@ -51,8 +51,10 @@ void MakeDataPass::run(const IniFile &project, const QString &projectFolder, int
         position += n;
         if (progress)
             progress(position, maximum);
+        return !keepGoing || keepGoing();
     };
-    step(1);
+    if (!step(1))
+        return false;
     const int screens = screenCount(project);
     for (int s = 1; s <= screens; ++s) {
         const int programs = programCount(project, s);
@@ -64,7 +66,8 @@ void MakeDataPass::run(const IniFile &project, const QString &projectFolder, int
             const int areas = areaCount(project, s, p);
             maximum += areas * 10;
             for (int a = 1; a <= areas; ++a) {
-                step(5);
+                if (!step(5))
+                    return false;
                 const int type = project.readInteger(AreaSection(s, p, a), ProjectKeys::Type, 0);
                 if (rendersType(type)) {
                     const QString areaDir = actDir + u"/Area"_s + QString::number(a);
@@ -76,10 +79,12 @@ void MakeDataPass::run(const IniFile &project, const QString &projectFolder, int
                     if (renderer != renderers.constEnd() && !(*renderer)(areaDir + u'/', AreaSection(s, p, a)))
                         throw UserError(u"Unable to write to "_s + QDir::toNativeSeparators(areaDir));
                 }
-                step(5);
+                if (!step(5))
+                    return false;
             }
         }
     }
     if (progress)
         progress(maximum, maximum);
+    return true;
 }

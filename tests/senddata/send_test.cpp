@@ -40,6 +40,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QApplication>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -743,6 +746,66 @@ TEST_F(SendWindows, NothingIsSentWhenTheSendCannotStart)
     EXPECT_EQ(card.dataOf(24), QList<QByteArray>{"DCLEAN,"});
     EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送失败！"_s);
     EXPECT_FALSE(card.screenOn);
+}
+
+// The data-making pass lets the event loop turn while it runs (the windows behind its window
+// repaint then), with the busy flag held and input to the other windows blocked by its window;
+// closing its window stops the pass, and the send that asked for it sends nothing.
+TEST_F(SendWindows, DataMakingPassTurnsTheEventLoopAndStopsWhenItsWindowCloses)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    ASSERT_TRUE(card.listenUdp());
+    QString text = u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + u"[Scr1j1]\nname=A\nDnum=4\n"_s;
+    for (int a = 1; a <= 4; ++a)
+        text += u"[Scr1j1t"_s + QString::number(a) + u"]\ntype=5\nleft="_s + QString::number(64 * (a - 1)) +
+                u"\ntop=0\nwith=64\nheigth=16\ndir=t.rtf\n"_s;
+    const QString folder = open(text, {0, 0});
+    writeFile(folder, u"t.rtf"_s, rtf(u"A title"_s).toLatin1());
+    MakeInfaceForm->progressIntervalMs = 0;
+    const auto restore = qScopeGuard([] {
+        MakeInfaceForm->progressIntervalMs = 16;
+        MakeInfaceForm->onProgress = nullptr;
+    });
+
+    struct Turn {
+        int position = -1;
+        bool making = false;
+        bool blocked = false;
+    };
+    std::optional<Turn> turn;
+    int position = 0;
+    int maximum = 0;
+    MakeInfaceForm->onProgress = [&](int at, int of) {
+        position = at;
+        maximum = of;
+        if (at == 1)
+            QTimer::singleShot(0, MainForm, [&] {
+                turn = Turn{position, sendState().MakingSendData,
+                            QApplication::activeModalWidget() == MakeInfaceForm && MakeInfaceForm->isVisible()};
+            });
+    };
+    EXPECT_TRUE(MainForm->MakeSendData());
+    ASSERT_TRUE(turn.has_value());
+    EXPECT_LT(turn->position, maximum);
+    EXPECT_TRUE(turn->making);
+    EXPECT_TRUE(turn->blocked);
+    EXPECT_FALSE(sendState().MakingSendData);
+    EXPECT_EQ(MakeInfaceForm->result(), TMakeInfaceForm::PassResult::Done);
+
+    // Closed after its first area: the other areas get no frames and nothing is sent.
+    QDir(folder + u"Image"_s).removeRecursively();
+    MakeInfaceForm->onProgress = [&](int at, int) {
+        if (at > 1 && MakeInfaceForm->isVisible())
+            QTimer::singleShot(0, MakeInfaceForm, [] { MakeInfaceForm->close(); });
+    };
+    MainForm->ToolBSendScrDataClick();
+    EXPECT_EQ(MakeInfaceForm->result(), TMakeInfaceForm::PassResult::Cancelled);
+    EXPECT_FALSE(sendState().MakingSendData);
+    EXPECT_FALSE(QFileInfo::exists(folder + u"Image/Screen1/Act1/Area4"_s));
+    EXPECT_TRUE(card.received.isEmpty());
+    EXPECT_TRUE(formsEnabled());
+    EXPECT_TRUE(prompts.allAnswered());
 }
 
 // Counters of a damaged project are read as far as the file holds records: a screen of one
