@@ -39,12 +39,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <cstdio>
+#include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <netinet/in.h>
@@ -175,9 +175,9 @@ QString textAreas(int s, int p, int areas, int w, int h)
     QString text;
     for (int a = 1; a <= areas; ++a) {
         const QString area = u"Scr"_s + QString::number(s) + u'j' + QString::number(p) + u't' + QString::number(a);
-        text += u'[' + area + u"]\ntype=2\nNnum=2\nwith="_s + QString::number(w) + u"\nheigth="_s +
-                QString::number(h) + u"\nleft="_s + QString::number((a - 1) % 4 * w) + u"\ntop="_s +
-                QString::number((a - 1) / 4 * h) + u'\n';
+        text += u'[' + area + u"]\ntype=2\nNnum=2\nwith="_s + QString::number(w) + u"\nheigth="_s + QString::number(h) +
+                u"\nleft="_s + QString::number((a - 1) % 4 * w) + u"\ntop="_s + QString::number((a - 1) / 4 * h) +
+                u'\n';
         for (int k = 1; k <= 2; ++k)
             text += u'[' + area + u'n' + QString::number(k) + u"]\ntype=2\ndir=p.rtf\n"_s;
     }
@@ -261,8 +261,8 @@ struct CardThread {
         QMetaObject::invokeMethod(
             card,
             [&] {
-                out = QString::number(store->packetsTaken) + u" packets, "_s +
-                      QString::number(store->faults.size()) + u" faults"_s;
+                out = QString::number(store->packetsTaken) + u" packets, "_s + QString::number(store->faults.size()) +
+                      u" faults"_s;
             },
             Qt::BlockingQueuedConnection);
         return out;
@@ -338,10 +338,10 @@ private:
             int timeout = 5;
             for (auto *q : {&toCard, &toProgram})
                 if (!q->empty())
-                    timeout = std::min<int>(timeout, int(std::max<qint64>(
-                                                         0, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                                q->front().due - Clock::now())
-                                                                .count())));
+                    timeout = std::min<int>(
+                        timeout, int(std::max<qint64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                             q->front().due - Clock::now())
+                                                             .count())));
             pollfd fds[2] = {{m_programMaster, POLLIN, 0}, {m_card, POLLIN, 0}};
             ::poll(fds, 2, timeout);
             const auto perByte = std::chrono::nanoseconds(qint64(10e9 / m_baud));
@@ -431,8 +431,8 @@ int runSerial(int baud, bool big)
         std::printf("serial %d %s run %d: F6 %.1f ms, floor %.1f ms (%lld up, %lld down, card %.1f ms) = %.3fx; "
                     "first byte after %.1f ms; %s; bytes %s\n",
                     baud, big ? "big" : "small", run + 1, msSince(t0, t1), floor, line.up, line.down, line.cardMs,
-                    msSince(t0, t1) / floor, line.any ? msSince(t0, line.firstByte) : -1.0,
-                    qPrintable(card.faults()), line.sent.result().toHex().constData());
+                    msSince(t0, t1) / floor, line.any ? msSince(t0, line.firstByte) : -1.0, qPrintable(card.faults()),
+                    line.sent.result().toHex().constData());
     }
     return 0;
 }
@@ -500,8 +500,7 @@ private:
                 continue;
             if (fds[0].revents & POLLIN) {
                 socklen_t len = sizeof program;
-                const ssize_t n =
-                    ::recvfrom(m_front, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&program), &len);
+                const ssize_t n = ::recvfrom(m_front, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&program), &len);
                 const auto t = Clock::now();
                 if (n > 0) {
                     ::sendto(m_back, buf, size_t(n), 0, reinterpret_cast<sockaddr *>(&m_card), sizeof m_card);
@@ -542,8 +541,7 @@ int runUdp(bool big)
     Harness h;
     CardThread card(big ? 512 : 128, big ? 256 : 32, 1024);
     UdpRelay relay(card.udpPort);
-    h.open(sendProject(big, u"Communicate=1\nIP=127.0.0.2\nPort="_s + QString::number(relay.port) + u'\n'),
-           SendFiles);
+    h.open(sendProject(big, u"Communicate=1\nIP=127.0.0.2\nPort="_s + QString::number(relay.port) + u'\n'), SendFiles);
     MainForm->MakeSendData();
     for (int run = 0; run < 3; ++run) {
         relay.reset();
@@ -599,8 +597,7 @@ int runUdp(bool big)
                     "(+%.0f us); turnaround program %.0f us (median %.0f, longest %.0f) vs raw %.0f us; %s; bytes %s\n",
                     big ? "big" : "small", run + 1, msSince(t0, t1), n, programWallUs, rawWallUs,
                     programWallUs - rawWallUs, programUs, median, sorted.isEmpty() ? 0 : sorted.last(), rawUs,
-                    qPrintable(card.faults()),
-                    digest.result().toHex().constData());
+                    qPrintable(card.faults()), digest.result().toHex().constData());
     }
     return 0;
 }

@@ -85,8 +85,8 @@ public:
 
     // The snapshot of one exchange: ResetReceive, MakeFrame, then SendAndWait (or SendOnce).
     using Reply = LinkReply;
-    // The screen's keys (address, link, wait, packet size) are read once a request. `onWire` runs once, right after the first transmission and
-    // before the wait for the reply: work for what is sent next, done while the request crosses
+    // The screen's keys (address, link, wait, packet size) are read once a request. `onWire` runs once, right after the
+    // first transmission and before the wait for the reply: work for what is sent next, done while the request crosses
     // the line. It must not send; it does not run when nothing goes out.
     Reply request(const QString &data, int screen, int command, bool once = false,
                   const std::function<void()> &onWire = {});

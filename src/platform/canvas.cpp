@@ -8,8 +8,8 @@
 #include <QImageReader>
 #include <QSaveFile>
 #include <QtEndian>
-#include <limits>
 #include <QtMath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -316,10 +316,12 @@ bool Canvas::saveBitmap(const QImage &image, const QString &path)
     if (bytes.isEmpty())
         return false;
     if (ScratchFiles::active()) {
+        // A frame written again is written over in place: emptying it first would free its blocks,
+        // which costs far more on a disk that discards them at once.
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!file.open(QIODevice::WriteOnly))
             return false;
-        bool ok = file.write(bytes) == bytes.size();
+        bool ok = file.write(bytes) == bytes.size() && (file.size() == bytes.size() || file.resize(bytes.size()));
         file.close();
         ok = ok && file.error() == QFileDevice::NoError;
         if (!ok)

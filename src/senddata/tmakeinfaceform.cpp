@@ -2,10 +2,10 @@
 #include "ui_tmakeinfaceform.h"
 
 #include "model/openproject.h"
-#include "senddata/sendstate.h"
 #include "platform/handlerguard.h"
 #include "screen/tproform.h"
 #include "senddata/makedatapass.h"
+#include "senddata/sendstate.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

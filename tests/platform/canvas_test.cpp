@@ -87,10 +87,12 @@ TEST(Canvas, ScratchFilesWriteTheSameBitmap)
 }
 
 // A bitmap file has the bytes of Qt's own BMP writer: widths with and without row padding, the
-// picture's resolution or Qt's default when it has none, pictures of other formats.
+// picture's resolution or Qt's default when it has none, pictures of other formats; also when it
+// is written over a longer or shorter one.
 TEST(Canvas, BitmapFilesHaveTheBytesOfQtsWriter)
 {
     QTemporaryDir dir;
+    const ScratchFiles scope; // each picture written over the last, longer or shorter
     QImage noResolution(5, 3, QImage::Format_RGB32);
     noResolution.fill(qRgb(10, 20, 30));
     noResolution.setDotsPerMeterX(0);
