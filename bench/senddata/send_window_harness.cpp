@@ -44,6 +44,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
@@ -59,6 +60,13 @@ using namespace Qt::Literals::StringLiterals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 double msSince(Clock::time_point t0, Clock::time_point t1)
 {
@@ -204,11 +212,13 @@ int runPass(int screens)
         paints.paints = 0;
         stalls.start();
         const auto t0 = Clock::now();
+        const double cpu0 = processCpuMs();
         const bool ok = MainForm->MakeSendData();
         const auto t1 = Clock::now();
+        const double cpu = processCpuMs() - cpu0;
         stalls.stop();
-        std::printf("pass %d: %s wall %.0f ms, longest event-loop stall %.1f ms, progress paints %d\n", run + 1,
-                    ok ? "done" : "FAILED", msSince(t0, t1), stalls.longest, paints.paints);
+        std::printf("pass %d: %s wall %.0f ms (CPU %.0f ms), longest event-loop stall %.1f ms, progress paints %d\n",
+                    run + 1, ok ? "done" : "FAILED", msSince(t0, t1), cpu, stalls.longest, paints.paints);
     }
     std::printf("frames: %s\n", h.framesDigest().constData());
     return 0;
