@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QScopedValueRollback>
 #include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -278,7 +279,12 @@ bool ControllerLink::sendUdp(const QByteArray &frame, const ScreenLink &link, in
     if (!m_udp->activate(&UdpError))
         return false;
     SendLoop::Steps steps;
-    steps.transmit = [&] { return m_udp->send(frame, m_peerAddress, m_peerPort, &UdpError); };
+    steps.transmit = [&] {
+        if (!m_udp->send(frame, m_peerAddress, m_peerPort, &UdpError))
+            return false;
+        transmitted();
+        return true;
+    };
     steps.wait = [&] {
         WaitReply(link.waitMs);
         return false;
@@ -300,6 +306,7 @@ void ControllerLink::sendSerial(const QByteArray &frame, const ScreenLink &link,
     SendLoop::Steps steps;
     steps.transmit = [&] {
         m_serial.write(link.serialPort, frame);
+        transmitted();
         return true;
     };
     steps.wait = [&] {
@@ -344,6 +351,7 @@ bool ControllerLink::sendAndWait(const QByteArray &frame, int screen, const Scre
     UdpError.clear();
     if (m_host.usbRecording()) {
         recordForUsb(frame, expected);
+        transmitted();
         return true;
     }
     QScopedValueRollback busy(m_busy, true);
@@ -393,6 +401,13 @@ void ControllerLink::WaitReply(unsigned timeout)
     }
     m_timing.wait(
         timeout, [this] { return m_recv.complete(); }, m_wake);
+}
+
+void ControllerLink::transmitted()
+{
+    // Once a request: a transmission again finds the work done.
+    if (const std::function<void()> work = std::exchange(m_onWire, {}))
+        work();
 }
 
 void ControllerLink::feed(QByteArrayView bytes)
@@ -454,12 +469,14 @@ ControllerLink::Reply ControllerLink::snapshot(bool sent) const
     return reply;
 }
 
-ControllerLink::Reply ControllerLink::request(const QString &data, int screen, int command, bool once)
+ControllerLink::Reply ControllerLink::request(const QString &data, int screen, int command, bool once,
+                                              const std::function<void()> &onWire)
 {
-    return request(Gbk::encode(data), screen, command, once);
+    return request(Gbk::encode(data), screen, command, once, onWire);
 }
 
-ControllerLink::Reply ControllerLink::request(const QByteArray &data, int screen, int command, bool once)
+ControllerLink::Reply ControllerLink::request(const QByteArray &data, int screen, int command, bool once,
+                                              const std::function<void()> &onWire)
 {
     if (refusing())
         return {};
@@ -470,6 +487,8 @@ ControllerLink::Reply ControllerLink::request(const QByteArray &data, int screen
     const QByteArray frame = frameTo(data, link.cardAddress, command);
     if (frame.isEmpty())
         return {};
+    // Only while this request runs: a request refused before it sends leaves no work behind.
+    QScopedValueRollback work(m_onWire, onWire);
     const bool sent =
         once ? sendOnce(frame, screen, link) : sendAndWait(frame, screen, link, Protocol::replyCode(command));
     return snapshot(sent);

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <functional>
 
 class IniFile;
 class LinkHost;
@@ -85,9 +86,13 @@ public:
 
     // The snapshot of one exchange: ResetReceive, MakeFrame, then SendAndWait (or SendOnce).
     using Reply = LinkReply;
-    // The screen's keys (address, link, wait, packet size) are read once a request.
-    Reply request(const QString &data, int screen, int command, bool once = false);
-    Reply request(const QByteArray &data, int screen, int command, bool once = false);
+    // The screen's keys (address, link, wait, packet size) are read once a request. `onWire` runs once, right after the
+    // first transmission and before the wait for the reply: work for what is sent next, done while the request crosses
+    // the line. It must not send; it does not run when nothing goes out.
+    Reply request(const QString &data, int screen, int command, bool once = false,
+                  const std::function<void()> &onWire = {});
+    Reply request(const QByteArray &data, int screen, int command, bool once = false,
+                  const std::function<void()> &onWire = {});
 
     // Link fields.
     QString PeerIP;
@@ -128,6 +133,7 @@ private:
     void resetInternal();
     Reply snapshot(bool sent) const;
     void feed(QByteArrayView bytes);
+    void transmitted();
 
     LinkHost &m_host;
     SerialPort &m_serial;
@@ -139,4 +145,5 @@ private:
     int m_openPort = 0;
     QHostAddress m_peerAddress;
     quint16 m_peerPort = 0;
+    std::function<void()> m_onWire; // the request's work while it crosses the line
 };

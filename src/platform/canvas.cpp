@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSaveFile>
+#include <QtEndian>
 #include <QtMath>
 #include <array>
+#include <limits>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -361,15 +363,60 @@ bool ScratchFiles::active()
     return scratchScopes > 0;
 }
 
+namespace {
+
+// The file of an RGB32 picture as the BMP writer of Qt makes it (a 24-bit bottom-up DIB with the
+// picture's resolution, rows padded to 4 bytes), built in memory to go to the disk in one write.
+QByteArray bmpFile(const QImage &image)
+{
+    const qint64 width = image.width();
+    const qint64 height = image.height();
+    const qint64 row = (width * 24 + 31) / 32 * 4;
+    const qint64 size = 54 + row * height;
+    if (size > qint64(std::numeric_limits<quint32>::max()))
+        return {};
+    QByteArray file(size, '\0');
+    uchar *d = reinterpret_cast<uchar *>(file.data());
+    d[0] = 'B';
+    d[1] = 'M';
+    qToLittleEndian<quint32>(quint32(size), d + 2);
+    qToLittleEndian<quint32>(54, d + 10); // the pixels follow the two headers
+    qToLittleEndian<quint32>(40, d + 14);
+    qToLittleEndian<qint32>(qint32(width), d + 18);
+    qToLittleEndian<qint32>(qint32(height), d + 22);
+    qToLittleEndian<quint16>(1, d + 26);
+    qToLittleEndian<quint16>(24, d + 28);
+    qToLittleEndian<quint32>(quint32(row * height), d + 34);
+    qToLittleEndian<qint32>(image.dotsPerMeterX() ? image.dotsPerMeterX() : 2834, d + 38);
+    qToLittleEndian<qint32>(image.dotsPerMeterY() ? image.dotsPerMeterY() : 2834, d + 42);
+    for (qint64 y = 0; y < height; ++y) {
+        const QRgb *p = reinterpret_cast<const QRgb *>(image.constScanLine(int(height - 1 - y)));
+        uchar *b = d + 54 + y * row;
+        for (qint64 x = 0; x < width; ++x, b += 3) {
+            b[0] = uchar(qBlue(p[x]));
+            b[1] = uchar(qGreen(p[x]));
+            b[2] = uchar(qRed(p[x]));
+        }
+    }
+    return file;
+}
+
+} // namespace
+
 bool Canvas::saveBitmap(const QImage &image, const QString &path)
 {
     if (image.isNull())
         return false;
+    const QByteArray bytes = bmpFile(image.format() == kFormat ? image : image.convertToFormat(kFormat));
+    if (bytes.isEmpty())
+        return false;
     if (ScratchFiles::active()) {
+        // A frame written again is written over in place: emptying it first would free its blocks,
+        // which costs far more on a disk that discards them at once.
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!file.open(QIODevice::WriteOnly))
             return false;
-        bool ok = (image.format() == kFormat ? image : image.convertToFormat(kFormat)).save(&file, "BMP");
+        bool ok = file.write(bytes) == bytes.size() && (file.size() == bytes.size() || file.resize(bytes.size()));
         file.close();
         ok = ok && file.error() == QFileDevice::NoError;
         if (!ok)
@@ -379,8 +426,7 @@ bool Canvas::saveBitmap(const QImage &image, const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QImage out = image.format() == kFormat ? image : image.convertToFormat(kFormat);
-    if (!out.save(&file, "BMP"))
+    if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();
 }

@@ -62,6 +62,20 @@ constexpr MakerTexts LunarTexts{u"Sending_LunarCalendar",      u"正在发送农
                                 u"Send_LunarCalendar_Fail",    u"农历发送失败！",
                                 u"Send_LunarCalendar_Succeed", u"农历发送成功！"};
 
+std::optional<ClockData::SensorKind> sensorKindOf(int type)
+{
+    switch (type) {
+    case 9:
+        return ClockData::SensorKind::Temperature;
+    case 10:
+        return ClockData::SensorKind::Humidity;
+    case 12:
+        return ClockData::SensorKind::Noise;
+    default:
+        return std::nullopt;
+    }
+}
+
 QString squares(int n)
 {
     return QString(n, QChar(0x25A0));
@@ -75,18 +89,35 @@ bool sendFrames(ProgramSender &sender, int s, ProgramSender::PacketRun &run, con
 {
     const QString sending = sender.text(t.sendingKey, t.sendingDefault);
     const QString fail = sender.text(t.failKey, t.failDefault);
+    // The next frame is read and packed while this one's first packet crosses the line.
+    struct Next {
+        int m = 0;
+        std::optional<QByteArray> planes;
+    } next;
+    const struct Drop {
+        ProgramSender &sender;
+        ~Drop() { sender.aheadOfNextRequest({}); }
+    } drop{sender};
     for (int m = 1;; ++m) {
         const QString file = frameFile(m);
         if (!QFileInfo(file).isFile())
             return true;
         if (const std::optional<QString> marks = progressMarks(m, animation))
             sender.status(sending + *marks);
-        const std::optional<QByteArray> planes = sender.packFile(file, width, height, s);
+        const std::optional<QByteArray> planes =
+            next.m == m ? std::exchange(next.planes, std::nullopt) : sender.packFile(file, width, height, s);
         if (!planes) {
             // A frame that does not decode is not sent as a black picture.
             sender.status(fail);
             return false;
         }
+        sender.aheadOfNextRequest([&, m] {
+            const QString following = frameFile(m + 1);
+            if (QFileInfo(following).isFile()) {
+                next.m = m + 1;
+                next.planes = sender.packFile(following, width, height, s);
+            }
+        });
         if (!sender.sendUnit(s, run, header + *planes, fail))
             return false;
     }
@@ -112,6 +143,31 @@ std::optional<QString> progressMarks(int m, bool animation)
     if (r % 2 != 0)
         return std::nullopt;
     return squares(r == 0 ? 6 : r / 2);
+}
+
+bool isGlyphAreaType(int type)
+{
+    return type == 6 || type == 8 || type == 13 || sensorKindOf(type).has_value();
+}
+
+std::optional<QByteArray> glyphAreaUnit(ProgramSender &sender, int s, int p, int a)
+{
+    const IniFile &ini = *sender.ini();
+    const QString area = AreaSection(s, p, a);
+    const int type = ini.readInteger(area, ProjectKeys::Type, 0);
+    const auto unit = [&](const ClockData::GlyphArea &glyphs) {
+        return std::optional<QByteArray>(glyphs.data(ClockData::packParamsOf(ini, s)));
+    };
+    if (type == 6)
+        return unit(ClockData::makeTimeArea(ClockData::readTimeSettings(ini, area)));
+    if (type == 8)
+        return unit(ClockData::makeCountdownArea(ClockData::readCountdownSettings(ini, area, sender.now())));
+    if (type == 13)
+        return unit(ClockData::makeLunarArea(ClockData::readLunarSettings(ini, area)));
+    if (const std::optional<ClockData::SensorKind> kind = sensorKindOf(type))
+        return unit(ClockData::makeSensorArea(
+            ClockData::readSensorSettings(ini, area, *kind, sender.text(u"MianForm_ToolBAddNoise", u"噪声"))));
+    return std::nullopt;
 }
 
 bool SendPageArea(ProgramSender &sender, int s, int p, int a, int c)
@@ -216,24 +272,24 @@ bool SendProgramPicture(ProgramSender &sender, int s, int p, int /*a*/, int c)
 
 namespace {
 
-// One glyph area's data string as numbered packets; the success text when all were accepted.
-bool sendGlyphData(ProgramSender &sender, int s, int p, int c, const ClockData::GlyphArea &area, const MakerTexts &t)
+// One glyph area's data string as numbered packets (the one made ahead while the area's
+// parameter text was sent, else made now); the success text when all were accepted.
+bool sendGlyphData(ProgramSender &sender, int s, int p, int a, int c, const MakerTexts &t)
 {
     ProgramSender::PacketRun run{p - 1, c, 0};
-    if (!sender.sendUnit(s, run, area.data(ClockData::packParamsOf(*sender.ini(), s)),
-                         sender.text(t.failKey, t.failDefault)))
+    std::optional<QByteArray> unit = sender.takePrepared(s, p, a);
+    if (!unit)
+        unit = glyphAreaUnit(sender, s, p, a);
+    if (!unit || !sender.sendUnit(s, run, *unit, sender.text(t.failKey, t.failDefault)))
         return false;
     sender.status(sender.text(t.okKey, t.okDefault));
     return true;
 }
 
-bool sendSensorArea(ProgramSender &sender, int s, int p, int a, int c, ClockData::SensorKind kind, int marks,
-                    const MakerTexts &t)
+bool sendSensorArea(ProgramSender &sender, int s, int p, int a, int c, int marks, const MakerTexts &t)
 {
     sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(marks));
-    const ClockData::SensorSettings settings = ClockData::readSensorSettings(
-        *sender.ini(), AreaSection(s, p, a), kind, sender.text(u"MianForm_ToolBAddNoise", u"噪声"));
-    return sendGlyphData(sender, s, p, c, ClockData::makeSensorArea(settings), t);
+    return sendGlyphData(sender, s, p, a, c, t);
 }
 
 } // namespace
@@ -274,38 +330,34 @@ bool SendTimeArea(ProgramSender &sender, int s, int p, int a, int c)
 {
     const MakerTexts &t = TimeTexts;
     sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(6));
-    const ClockData::TimeSettings settings = ClockData::readTimeSettings(*sender.ini(), AreaSection(s, p, a));
-    return sendGlyphData(sender, s, p, c, ClockData::makeTimeArea(settings), t);
+    return sendGlyphData(sender, s, p, a, c, t);
 }
 
 bool SendCountdownArea(ProgramSender &sender, int s, int p, int a, int c)
 {
     const MakerTexts &t = CountTexts;
     sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(5));
-    const ClockData::CountdownSettings settings =
-        ClockData::readCountdownSettings(*sender.ini(), AreaSection(s, p, a), sender.now());
-    return sendGlyphData(sender, s, p, c, ClockData::makeCountdownArea(settings), t);
+    return sendGlyphData(sender, s, p, a, c, t);
 }
 
 bool SendTemperatureArea(ProgramSender &sender, int s, int p, int a, int c)
 {
-    return sendSensorArea(sender, s, p, a, c, ClockData::SensorKind::Temperature, 4, TemperatureTexts);
+    return sendSensorArea(sender, s, p, a, c, 4, TemperatureTexts);
 }
 
 bool SendHumidityArea(ProgramSender &sender, int s, int p, int a, int c)
 {
-    return sendSensorArea(sender, s, p, a, c, ClockData::SensorKind::Humidity, 3, HumidityTexts);
+    return sendSensorArea(sender, s, p, a, c, 3, HumidityTexts);
 }
 
 bool SendNoiseArea(ProgramSender &sender, int s, int p, int a, int c)
 {
-    return sendSensorArea(sender, s, p, a, c, ClockData::SensorKind::Noise, 4, NoiseTexts);
+    return sendSensorArea(sender, s, p, a, c, 4, NoiseTexts);
 }
 
 bool SendLunarArea(ProgramSender &sender, int s, int p, int a, int c)
 {
     const MakerTexts &t = LunarTexts;
     sender.status(sender.text(t.sendingKey, t.sendingDefault) + squares(6));
-    const ClockData::LunarSettings settings = ClockData::readLunarSettings(*sender.ini(), AreaSection(s, p, a));
-    return sendGlyphData(sender, s, p, c, ClockData::makeLunarArea(settings), t);
+    return sendGlyphData(sender, s, p, a, c, t);
 }

@@ -3,6 +3,7 @@
 // as numbered data packets and returns true when every packet was accepted. The table of makers
 // by AreaType is in areamakers.cpp.
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -28,6 +29,13 @@ bool SendNoiseArea(ProgramSender &sender, int s, int p, int a, int c);
 bool SendLunarArea(ProgramSender &sender, int s, int p, int a, int c);
 // The four pictures of the program's running border.
 bool SendProgramPicture(ProgramSender &sender, int s, int p, int a, int c);
+
+// The glyph-data areas: time (6), countdown (8), temperature (9), humidity (10), noise (12) and
+// lunar calendar (13).
+bool isGlyphAreaType(int type);
+// The data unit of glyph area a (its pictures drawn and packed, as its maker sends it); nullopt
+// for an area of another type.
+std::optional<QByteArray> glyphAreaUnit(ProgramSender &sender, int s, int p, int a);
 
 // The progress marks shown before frame m of a page or title (m mod 12) or an animation (m mod 6);
 // nullopt where a page or title frame leaves the text as it is.

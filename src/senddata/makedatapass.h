@@ -24,14 +24,16 @@ public:
     // not be made.
     int screen = 0;
     int program = 0;
+    // Asked after each step: false stops the pass there (its window was closed meanwhile).
+    std::function<bool()> keepGoing;
 
     // The renderers of the text, title and animation areas for a project.
     static QHash<int, Renderer> standardRenderers(IniFile &project, const QString &projectFolder);
 
     // Runs the pass from the bar's starting position and maximum. Throws CreateDirError when a
     // folder cannot be made, UserError when a renderer could not write its frames; folders and
-    // files made so far stay.
-    void run(const IniFile &project, const QString &projectFolder, int position, int maximum);
+    // files made so far stay. False when keepGoing stopped it before the end.
+    bool run(const IniFile &project, const QString &projectFolder, int position, int maximum);
 
     // The area types that get frames.
     static bool rendersType(int type) { return type == 2 || type == 5 || type == 11; }

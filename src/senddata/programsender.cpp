@@ -13,6 +13,7 @@
 #include "senddata/sendtexts.h"
 
 #include <QSet>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ProjectFile;
@@ -51,7 +52,26 @@ QString ProgramSender::text(const char16_t *key, const char16_t *builtin) const
 
 bool ProgramSender::request(int s, const QString &data, int command)
 {
-    return m_link.request(data, s, command).accepted(replyCode(command));
+    return m_link.request(data, s, command, false, std::exchange(m_ahead, {})).accepted(replyCode(command));
+}
+
+std::optional<QByteArray> ProgramSender::takePrepared(int s, int p, int a)
+{
+    std::optional<Prepared> prepared = std::exchange(m_prepared, std::nullopt);
+    if (!prepared || prepared->s != s || prepared->p != p || prepared->a != a)
+        return std::nullopt;
+    return std::move(prepared->unit);
+}
+
+void ProgramSender::prepareGlyphArea(int s, int p, int a)
+{
+    m_prepared.reset();
+    if (!isGlyphAreaType(ini()->readInteger(AreaSection(s, p, a), ProjectKeys::Type, 0)))
+        return;
+    aheadOfNextRequest([this, s, p, a] {
+        if (std::optional<QByteArray> unit = glyphAreaUnit(*this, s, p, a))
+            m_prepared = Prepared{s, p, a, std::move(*unit)};
+    });
 }
 
 QStringList ProgramSender::layerEntries(int s, int p, int areas) const
@@ -86,9 +106,11 @@ bool ProgramSender::SendProgram(int s, int p)
     StepOk = SendProgramParams(s, p);
     if (!StepOk)
         return false;
+    m_prepared.reset();
     for (int i = 1; i <= areas; ++i) {
         const int a = entries.at(areas - i).toInt();
         const int c = i - 1;
+        prepareGlyphArea(s, p, a);
         StepOk = SendAreaParams(s, p, a, c);
         if (!StepOk)
             return false;
@@ -156,7 +178,7 @@ bool ProgramSender::SaveProgramParams(int s)
 
 ProgramSender::PacketResult ProgramSender::sendPacket(int s, const QByteArray &packetData)
 {
-    const ControllerLink::Reply reply = m_link.request(packetData, s, CmdData);
+    const ControllerLink::Reply reply = m_link.request(packetData, s, CmdData, false, std::exchange(m_ahead, {}));
     if (!reply.sent)
         return PacketResult::NotAccepted;
     if (reply.status == '2')
@@ -198,6 +220,7 @@ bool ProgramSender::sendUnit(int s, PacketRun &run, const QByteArray &unit, cons
             return false;
         }
     }
+    m_ahead = {};
     return true;
 }
 

@@ -57,6 +57,14 @@ public:
     // The packet size of screen s: its own "Framelength".
     int frameLength(int s) const;
 
+    // Work for what is sent next (a frame packed, an area's pictures drawn), run while the next
+    // request of this sender crosses the line; dropped when that request sends nothing. The
+    // result must not depend on when it is made.
+    void aheadOfNextRequest(std::function<void()> work) { m_ahead = std::move(work); }
+    // The data unit of area a of program p of screen s made ahead, taken once; nullopt when none
+    // was made.
+    std::optional<QByteArray> takePrepared(int s, int p, int a);
+
     // The planes of a bitmap file packed for an area of width x height on screen s, red, green and
     // blue one after the other; nullopt when the file cannot be read as a picture.
     std::optional<QByteArray> packFile(const QString &path, int width, int height, int s) const;
@@ -70,7 +78,15 @@ public:
 
 private:
     bool request(int s, const QString &data, int command);
+    // Draws the data of glyph area a ahead, while its parameter text crosses the line.
+    void prepareGlyphArea(int s, int p, int a);
 
     ControllerLink &m_link;
     SendHost &m_host;
+    std::function<void()> m_ahead;
+    struct Prepared {
+        int s = 0, p = 0, a = 0;
+        QByteArray unit;
+    };
+    std::optional<Prepared> m_prepared;
 };

@@ -2,16 +2,17 @@
 #include "ui_tmakeinfaceform.h"
 
 #include "model/openproject.h"
-#include "senddata/sendstate.h"
 #include "platform/handlerguard.h"
 #include "screen/tproform.h"
 #include "senddata/makedatapass.h"
+#include "senddata/sendstate.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,17 +32,11 @@ TMakeInfaceForm::TMakeInfaceForm(QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     Timer1->setObjectName(u"Timer1"_s);
-    // The pass starts as soon as the window is on the screen (it paints only what the pass
-    // repaints itself); a window system that never shows it delays the pass by half a second.
+    // The pass starts as soon as the window is shown, without waiting for the window system to
+    // put it on the screen: it paints when the pass next lets the event loop turn.
     Timer1->setSingleShot(true);
     Timer1->setInterval(0);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        if (isVisible() && windowHandle() && !windowHandle()->isExposed() && ++m_exposeWaits < 50) {
-            Timer1->start(10);
-            return;
-        }
-        Timer1Timer();
-    });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
 TMakeInfaceForm::~TMakeInfaceForm() = default;
@@ -59,7 +54,6 @@ void TMakeInfaceForm::FormShow()
         ProForm->setVisible(true);
     sendState().MakingSendData = true;
     m_result = PassResult::Pending;
-    m_exposeWaits = 0;
     Timer1->start(0);
 }
 
@@ -74,31 +68,52 @@ bool TMakeInfaceForm::Timer1Timer()
     }
     IniFile &project = *openProject().ProjectIni;
     const QString folder = openProject().projectFolder();
+    sendState().MakingSendData = true;
+    m_position = ProgressBar1->value();
+    m_maximum = ProgressBar1->maximum();
     MakeDataPass pass;
     pass.renderers = MakeDataPass::standardRenderers(project, folder);
-    pass.progress = [this](int position, int maximum) {
-        ProgressBar1->setMaximum(maximum);
-        ProgressBar1->setValue(std::min(position, maximum));
-        // The pass runs without pumping events: paint the bar where it stands.
-        if (isVisible()) {
-            Label1->repaint();
-            ProgressBar1->repaint();
-        }
+    QElapsedTimer shown;
+    shown.start();
+    pass.progress = [this, &shown](int position, int maximum) {
+        m_position = position;
+        m_maximum = maximum;
         if (onProgress)
             onProgress(position, maximum);
+        // Once a frame: the bar where the pass stands, and a turn of the event loop in which this
+        // window and the ones behind it repaint (input to those stays blocked by this window).
+        if (shown.elapsed() < progressIntervalMs)
+            return;
+        showProgress();
+        QCoreApplication::processEvents();
+        shown.restart();
     };
-    const bool done = guarded(this, [&] { pass.run(project, folder, ProgressBar1->value(), ProgressBar1->maximum()); });
-    if (done) {
+    // A window shown for the pass that is closed meanwhile (its close box, Esc) stops it.
+    const bool shownForPass = isVisible();
+    pass.keepGoing = [this, shownForPass] { return m_result == PassResult::Pending && (!shownForPass || isVisible()); };
+    bool completed = false;
+    const bool done = guarded(this, [&] { completed = pass.run(project, folder, m_position, m_maximum); });
+    showProgress();
+    if (done && completed) {
         ProgressBar1->setValue(ProgressBar1->maximum());
         Label1->setText(u"整理完成！ "_s);
         m_result = PassResult::Done;
+    } else if (done) {
+        // Stopped by closing the window: the send that asked for the pass stops.
+        m_result = PassResult::Cancelled;
     } else {
         // The error box has said why; the send that asked for the pass stops.
         m_result = PassResult::Failed;
     }
     sendState().MakingSendData = false;
     close();
-    return done;
+    return m_result == PassResult::Done;
+}
+
+void TMakeInfaceForm::showProgress()
+{
+    ProgressBar1->setMaximum(m_maximum);
+    ProgressBar1->setValue(std::min(m_position, m_maximum));
 }
 
 void TMakeInfaceForm::closeEvent(QCloseEvent *event)

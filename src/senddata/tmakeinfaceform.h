@@ -1,6 +1,8 @@
 #pragma once
 // The data-making window ("数据整理"): shown before every send, it runs the data-making pass over
-// the whole project with a label and a progress bar, and closes when the pass is done.
+// the whole project with a label and a progress bar, and closes when the pass is done. While the
+// pass runs the window shows its progress once a frame and lets the event loop turn then, so the
+// windows behind it repaint; closing it stops the pass.
 
 #include <QDialog>
 #include <functional>
@@ -32,6 +34,9 @@ public:
     bool Timer1Timer();
     // Called with position and maximum after each step of a pass (screenshots, tests).
     std::function<void(int position, int maximum)> onProgress;
+    // Least milliseconds between two showings of the progress (each a turn of the event loop);
+    // 0 turns it at every step.
+    int progressIntervalMs = 16;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -40,10 +45,12 @@ protected:
 private:
     void FormShow();
     void FormCloseQuery();
+    void showProgress();
 
     std::unique_ptr<Ui::TMakeInfaceForm> ui;
     PassResult m_result = PassResult::Pending;
-    int m_exposeWaits = 0;
+    int m_position = 0; // where the pass stands
+    int m_maximum = 0;
 };
 
 extern TMakeInfaceForm *MakeInfaceForm;

@@ -121,6 +121,35 @@ TEST_P(LinkOver, WaitsEndOnlyOnACompleteReply)
     EXPECT_EQ(timing.waitMs(), QList<unsigned>{3000});
 }
 
+// Work given to a request runs once, after its first transmission and before its reply is read
+// (also when the request goes out again); a request that sends nothing runs none.
+TEST_P(LinkOver, WorkOnTheWireRunsOnceBeforeTheReply)
+{
+    use(GetParam());
+    int runs = 0;
+    bool replyRead = true;
+    const auto work = [&] {
+        ++runs;
+        replyRead = link->receive().complete() || !card.received.isEmpty();
+    };
+    card.setBehaviour(20, B::Refuse, 1);
+    EXPECT_TRUE(link->request(u"S1,"_s, 1, 20, false, work).accepted(5020));
+    EXPECT_EQ(card.count(20), 2);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(replyRead);
+
+    setKey(1, u"CardAddress"_s, u"12345"_s);
+    EXPECT_FALSE(link->request(u"S1,"_s, 1, 20, false, work).sent);
+    setKey(1, u"CardAddress"_s, u"1"_s);
+    // A request from a handler while one waits is refused before it sends.
+    QObject::connect(&card, &FakeCard::requestTaken, &card, [&](int command) {
+        if (command == 24)
+            EXPECT_FALSE(link->request(u"S1,"_s, 1, 20, false, work).sent);
+    });
+    EXPECT_TRUE(link->request(u"DCLEAN,"_s, 1, 24).accepted(5024));
+    EXPECT_EQ(runs, 1);
+}
+
 // A "CardAddress" outside 0..9999 builds no frame: nothing goes out (on a shared serial line it
 // would reach another sign) and the command reports its failure.
 TEST_P(LinkOver, DamagedCardAddressSendsNothing)

@@ -4,6 +4,7 @@
 #include "platform/fontalias.h"
 #include "platform/scratchfiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -83,6 +84,37 @@ TEST(Canvas, ScratchFilesWriteTheSameBitmap)
     EXPECT_EQ(a.readAll(), b.readAll());
     EXPECT_EQ(Canvas::loadBitmap(scratch), Canvas::loadBitmap(durable));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"durable.bmp"_s, u"scratch.bmp"_s}));
+}
+
+// A bitmap file has the bytes of Qt's own BMP writer: widths with and without row padding, the
+// picture's resolution or Qt's default when it has none, pictures of other formats; also when it
+// is written over a longer or shorter one.
+TEST(Canvas, BitmapFilesHaveTheBytesOfQtsWriter)
+{
+    QTemporaryDir dir;
+    const ScratchFiles scope; // each picture written over the last, longer or shorter
+    QImage noResolution(5, 3, QImage::Format_RGB32);
+    noResolution.fill(qRgb(10, 20, 30));
+    noResolution.setDotsPerMeterX(0);
+    noResolution.setDotsPerMeterY(0);
+    QImage argb(6, 2, QImage::Format_ARGB32);
+    argb.fill(qRgba(200, 100, 50, 255));
+    for (const QImage &image : {Canvas::makeBitmap(1, 1, 0x123456), Canvas::makeBitmap(13, 7, 0x0000FF),
+                                Canvas::makeBitmap(128, 32, 0x00FF00), noResolution, argb}) {
+        SCOPED_TRACE(image.width());
+        QImage patterned = image;
+        for (int y = 0; y < patterned.height(); ++y)
+            patterned.setPixel(patterned.width() - 1, y, qRgb(y * 30, 255 - y, 7));
+        const QString ours = dir.filePath(u"ours.bmp"_s);
+        ASSERT_TRUE(Canvas::saveBitmap(patterned, ours));
+        QByteArray qts;
+        QBuffer buffer(&qts);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(patterned.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP"));
+        QFile file(ours);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), qts);
+    }
 }
 
 TEST(Canvas, StretchesNearestNeighbour)

@@ -1,18 +1,15 @@
 // Sending through the main window against the fake card: the current screen end to end over UDP
 // and the serial line, the card's misbehaviours, group runs and the USB-disk recording.
 #include "app/startup.h"
-#include "model/openproject.h"
-#include "model/projectfile.h"
-#include "shell/languageinuse.h"
-#include "senddata/sendstate.h"
-#include "link/sendtoallstate.h"
-#include "shell/shortcutkeys.h"
 #include "app/tmainform.h"
 #include "areas/text/renderedframes.h"
 #include "areas/text/tablefile.h"
 #include "fakecard.h"
 #include "fakecard_programs.h"
+#include "link/sendtoallstate.h"
 #include "link/twriteandsendform.h"
+#include "model/openproject.h"
+#include "model/projectfile.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/canvas.h"
@@ -26,13 +23,17 @@
 #include "senddata/bitplanes.h"
 #include "senddata/clockdata.h"
 #include "senddata/programsender.h"
+#include "senddata/sendstate.h"
 #include "senddata/sendtexts.h"
 #include "senddata/tmakeinfaceform.h"
 #include "settings/tdetection.h"
 #include "settings/tscrsettingform.h"
+#include "shell/languageinuse.h"
+#include "shell/shortcutkeys.h"
 #include "tempdir.h"
 #include "tools/tusb.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -40,6 +41,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -745,6 +748,66 @@ TEST_F(SendWindows, NothingIsSentWhenTheSendCannotStart)
     EXPECT_FALSE(card.screenOn);
 }
 
+// The data-making pass lets the event loop turn while it runs (the windows behind its window
+// repaint then), with the busy flag held and input to the other windows blocked by its window;
+// closing its window stops the pass, and the send that asked for it sends nothing.
+TEST_F(SendWindows, DataMakingPassTurnsTheEventLoopAndStopsWhenItsWindowCloses)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    ASSERT_TRUE(card.listenUdp());
+    QString text = u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + u"[Scr1j1]\nname=A\nDnum=4\n"_s;
+    for (int a = 1; a <= 4; ++a)
+        text += u"[Scr1j1t"_s + QString::number(a) + u"]\ntype=5\nleft="_s + QString::number(64 * (a - 1)) +
+                u"\ntop=0\nwith=64\nheigth=16\ndir=t.rtf\n"_s;
+    const QString folder = open(text, {0, 0});
+    writeFile(folder, u"t.rtf"_s, rtf(u"A title"_s).toLatin1());
+    MakeInfaceForm->progressIntervalMs = 0;
+    const auto restore = qScopeGuard([] {
+        MakeInfaceForm->progressIntervalMs = 16;
+        MakeInfaceForm->onProgress = nullptr;
+    });
+
+    struct Turn {
+        int position = -1;
+        bool making = false;
+        bool blocked = false;
+    };
+    std::optional<Turn> turn;
+    int position = 0;
+    int maximum = 0;
+    MakeInfaceForm->onProgress = [&](int at, int of) {
+        position = at;
+        maximum = of;
+        if (at == 1)
+            QTimer::singleShot(0, MainForm, [&] {
+                turn = Turn{position, sendState().MakingSendData,
+                            QApplication::activeModalWidget() == MakeInfaceForm && MakeInfaceForm->isVisible()};
+            });
+    };
+    EXPECT_TRUE(MainForm->MakeSendData());
+    ASSERT_TRUE(turn.has_value());
+    EXPECT_LT(turn->position, maximum);
+    EXPECT_TRUE(turn->making);
+    EXPECT_TRUE(turn->blocked);
+    EXPECT_FALSE(sendState().MakingSendData);
+    EXPECT_EQ(MakeInfaceForm->result(), TMakeInfaceForm::PassResult::Done);
+
+    // Closed after its first area: the other areas get no frames and nothing is sent.
+    QDir(folder + u"Image"_s).removeRecursively();
+    MakeInfaceForm->onProgress = [&](int at, int) {
+        if (at > 1 && MakeInfaceForm->isVisible())
+            QTimer::singleShot(0, MakeInfaceForm, [] { MakeInfaceForm->close(); });
+    };
+    MainForm->ToolBSendScrDataClick();
+    EXPECT_EQ(MakeInfaceForm->result(), TMakeInfaceForm::PassResult::Cancelled);
+    EXPECT_FALSE(sendState().MakingSendData);
+    EXPECT_FALSE(QFileInfo::exists(folder + u"Image/Screen1/Act1/Area4"_s));
+    EXPECT_TRUE(card.received.isEmpty());
+    EXPECT_TRUE(formsEnabled());
+    EXPECT_TRUE(prompts.allAnswered());
+}
+
 // Counters of a damaged project are read as far as the file holds records: a screen of one
 // program sends that program and no phantom ones, and the pass makes folders for real screens only.
 TEST_F(SendWindows, DamagedCountersSendWhatTheProjectHolds)
@@ -836,19 +899,28 @@ TEST_F(SendWindows, DamagedExtremesOpenShowAndSendWithoutOverflow)
     };
     const Case cases[] = {
         {"a text area 2147483647 wide",
-         u"type=2\nwith=2147483647\nheigth=16\nNnum=1\n[Scr1j1t1n1]\ntype=2\ndir=t.rtf\n"_s, {}, u"区域1超出屏体", {}},
-        {"an area at the integer limit", u"type=5\ntop=2147483647\nheigth=999999\ndir=t.rtf\n"_s, {},
-         u"区域1超出屏体", {}},
-        {"an area of 100000 x 100000", u"type=5\nleft=-2147483648\nwith=100000\nheigth=100000\ndir=t.rtf\n"_s, {},
-         u"区域1超出屏体", {}},
+         u"type=2\nwith=2147483647\nheigth=16\nNnum=1\n[Scr1j1t1n1]\ntype=2\ndir=t.rtf\n"_s,
+         {},
+         u"区域1超出屏体",
+         {}},
+        {"an area at the integer limit",
+         u"type=5\ntop=2147483647\nheigth=999999\ndir=t.rtf\n"_s,
+         {},
+         u"区域1超出屏体",
+         {}},
+        {"an area of 100000 x 100000",
+         u"type=5\nleft=-2147483648\nwith=100000\nheigth=100000\ndir=t.rtf\n"_s,
+         {},
+         u"区域1超出屏体",
+         {}},
         {"dial hand widths and time difference at the integer limits",
          u"type=7\nwith=64\nheigth=64\nplatestype=0/0/0/1/0/0/0/0/2147483647/-2147483648/2147483647\n"
          u"timedifference=1/2147483647/-2147483648/2147483647\n"_s,
-         {}, nullptr,
+         {},
+         nullptr,
          [](const FakeCardPrograms::Area &a) {
              EXPECT_EQ(a.bytes().left(4).toHex(), QByteArray("0118003c"));
-             const ClockData::DialSettings d =
-                 ClockData::readDialSettings(*openProject().ProjectIni, u"Scr1j1t1"_s);
+             const ClockData::DialSettings d = ClockData::readDialSettings(*openProject().ProjectIni, u"Scr1j1t1"_s);
              EXPECT_EQ(d.hourMarkSize, 10);
              EXPECT_EQ(d.hourHandWidth, 0);
              EXPECT_EQ(d.minuteHandWidth, 100);
@@ -859,12 +931,20 @@ TEST_F(SendWindows, DamagedExtremesOpenShowAndSendWithoutOverflow)
              EXPECT_EQ(a.bytes(), want);
          }},
         {"a time area shifted 2147483647 hours",
-         u"type=6\nwith=128\nheigth=32\ntimedifference=0/2147483647/-1/99999\n"_s, {}, nullptr, shift("0018003c")},
+         u"type=6\nwith=128\nheigth=32\ntimedifference=0/2147483647/-1/99999\n"_s,
+         {},
+         nullptr,
+         shift("0018003c")},
         {"a lunar area shifted by the integer limits",
-         u"type=13\nwith=128\nheigth=32\ntimedifference=1/-2147483648/2147483647/-7\n"_s, {}, nullptr,
+         u"type=13\nwith=128\nheigth=32\ntimedifference=1/-2147483648/2147483647/-7\n"_s,
+         {},
+         nullptr,
          shift("01003c00")},
-        {"a border of damaged size", u"type=5\nleft=8\ntop=8\nwith=64\nheigth=16\ndir=t.rtf\n"_s,
-         u"display=1\nlswidth=2147483647\nlsheigth=-2147483648\n"_s, nullptr, {}},
+        {"a border of damaged size",
+         u"type=5\nleft=8\ntop=8\nwith=64\nheigth=16\ndir=t.rtf\n"_s,
+         u"display=1\nlswidth=2147483647\nlsheigth=-2147483648\n"_s,
+         nullptr,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,630 @@
+// What a user waits for around a send, measured through the real main window (not a test: run it
+// by hand, under a window system or offscreen):
+//
+//   harness_send_window pass <screens>          the data-making pass of <screens> x 8 programs x
+//                                               8 text areas (two pages each), as F6 runs it
+//   harness_send_window serial <baud> small|big F6 to a card on a paced serial line
+//   harness_send_window udp small|big           F6 to a card over UDP loopback
+//
+// The pass reports its wall time, the longest stall of the GUI thread's event loop while it ran,
+// how often the progress bar painted and a digest of every frame file written. The serial send
+// reports the time F6 takes against the line's floor (bytes both ways x 10 / baud + the card's
+// own reply time, both measured on the line), the time before the first byte and a digest of
+// the bytes sent. The UDP send reports the program's turnaround per exchange (from a reply
+// handed to it to its next request, measured between program and card) against a raw
+// ping-pong replaying the same frames through the same path.
+#include "app/startup.h"
+#include "app/tmainform.h"
+#include "fakecard.h"
+#include "fakecard_programs.h"
+#include "model/openproject.h"
+#include "model/ttreevform.h"
+#include "platform/appdirs.h"
+#include "platform/gbk.h"
+#include "platform/serialport.h"
+#include "platform/udpport.h"
+#include "senddata/tmakeinfaceform.h"
+#include "shell/languageinuse.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+double msSince(Clock::time_point t0, Clock::time_point t1)
+{
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+// The longest gap between two turns of the GUI thread's event loop while it runs.
+class StallMeter : public QObject {
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const auto now = Clock::now();
+            longest = std::max(longest, msSince(m_last, now));
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        longest = 0;
+        m_last = Clock::now();
+        m_timer.start();
+    }
+    void stop()
+    {
+        longest = std::max(longest, msSince(m_last, Clock::now()));
+        m_timer.stop();
+    }
+    double longest = 0;
+
+private:
+    QTimer m_timer;
+    Clock::time_point m_last;
+};
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+QString rtfPage(const QString &text)
+{
+    return u"{\\rtf1\\ansi{\\fonttbl{\\f0 SimSun;}}{\\colortbl ;\\red255\\green0\\blue0;}\\f0\\fs24\\cf1 "_s + text +
+           u"\\par}"_s;
+}
+
+struct Harness {
+    QTemporaryDir dir;
+    QString folder;
+
+    Harness()
+    {
+        AppDirs::setCurrent(AppDirs(dir.path() + u"/prog"_s, dir.path() + u"/user"_s, dir.path() + u"/scratch"_s));
+        Startup::createWindows();
+        MainForm->show();
+        QApplication::processEvents();
+    }
+    ~Harness() { Startup::destroyWindows(); }
+
+    void open(const QString &text, const QStringList &files)
+    {
+        folder = dir.path() + u"/p/"_s;
+        QDir().mkpath(folder + u"File"_s);
+        for (int i = 0; i + 1 < files.size(); i += 2) {
+            QFile f(folder + u"File/"_s + files.at(i));
+            f.open(QIODevice::WriteOnly);
+            f.write(Gbk::encode(files.at(i + 1)));
+        }
+        QFile f(folder + u"Project.ini"_s);
+        f.open(QIODevice::WriteOnly);
+        f.write(Gbk::encode(text));
+        f.close();
+        MainForm->LoadProject(folder + u"Project.ini"_s);
+        languageInUse().PathIni->writeString(u"Path"_s, u"path"_s, folder + u"Project.ini"_s);
+        TreeVForm->TreeView1->setCurrentItem(TreeVForm->TreeView1->topLevelItem(0));
+        QApplication::processEvents();
+    }
+
+    QByteArray framesDigest() const
+    {
+        QStringList files;
+        for (QDirIterator it(folder + u"Image"_s, {u"*.bmp"_s}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            files.append(it.next());
+        files.sort();
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        for (const QString &file : files) {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            hash.addData(file.mid(folder.size()).toUtf8());
+            hash.addData(f.readAll());
+        }
+        return hash.result().toHex() + " (" + QByteArray::number(files.size()) + " files)";
+    }
+
+    static void pressF6()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier);
+        QApplication::sendEvent(MainForm, &press);
+        QApplication::sendEvent(MainForm, &release);
+    }
+};
+
+QString textAreas(int s, int p, int areas, int w, int h)
+{
+    QString text;
+    for (int a = 1; a <= areas; ++a) {
+        const QString area = u"Scr"_s + QString::number(s) + u'j' + QString::number(p) + u't' + QString::number(a);
+        text += u'[' + area + u"]\ntype=2\nNnum=2\nwith="_s + QString::number(w) + u"\nheigth="_s + QString::number(h) +
+                u"\nleft="_s + QString::number((a - 1) % 4 * w) + u"\ntop="_s + QString::number((a - 1) / 4 * h) +
+                u'\n';
+        for (int k = 1; k <= 2; ++k)
+            text += u'[' + area + u'n' + QString::number(k) + u"]\ntype=2\ndir=p.rtf\n"_s;
+    }
+    return text;
+}
+
+int runPass(int screens)
+{
+    Harness h;
+    QString text = u"[scrnum]\nscrnum="_s + QString::number(screens) + u'\n';
+    for (int s = 1; s <= screens; ++s) {
+        text += u"[Scr"_s + QString::number(s) + u"]\nname=屏幕"_s + QString::number(s) +
+                u"\nScrWidth=512\nScrHeigth=256\nScrColor=1\nactnum=8\n"_s;
+        for (int p = 1; p <= 8; ++p)
+            text += u"[Scr"_s + QString::number(s) + u'j' + QString::number(p) + u"]\nname=节目\nDnum=8\n"_s +
+                    textAreas(s, p, 8, 128, 128);
+    }
+    h.open(text, {u"p.rtf"_s, rtfPage(u"Sign text 标牌文字 Sign text 标牌文字 Sign text 标牌文字"_s)});
+    PaintCounter paints;
+    MakeInfaceForm->ProgressBar1->installEventFilter(&paints);
+    StallMeter stalls;
+    // A first pass makes the folders; the second is the one a user repeats before every send.
+    for (int run = 0; run < 2; ++run) {
+        paints.paints = 0;
+        stalls.start();
+        const auto t0 = Clock::now();
+        const double cpu0 = processCpuMs();
+        const bool ok = MainForm->MakeSendData();
+        const auto t1 = Clock::now();
+        const double cpu = processCpuMs() - cpu0;
+        stalls.stop();
+        std::printf("pass %d: %s wall %.0f ms (CPU %.0f ms), longest event-loop stall %.1f ms, progress paints %d\n",
+                    run + 1, ok ? "done" : "FAILED", msSince(t0, t1), cpu, stalls.longest, paints.paints);
+    }
+    std::printf("frames: %s\n", h.framesDigest().constData());
+    return 0;
+}
+
+// The card in a thread of its own.
+struct CardThread {
+    QThread thread;
+    FakeCard *card = nullptr;
+    FakeCardPrograms *store = nullptr;
+    quint16 udpPort = 0;
+    QString pty;
+
+    CardThread(int width, int height, int frameLength)
+    {
+        thread.start();
+        QObject context;
+        context.moveToThread(&thread);
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                card = new FakeCard;
+                store = new FakeCardPrograms(*card);
+                store->frameLength = frameLength;
+                card->params.insert(u'W', QString::number(width));
+                card->params.insert(u'H', QString::number(height));
+                card->params.insert(u'N', u"屏幕1"_s);
+                card->listenUdp(0, QHostAddress(u"127.0.0.3"_s));
+                udpPort = card->udpPort();
+                card->openPty();
+                pty = card->ptyDevice();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~CardThread()
+    {
+        QMetaObject::invokeMethod(
+            card,
+            [this] {
+                delete store;
+                delete card;
+            },
+            Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+    QString faults()
+    {
+        QString out;
+        QMetaObject::invokeMethod(
+            card,
+            [&] {
+                out = QString::number(store->packetsTaken) + u" packets, "_s + QString::number(store->faults.size()) +
+                      u" faults"_s;
+            },
+            Qt::BlockingQueuedConnection);
+        return out;
+    }
+};
+
+void setRaw(int fd)
+{
+    termios tio{};
+    ::tcgetattr(fd, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(fd, TCSANOW, &tio);
+}
+
+// A serial line at `baud` between the program's pseudo-terminal and the card's: each block
+// written arrives when its last byte would have crossed the line, one direction at a time
+// busy like a real line.
+class PacedLine {
+public:
+    PacedLine(const QString &cardPty, int baud) : m_baud(baud)
+    {
+        char name[256] = {};
+        ::openpty(&m_programMaster, &m_programSlave, name, nullptr, nullptr);
+        setRaw(m_programSlave);
+        programDevice = QString::fromLocal8Bit(name);
+        m_card = ::open(cardPty.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        setRaw(m_card);
+        ::fcntl(m_programMaster, F_SETFL, ::fcntl(m_programMaster, F_GETFL) | O_NONBLOCK);
+        m_thread = std::thread([this] { loop(); });
+    }
+    ~PacedLine()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_card);
+        ::close(m_programSlave);
+        ::close(m_programMaster);
+    }
+    QString programDevice;
+    std::mutex lock;
+    qint64 up = 0, down = 0;       // bytes each way
+    double cardMs = 0;             // the card's own time between a request and its reply
+    Clock::time_point firstByte{}; // the first byte the program wrote
+    bool any = false;
+    QCryptographicHash sent{QCryptographicHash::Md5};
+
+private:
+    struct Pending {
+        Clock::time_point due;
+        QByteArray bytes;
+    };
+    void loop()
+    {
+        std::deque<Pending> toCard, toProgram;
+        Clock::time_point lineFree[2] = {Clock::now(), Clock::now()};
+        Clock::time_point deliveredToCard{};
+        bool awaitingCard = false;
+        char buf[4096];
+        while (!m_stop) {
+            const auto now = Clock::now();
+            auto deliver = [&](std::deque<Pending> &q, int fd) {
+                while (!q.empty() && q.front().due <= now) {
+                    ::write(fd, q.front().bytes.constData(), size_t(q.front().bytes.size()));
+                    q.pop_front();
+                    if (fd == m_card) {
+                        deliveredToCard = Clock::now();
+                        awaitingCard = true;
+                    }
+                }
+            };
+            deliver(toCard, m_card);
+            deliver(toProgram, m_programMaster);
+            int timeout = 5;
+            for (auto *q : {&toCard, &toProgram})
+                if (!q->empty())
+                    timeout = std::min<int>(
+                        timeout, int(std::max<qint64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                             q->front().due - Clock::now())
+                                                             .count())));
+            pollfd fds[2] = {{m_programMaster, POLLIN, 0}, {m_card, POLLIN, 0}};
+            ::poll(fds, 2, timeout);
+            const auto perByte = std::chrono::nanoseconds(qint64(10e9 / m_baud));
+            if (fds[0].revents & POLLIN) {
+                const ssize_t n = ::read(m_programMaster, buf, sizeof buf);
+                if (n > 0) {
+                    const auto t = Clock::now();
+                    std::lock_guard g(lock);
+                    if (!any) {
+                        firstByte = t;
+                        any = true;
+                    }
+                    up += n;
+                    sent.addData(QByteArrayView(buf, n));
+                    lineFree[0] = std::max(t, lineFree[0]) + perByte * n;
+                    toCard.push_back({lineFree[0], QByteArray(buf, n)});
+                }
+            }
+            if (fds[1].revents & POLLIN) {
+                const ssize_t n = ::read(m_card, buf, sizeof buf);
+                if (n > 0) {
+                    const auto t = Clock::now();
+                    std::lock_guard g(lock);
+                    if (awaitingCard) {
+                        cardMs += msSince(deliveredToCard, t);
+                        awaitingCard = false;
+                    }
+                    down += n;
+                    lineFree[1] = std::max(t, lineFree[1]) + perByte * n;
+                    toProgram.push_back({lineFree[1], QByteArray(buf, n)});
+                }
+            }
+        }
+    }
+    int m_baud;
+    int m_programMaster = -1, m_programSlave = -1, m_card = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The screens sent: a 128 x 32 one-page screen, or a 512 x 256 screen of four areas (a text
+// page, a title, a time area and a second text page).
+QString sendProject(bool big, const QString &link)
+{
+    if (!big)
+        return u"[scrnum]\nscrnum=1\n[Scr1]\nname=屏幕1\nScrWidth=128\nScrHeigth=32\nScrColor=1\nactnum=1\n"
+               "Framelength=1024\n"_s +
+               link +
+               u"[Scr1j1]\nname=节目\nDnum=1\n[Scr1j1t1]\ntype=2\nNnum=1\nwith=128\nheigth=32\nleft=0\ntop=0\n"
+               "[Scr1j1t1n1]\ntype=2\ndir=p.rtf\n"_s;
+    return u"[scrnum]\nscrnum=1\n[Scr1]\nname=屏幕1\nScrWidth=512\nScrHeigth=256\nScrColor=1\nactnum=1\n"
+           "Framelength=1024\n"_s +
+           link +
+           u"[Scr1j1]\nname=节目\nDnum=4\n"
+           "[Scr1j1t1]\ntype=2\nNnum=1\nwith=256\nheigth=128\nleft=0\ntop=0\n[Scr1j1t1n1]\ntype=2\ndir=p.rtf\n"
+           "[Scr1j1t2]\ntype=5\nwith=256\nheigth=32\nleft=256\ntop=0\ndir=t.rtf\n"
+           "[Scr1j1t3]\ntype=6\nwith=256\nheigth=96\nleft=256\ntop=32\ndatatext1=YYYY年MM月DD日\n"
+           "datatime1=hh:mm:ss\nweektype=宋体/11/0/1/64/0/0/0/0/1\n"
+           "[Scr1j1t4]\ntype=2\nNnum=1\nwith=512\nheigth=128\nleft=0\ntop=128\n[Scr1j1t4n1]\ntype=2\ndir=p.rtf\n"_s;
+}
+
+const QStringList SendFiles = {u"p.rtf"_s, rtfPage(u"Sign text 标牌文字"_s), u"t.rtf"_s,
+                               rtfPage(u"A running title 滚动字幕 longer than its area"_s)};
+
+int runSerial(int baud, bool big)
+{
+    Harness h;
+    CardThread card(big ? 512 : 128, big ? 256 : 32, 1024);
+    PacedLine line(card.pty, baud);
+    SerialPortMap::setDevice(1, line.programDevice);
+    const int baudIndex = baud == 9600 ? 0 : 4;
+    h.open(sendProject(big, u"Communicate=0\nComm=0\nBaud="_s + QString::number(baudIndex) + u'\n'), SendFiles);
+    MainForm->MakeSendData(); // the folders made once, as after the first send
+    for (int run = 0; run < 2; ++run) {
+        {
+            std::lock_guard g(line.lock);
+            line.up = line.down = 0;
+            line.cardMs = 0;
+            line.any = false;
+            line.sent.reset();
+        }
+        const auto t0 = Clock::now();
+        Harness::pressF6();
+        const auto t1 = Clock::now();
+        std::lock_guard g(line.lock);
+        const double floor = double(line.up + line.down) * 10.0 * 1000.0 / baud + line.cardMs;
+        std::printf("serial %d %s run %d: F6 %.1f ms, floor %.1f ms (%lld up, %lld down, card %.1f ms) = %.3fx; "
+                    "first byte after %.1f ms; %s; bytes %s\n",
+                    baud, big ? "big" : "small", run + 1, msSince(t0, t1), floor, line.up, line.down, line.cardMs,
+                    msSince(t0, t1) / floor, line.any ? msSince(t0, line.firstByte) : -1.0, qPrintable(card.faults()),
+                    line.sent.result().toHex().constData());
+    }
+    return 0;
+}
+
+// UDP between the program and the card through a relay that times the program's turnaround.
+class UdpRelay {
+public:
+    UdpRelay(quint16 cardPort)
+    {
+        m_front = bound("127.0.0.2", 0);
+        m_back = bound("127.0.0.2", 0);
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        ::getsockname(m_front, reinterpret_cast<sockaddr *>(&a), &len);
+        port = ntohs(a.sin_port);
+        m_card.sin_family = AF_INET;
+        m_card.sin_port = htons(cardPort);
+        ::inet_pton(AF_INET, "127.0.0.3", &m_card.sin_addr);
+        m_thread = std::thread([this] { loop(); });
+    }
+    ~UdpRelay()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_front);
+        ::close(m_back);
+    }
+    quint16 port = 0;
+    std::mutex lock;
+    QList<QByteArray> requests;
+    QList<double> gapsUs; // each turnaround, before the request it ends in
+    int exchanges = 0;
+    double turnaroundUs = 0; // summed: a reply handed on to the next request
+    Clock::time_point first{}, last{};
+    void reset()
+    {
+        std::lock_guard g(lock);
+        requests.clear();
+        gapsUs.clear();
+        exchanges = 0;
+        turnaroundUs = 0;
+        m_replied = false;
+    }
+
+    static int bound(const char *ip, quint16 p)
+    {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(p);
+        ::inet_pton(AF_INET, ip, &a.sin_addr);
+        ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        return fd;
+    }
+
+private:
+    void loop()
+    {
+        char buf[65536];
+        sockaddr_in program{};
+        Clock::time_point replied{};
+        while (!m_stop) {
+            pollfd fds[2] = {{m_front, POLLIN, 0}, {m_back, POLLIN, 0}};
+            if (::poll(fds, 2, 5) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN) {
+                socklen_t len = sizeof program;
+                const ssize_t n = ::recvfrom(m_front, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&program), &len);
+                const auto t = Clock::now();
+                if (n > 0) {
+                    ::sendto(m_back, buf, size_t(n), 0, reinterpret_cast<sockaddr *>(&m_card), sizeof m_card);
+                    std::lock_guard g(lock);
+                    if (m_replied) {
+                        const double gap = std::chrono::duration<double, std::micro>(t - replied).count();
+                        turnaroundUs += gap;
+                        gapsUs.append(gap);
+                    }
+                    if (requests.isEmpty())
+                        first = t;
+                    requests.append(QByteArray(buf, n));
+                }
+            }
+            if (fds[1].revents & POLLIN) {
+                const ssize_t n = ::recv(m_back, buf, sizeof buf, 0);
+                if (n > 0) {
+                    ::sendto(m_front, buf, size_t(n), 0, reinterpret_cast<sockaddr *>(&program), sizeof program);
+                    std::lock_guard g(lock);
+                    replied = Clock::now();
+                    last = replied;
+                    m_replied = true;
+                    ++exchanges;
+                }
+            }
+        }
+    }
+    int m_front = -1, m_back = -1;
+    sockaddr_in m_card{};
+    bool m_replied = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+int runUdp(bool big)
+{
+    QtUdpPort::setBindAddress(QHostAddress(u"127.0.0.4"_s));
+    Harness h;
+    CardThread card(big ? 512 : 128, big ? 256 : 32, 1024);
+    UdpRelay relay(card.udpPort);
+    h.open(sendProject(big, u"Communicate=1\nIP=127.0.0.2\nPort="_s + QString::number(relay.port) + u'\n'), SendFiles);
+    MainForm->MakeSendData();
+    for (int run = 0; run < 3; ++run) {
+        relay.reset();
+        const auto t0 = Clock::now();
+        Harness::pressF6();
+        const auto t1 = Clock::now();
+        QList<QByteArray> frames;
+        QList<double> gaps;
+        double programUs = 0, programWallUs = 0;
+        int n = 0;
+        QCryptographicHash digest(QCryptographicHash::Md5);
+        {
+            std::lock_guard g(relay.lock);
+            frames = relay.requests;
+            gaps = relay.gapsUs;
+            n = relay.exchanges;
+            programUs = relay.turnaroundUs / std::max(1, n - 1);
+            programWallUs = std::chrono::duration<double, std::micro>(relay.last - relay.first).count() / n;
+        }
+        for (const QByteArray &f : frames)
+            digest.addData(f);
+        if (qEnvironmentVariableIsSet("HARNESS_GAPS"))
+            for (qsizetype i = 0; i < gaps.size(); ++i)
+                std::printf("  gap %6.0f us before %.20s (%lld bytes)\n", gaps.at(i), frames.at(i + 1).constData(),
+                            qint64(frames.at(i + 1).size()));
+        QList<double> sorted = gaps;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
+        // The same frames, sent and answered as fast as a bare socket can.
+        relay.reset();
+        const int client = UdpRelay::bound("127.0.0.5", 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(relay.port);
+        ::inet_pton(AF_INET, "127.0.0.2", &to.sin_addr);
+        char buf[65536];
+        const auto r0 = Clock::now();
+        for (const QByteArray &f : frames) {
+            ::sendto(client, f.constData(), size_t(f.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+            pollfd pfd{client, POLLIN, 0};
+            if (::poll(&pfd, 1, 1000) > 0)
+                ::recv(client, buf, sizeof buf, 0);
+        }
+        const auto r1 = Clock::now();
+        ::close(client);
+        double rawUs = 0;
+        {
+            std::lock_guard g(relay.lock);
+            rawUs = relay.turnaroundUs / std::max(1, relay.exchanges - 1);
+        }
+        const double rawWallUs = std::chrono::duration<double, std::micro>(r1 - r0).count() / frames.size();
+        std::printf("udp %s run %d: F6 %.1f ms, %d exchanges; per exchange: program %.0f us vs raw ping-pong %.0f us "
+                    "(+%.0f us); turnaround program %.0f us (median %.0f, longest %.0f) vs raw %.0f us; %s; bytes %s\n",
+                    big ? "big" : "small", run + 1, msSince(t0, t1), n, programWallUs, rawWallUs,
+                    programWallUs - rawWallUs, programUs, median, sorted.isEmpty() ? 0 : sorted.last(), rawUs,
+                    qPrintable(card.faults()), digest.result().toHex().constData());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+    if (mode == u"pass"_s)
+        return runPass(args.value(2, u"20"_s).toInt());
+    if (mode == u"serial"_s)
+        return runSerial(args.value(2, u"115200"_s).toInt(), args.value(3) == u"big"_s);
+    if (mode == u"udp"_s)
+        return runUdp(args.value(2) == u"big"_s);
+    std::fprintf(stderr, "usage: harness_send_window pass <screens> | serial <baud> small|big | udp small|big\n");
+    return 2;
+}
