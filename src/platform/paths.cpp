@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -123,7 +126,12 @@ bool Folder::remove(const QString &name)
 
 bool Folder::rename(const QString &from, const QString &to)
 {
-    if (!QFile::rename(from, m_path + u'/' + to))
+    // One call that refuses to replace a file, instead of QFile::rename's look first; a file
+    // system without it gets QFile::rename.
+    const QString target = m_path + u'/' + to;
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(target).constData(),
+                    RENAME_NOREPLACE) != 0 &&
+        ((errno != EINVAL && errno != ENOSYS) || !QFile::rename(from, target)))
         return false;
     if (m_listed) {
         const QString old = QFileInfo(from).fileName();
