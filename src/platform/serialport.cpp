@@ -479,11 +479,11 @@ void TtySerialPort::readLine(int port)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-            // The device went away (a hang-up reads as the end): stop listening, or the notifier
-            // would fire without end. What was read stays to be taken.
+        // A raw line reads 0 bytes when nothing more waits. Woken with nothing to read at all,
+        // or failing, the device went away (a hang-up): stop listening, or the notifier would
+        // fire without end. What was read stays to be taken.
+        if ((n == 0 && !arrived) || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
             line->notifier->setEnabled(false);
-        }
         break;
     }
     if (arrived && line->callback && line->waiting() >= line->threshold) {

@@ -109,6 +109,15 @@ TEST(SerialPort, BytesGoBothWaysAndTheLineIsGivenBackAsItWas)
     EXPECT_EQ(serial.readByte(Port), 0x00);
     EXPECT_EQ(serial.readByte(Port), 0xaa);
     EXPECT_EQ(serial.readByte(Port), -1);
+    // A reply that comes in parts: the line keeps listening after a part.
+    serial.setReceiveCallback(
+        Port, [&](int) { loop.quit(); }, 1);
+    for (const char part : {'\x01', '\x02'}) {
+        ASSERT_EQ(::write(pty.master, &part, 1), 1);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_EQ(serial.readByte(Port), int(part));
+    }
 
     EXPECT_EQ(serial.close(Port), SerialPort::Ok);
     EXPECT_TRUE(sameSettings(settingsOf(pty.slave), before));
