@@ -92,4 +92,36 @@ void BM_Read1000Keys(benchmark::State &state)
 }
 BENCHMARK(BM_Read1000Keys)->Unit(benchmark::kMicrosecond);
 
+// Renumbering: in a file of 3,000 sections the first is erased and every other one renamed one
+// number down (moved to the end of the file), in one batch written once.
+void BM_RenumberThousandsOfSections(benchmark::State &state)
+{
+    constexpr int Sections = 3000;
+    QTemporaryDir dir;
+    const QString seed = dir.path() + u"/Seed.ini"_s;
+    {
+        IniFile ini(seed);
+        IniFile::Batch batch(ini);
+        for (int s = 1; s <= Sections; ++s)
+            for (int k = 0; k < 6; ++k)
+                ini.writeInteger(u"Sec%1"_s.arg(s), u"key%1"_s.arg(k), k);
+        batch.end();
+    }
+    const QString file = dir.path() + u"/Project.ini"_s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        QFile::copy(seed, file);
+        IniFile ini(file);
+        ini.sectionExists(u"Sec1"_s); // read before the clock runs
+        state.ResumeTiming();
+        IniFile::Batch batch(ini);
+        ini.eraseSection(u"Sec1"_s);
+        for (int s = 2; s <= Sections; ++s)
+            ini.renameSection(u"Sec%1"_s.arg(s), u"Sec%1"_s.arg(s - 1));
+        batch.end();
+    }
+}
+BENCHMARK(BM_RenumberThousandsOfSections)->Unit(benchmark::kMillisecond);
+
 } // namespace

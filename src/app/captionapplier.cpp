@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QQueue>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -83,12 +85,21 @@ QString caption(QObject *obj, bool isWindow)
 
 QWidget *findWindow(const QString &name)
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (w->objectName() == name)
+    // Listing the top-level windows walks every widget of the program, and the language is
+    // applied row by row: the windows found are kept, by name, while they live and keep it.
+    static QHash<QString, QPointer<QWidget>> known;
+    if (const auto it = known.constFind(name); it != known.constEnd()) {
+        QWidget *w = it->data();
+        if (w && w->isWindow() && w->objectName() == name)
             return w;
     }
-    return nullptr;
+    known.clear();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (!known.contains(w->objectName()))
+            known.insert(w->objectName(), w);
+    }
+    return known.value(name);
 }
 
 QObject *findControl(QObject *root, const QString &name, bool skipFrames)

@@ -39,6 +39,7 @@
 #include "wizard/tform6.h"
 
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <vector>
 
@@ -77,6 +78,9 @@ void createWindows()
     create(TableForm);
     create(ShowForm);
     create(TreeVForm);
+    // Every row of the program tree is one line beside a 16-pixel picture: told so, the tree
+    // measures one row instead of every row of the project each time the selection moves.
+    TreeVForm->TreeView1->setUniformRowHeights(true);
     create(ProForm);
     MainForm->ConnectTreeKeys();
     create(TextPaperForm);

@@ -65,7 +65,9 @@ constexpr int ControlBarHeight = 65;
 constexpr std::array<int, 5> PanelWidths = {120, 200, 400, 200, 60};
 
 // The date pickers and their calendars speak the language in use (month and day names); the dates
-// themselves keep their one numeric form whatever the language.
+// themselves keep their one numeric form whatever the language. A picker makes its calendar when
+// the calendar is first opened, in the picker's language; only calendars made already are told
+// here (asking a picker for its calendar would make it, tens of milliseconds for each picker).
 void followLanguageInDatePickers(const QString &language)
 {
     const QLocale locale = Language::locale(language);
@@ -74,8 +76,8 @@ void followLanguageInDatePickers(const QString &language)
         if (!picker)
             continue;
         picker->setLocale(locale);
-        if (picker->calendarPopup())
-            picker->calendarWidget()->setLocale(locale);
+        if (auto *calendar = picker->findChild<QCalendarWidget *>())
+            calendar->setLocale(locale);
     }
 }
 

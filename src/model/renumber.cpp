@@ -96,9 +96,12 @@ public:
     // the new name: a file that cannot be renamed keeps its name and its "dir".
     void carryOutFiles()
     {
+        // The folder is listed at most once for the whole deletion (names that are not there
+        // exactly are looked for without regard to case).
+        Paths::Folder files(m_fileDir);
         for (const QString &name : std::as_const(m_deletes))
             if (Paths::isBareFileName(name))
-                QFile::remove(Paths::resolve(m_fileDir, name));
+                files.remove(name);
 
         struct Done {
             QString from, to;
@@ -108,11 +111,11 @@ public:
         for (const Rename &r : std::as_const(m_renames)) {
             if (!Paths::isBareFileName(r.from) || r.from == r.to)
                 continue;
-            const QString from = Paths::resolve(m_fileDir, r.from);
+            const QString from = files.resolve(r.from);
             const QString to = QDir(m_fileDir).filePath(r.to);
             if (QFileInfo::exists(from)) {
-                // QFile::rename never replaces an existing file.
-                if (!QFile::rename(from, to))
+                // Never replaces an existing file.
+                if (!files.rename(from, r.to))
                     continue;
                 done.append({from, to});
             }

@@ -12,7 +12,10 @@
 #include <QList>
 #include <QMutexLocker>
 #include <QSaveFile>
+#include <QSet>
+#include <algorithm>
 #include <exception>
+#include <list>
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -103,23 +106,44 @@ Entry makeEntry(const QString &key, const QString &value)
 } // namespace
 
 struct IniFile::Data {
+    using SectionIt = std::list<Section>::iterator;
+
     QList<Entry> preamble; // lines before the first section: kept, never read
-    QList<Section> sections;
-    QHash<QString, qsizetype> index; // lower-case name -> first section of that name
+    // A list, so that erasing a section and appending one (what renumbering does thousands of
+    // times) touch neither the other sections nor the index.
+    std::list<Section> sections;
+    QHash<QString, SectionIt> index; // lower-case name -> first section of that name
+    QSet<QString> repeated;          // names held by more than one section
     Stamp stamp;
     bool loaded = false;
+
+    Data() = default;
+    // The index points into the list: a copy would point into the original.
+    Data(const Data &) = delete;
+    Data &operator=(const Data &) = delete;
 
     void reindex()
     {
         index.clear();
-        for (qsizetype i = sections.size() - 1; i >= 0; --i)
-            index.insert(sections[i].lower, i);
+        repeated.clear();
+        for (auto it = sections.begin(); it != sections.end(); ++it)
+            add(it);
+    }
+
+    // Enters a section appended behind all others: it is found only while no earlier one of
+    // its name is left.
+    void add(SectionIt it)
+    {
+        if (index.contains(it->lower))
+            repeated.insert(it->lower);
+        else
+            index.insert(it->lower, it);
     }
 
     Section *find(const QString &section)
     {
         const auto it = index.constFind(section.trimmed().toLower());
-        return it == index.constEnd() ? nullptr : &sections[*it];
+        return it == index.constEnd() ? nullptr : &**it;
     }
 
     const Entry *findKey(const QString &section, const QString &key)
@@ -160,8 +184,8 @@ struct IniFile::Data {
                 s.headerRaw = raw;
                 s.name = text.mid(1, close - 1).trimmed();
                 s.lower = s.name.toLower();
-                sections.append(std::move(s));
-                target = &sections.last().entries;
+                sections.push_back(std::move(s));
+                target = &sections.back().entries;
                 continue;
             }
             target->append(parseEntry(std::move(raw)));
@@ -204,9 +228,9 @@ struct IniFile::Data {
         s.name = section.trimmed();
         s.lower = s.name.toLower();
         s.headerRaw = '[' + Gbk::encode(s.name) + ']';
-        sections.append(std::move(s));
-        index.insert(sections.last().lower, sections.size() - 1);
-        return sections.last();
+        sections.push_back(std::move(s));
+        add(std::prev(sections.end()));
+        return sections.back();
     }
 
     void setValue(const QString &section, const QString &key, const QString &value)
@@ -235,20 +259,16 @@ struct IniFile::Data {
         const auto it = index.constFind(lower);
         if (it == index.constEnd())
             return false;
-        const qsizetype removed = *it;
-        sections.removeAt(removed);
-        // Only the sections behind the removed one moved: their positions are lowered in place
-        // (renumbering erases thousands of sections; building the index again each time is slow).
-        index.remove(lower);
-        for (auto i = index.begin(); i != index.end(); ++i)
-            if (*i > removed)
-                --*i;
+        const SectionIt next = sections.erase(*it);
+        index.erase(it);
         // A later section of the same name now comes first.
-        for (qsizetype i = removed; i < sections.size(); ++i)
-            if (sections[i].lower == lower) {
-                index.insert(lower, i);
-                break;
-            }
+        if (repeated.contains(lower)) {
+            const auto later = std::find_if(next, sections.end(), [&](const Section &s) { return s.lower == lower; });
+            if (later != sections.end())
+                index.insert(lower, later);
+            else
+                repeated.remove(lower);
+        }
         return true;
     }
 };
@@ -509,11 +529,9 @@ void IniFile::renameSection(const QString &from, const QString &to)
             if (e.isKey)
                 moved.entries.append(e);
         m_data->erase(from);
-        m_data->sections.append(std::move(moved));
+        m_data->sections.push_back(std::move(moved));
         // The moved section is the first of its name unless an older one of that name is left.
-        const QString &lower = m_data->sections.last().lower;
-        if (!m_data->index.contains(lower))
-            m_data->index.insert(lower, m_data->sections.size() - 1);
+        m_data->add(std::prev(m_data->sections.end()));
         return true;
     });
 }

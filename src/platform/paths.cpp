@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,6 +33,16 @@ QString entryMatching(const QString &folder, const QString &name)
     }
     closedir(dir);
     return found;
+}
+
+// The key two names share when they match without regard to case: each character folded on its
+// own, as the case-insensitive comparison does.
+QString folded(const QString &name)
+{
+    auto chars = name.toUcs4();
+    for (auto &c : chars)
+        c = QChar::toCaseFolded(char32_t(c));
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData()), chars.size());
 }
 
 } // namespace
@@ -59,6 +72,73 @@ QString resolve(const QString &base, const QString &stored)
         current = next;
     }
     return QFileInfo::exists(current) ? current : exact;
+}
+
+Folder::Folder(QString path) : m_path(std::move(path))
+{
+    if (m_path.endsWith(u'/'))
+        m_path.chop(1);
+}
+
+void Folder::list()
+{
+    m_listed = true;
+    DIR *dir = opendir(QFile::encodeName(m_path).constData());
+    if (!dir)
+        return;
+    while (const dirent *e = readdir(dir)) {
+        const QString entry = QFile::decodeName(e->d_name);
+        if (entry != u"."_s && entry != u".."_s)
+            m_names.insert(folded(entry), entry);
+    }
+    closedir(dir);
+}
+
+QString Folder::resolve(const QString &name)
+{
+    if (!isBareFileName(name))
+        return Paths::resolve(m_path, name);
+    const QString exact = m_path + u'/' + name;
+    if (QFileInfo::exists(exact))
+        return exact;
+    if (!m_listed)
+        list();
+    // As entryMatching(): the smallest of the names that match.
+    QString found;
+    for (auto it = m_names.constFind(folded(name)); it != m_names.constEnd() && it.key() == folded(name); ++it)
+        if (it->compare(name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || *it < found))
+            found = *it;
+    if (found.isEmpty())
+        return exact;
+    const QString path = m_path + u'/' + found;
+    return QFileInfo::exists(path) ? path : exact;
+}
+
+bool Folder::remove(const QString &name)
+{
+    const QString path = resolve(name);
+    if (!QFile::remove(path))
+        return false;
+    if (m_listed)
+        m_names.remove(folded(QFileInfo(path).fileName()), QFileInfo(path).fileName());
+    return true;
+}
+
+bool Folder::rename(const QString &from, const QString &to)
+{
+    // One call that refuses to replace a file, instead of QFile::rename's look first; a file
+    // system without it gets QFile::rename.
+    const QString target = m_path + u'/' + to;
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(target).constData(),
+                    RENAME_NOREPLACE) != 0 &&
+        ((errno != EINVAL && errno != ENOSYS) || !QFile::rename(from, target)))
+        return false;
+    if (m_listed) {
+        const QString old = QFileInfo(from).fileName();
+        m_names.remove(folded(old), old);
+        m_names.insert(folded(to), to);
+    }
+    return true;
 }
 
 bool isBareFileName(const QString &name)

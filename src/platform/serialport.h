@@ -15,8 +15,6 @@
 #include <memory>
 #include <optional>
 
-class QSerialPort;
-
 class SerialPort {
 public:
     // Results of open() and close().
@@ -46,7 +44,7 @@ public:
     static int codeOfBaud(int baud);
     static int baudOfCode(int code);
 
-    // The serial lines of this run (QtSerialPort by default); tests may replace them.
+    // The serial lines of this run (TtySerialPort by default); tests may replace them.
     static SerialPort &instance();
     static SerialPort *setInstance(SerialPort *port);
 };
@@ -73,11 +71,16 @@ public:
     static void setPortList(std::optional<QList<int>> ports);
 };
 
-// SerialPort over QSerialPort.
-class QtSerialPort : public SerialPort {
+// SerialPort over the system's terminal devices, read through a notifier on the GUI thread. A port
+// is held as QSerialPort holds one, so that other programs (and QSerialPort programs) see it taken:
+// a lock file "LCK..<device>" in the system's lock folder, locked while held, and the terminal in
+// exclusive use. Unlike QSerialPort's, the lock file is not synced to disk: it is a marker for
+// running programs, and the sync cost milliseconds on every open of a one-request link.
+// The line's settings from before the open are given back at the close.
+class TtySerialPort : public SerialPort {
 public:
-    QtSerialPort();
-    ~QtSerialPort() override;
+    TtySerialPort();
+    ~TtySerialPort() override;
     int open(int port) override;
     int close(int port) override;
     int setBaud(int port, int baudCode, int lineMode) override;
@@ -86,7 +89,12 @@ public:
     int readByte(int port) override;
     int write(int port, QByteArrayView bytes) override;
 
+    // The lock file that holds the device (the name QSerialPort uses for it).
+    static QString lockFileFor(const QString &device);
+
 private:
-    QSerialPort *find(int port) const;
-    QHash<int, QSerialPort *> m_ports;
+    struct Line;
+    Line *find(int port) const;
+    void readLine(int port);
+    QHash<int, Line *> m_ports;
 };

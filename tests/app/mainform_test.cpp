@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -287,6 +288,44 @@ TEST_F(ShellWindows, DatePickersSpeakTheLanguageInUseAndKeepOneDateForm)
             EXPECT_EQ(picker->displayFormat(), u"yyyy-M-d"_s);
         }
     }
+}
+
+// Following the language makes no calendar: each picker makes its own when it is first opened,
+// and that one speaks the language in use.
+TEST_F(ShellWindows, DatePickersMakeTheirCalendarsOnlyWhenOpened)
+{
+    MainForm->NEnglishClick();
+    int pickers = 0;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *picker = qobject_cast<QDateTimeEdit *>(w); picker && picker->calendarPopup()) {
+            ++pickers;
+            EXPECT_EQ(picker->findChild<QCalendarWidget *>(), nullptr) << w->objectName().toStdString();
+        }
+    EXPECT_GE(pickers, 3);
+    QDateEdit *picker = ProForm->findChild<QWidget *>(u"FrameAct1"_s)->findChild<QDateEdit *>(u"DateTimePicker1"_s);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->calendarWidget()->locale().standaloneMonthName(1), u"January"_s);
+}
+
+// A window is found by the name it has now: also after it was renamed, destroyed or made anew.
+TEST_F(ShellWindows, WindowsAreFoundByTheNameTheyHaveNow)
+{
+    EXPECT_EQ(CaptionApplier::findWindow(u"MainForm"_s), MainForm);
+    MainForm->setObjectName(u"Renamed"_s);
+    EXPECT_EQ(CaptionApplier::findWindow(u"MainForm"_s), nullptr);
+    EXPECT_EQ(CaptionApplier::findWindow(u"Renamed"_s), MainForm);
+    MainForm->setObjectName(u"MainForm"_s);
+    EXPECT_EQ(CaptionApplier::findWindow(u"MainForm"_s), MainForm);
+    {
+        QWidget extra;
+        extra.setObjectName(u"ExtraWindow"_s);
+        EXPECT_EQ(CaptionApplier::findWindow(u"ExtraWindow"_s), &extra);
+    }
+    EXPECT_EQ(CaptionApplier::findWindow(u"ExtraWindow"_s), nullptr);
+    auto *later = new QWidget;
+    later->setObjectName(u"ExtraWindow"_s);
+    EXPECT_EQ(CaptionApplier::findWindow(u"ExtraWindow"_s), later);
+    delete later;
 }
 
 TEST_F(ShellWindows, MenuAsShipped)

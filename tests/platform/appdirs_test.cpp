@@ -63,3 +63,27 @@ TEST(Paths, StoredWindowsPathsResolve)
         EXPECT_FALSE(Paths::isBareFileName(bad)) << bad.toStdString();
     EXPECT_TRUE(Paths::isBareFileName(u"字幕111.rtf"_s));
 }
+
+// A folder listed once resolves bare names as resolve() does, also after files were removed and
+// renamed through it; a file made behind its back after the listing is not seen by the fallback.
+TEST(Paths, AFolderListedOnceResolvesAsResolveDoes)
+{
+    TempDir tmp;
+    tmp.write(u"File/Title.RTF"_s, "t");
+    tmp.write(u"File/b.rtf"_s, "b");
+    tmp.write(u"File/B.rtf"_s, "B");
+    const QString folder = tmp.file(u"File"_s);
+    Paths::Folder files(folder + u'/');
+    for (const QString &name : {u"Title.RTF"_s, u"title.rtf"_s, u"none.rtf"_s, u"b.RTF"_s, u"sub\\x.rtf"_s})
+        EXPECT_EQ(files.resolve(name), Paths::resolve(folder, name)) << name.toStdString();
+    EXPECT_EQ(files.resolve(u"b.RTF"_s), folder + u"/B.rtf"_s); // the smallest of the matches
+
+    EXPECT_TRUE(files.remove(u"TITLE.rtf"_s));
+    EXPECT_FALSE(QFile::exists(folder + u"/Title.RTF"_s));
+    EXPECT_EQ(files.resolve(u"title.rtf"_s), folder + u"/title.rtf"_s);
+    EXPECT_FALSE(files.rename(folder + u"/b.rtf"_s, u"B.rtf"_s)); // never replaces a file
+    EXPECT_TRUE(files.rename(folder + u"/B.rtf"_s, u"Moved.rtf"_s));
+    EXPECT_EQ(files.resolve(u"b.RTF"_s), folder + u"/b.rtf"_s);
+    EXPECT_EQ(files.resolve(u"MOVED.rtf"_s), folder + u"/Moved.rtf"_s);
+    EXPECT_EQ(readBytes(folder + u"/Moved.rtf"_s), "B");
+}

@@ -183,6 +183,79 @@ TEST(Renumber, DeletingAScreenMovesEverythingBehindItTheScanSectionsIncluded)
     EXPECT_FALSE(project.ini.sectionExists(u"Scan2"_s));
 }
 
+// The whole file after a screen in the middle goes: the screen behind it moves to the end of the
+// file under its new numbers, sections, keys and their order otherwise as they were.
+TEST(Renumber, DeletingAScreenWritesTheFileGolden)
+{
+    Project project(3, 1, 2);
+    project.ini.writeInteger(u"groupnum"_s, u"groupnum"_s, 1);
+    project.ini.writeString(u"group1"_s, u"name"_s, u"G"_s);
+    project.ini.writeInteger(u"group1"_s, u"gnum"_s, 2);
+    project.ini.writeInteger(u"group1"_s, u"g1s1"_s, 1);
+    project.ini.writeInteger(u"group1"_s, u"g1s2"_s, 3);
+    ASSERT_TRUE(Renumber::deleteScreen(project.ini, project.lines, project.dir.path(), 2).done);
+    const QString golden = uR"([scrnum]
+scrnum=2
+[Scr1]
+name=S1
+actnum=1
+[Scan1]
+Split=1
+[Scr1j1]
+name=S1P1
+Dnum=2
+[Scr1j1t1]
+name=S1P1A1
+type=5
+dir=字幕111.rtf
+[Scr1j1t2]
+name=S1P1A2
+type=2
+Nnum=2
+[Scr1j1t2n1]
+type=2
+dir=page_S1P1A2_1.rtf
+[Scr1j1t2n2]
+type=2
+dir=page_S1P1A2_2.rtf
+[groupnum]
+groupnum=1
+[Scr2]
+name=S3
+actnum=1
+[Scan2]
+Split=3
+[Scr2j1]
+name=S3P1
+Dnum=2
+[Scr2j1t1]
+name=S3P1A1
+type=5
+dir=字幕211.rtf
+[Scr2j1t2]
+name=S3P1A2
+type=2
+Nnum=2
+[Scr2j1t2n1]
+type=2
+dir=page_S3P1A2_1.rtf
+[Scr2j1t2n2]
+type=2
+dir=page_S3P1A2_2.rtf
+[group1]
+name=G
+gnum=2
+g1s1=1
+g1s2=2
+)"_s;
+    QString expected = golden;
+    expected.replace(u"\n"_s, u"\r\n"_s);
+    EXPECT_EQ(Gbk::decode(readBytes(project.ini.fileName())), expected);
+    EXPECT_EQ(project.files(), QStringList({u"page_S1P1A2_1.rtf"_s, u"page_S1P1A2_2.rtf"_s, u"page_S3P1A2_1.rtf"_s,
+                                            u"page_S3P1A2_2.rtf"_s, u"字幕111.rtf"_s, u"字幕211.rtf"_s}));
+    EXPECT_EQ(project.fileText(u"字幕211.rtf"_s), u"S3P1A1"_s);
+}
+
 // The screen groups follow a deleted screen: it leaves its group, the later members take their new
 // numbers and move up; a group it was not in, or a member that names no screen, stays as it was.
 TEST(Renumber, DeletingAScreenRenumbersTheGroupMembersAndDropsOnlyItsOwn)
