@@ -79,6 +79,14 @@ struct ControllerLink::ScreenLink {
     std::optional<QString> frameLength; // the screen's own "Framelength"
 };
 
+struct ControllerLink::LastLink {
+    const IniFile *ini = nullptr;
+    quint64 revision = 0;
+    int screen = 0;
+    bool once = false;
+    ScreenLink link;
+};
+
 ControllerLink::ControllerLink(LinkHost &host, SerialPort &serial, LinkTiming &timing, UdpPort *udp, QObject *parent)
     : QObject(parent), m_host(host), m_serial(serial), m_timing(timing), m_udp(udp ? udp : new QtUdpPort)
 {
@@ -201,7 +209,14 @@ void ControllerLink::CloseCommPort(int)
 
 ControllerLink::ScreenLink ControllerLink::readLink(int screen, bool once) const
 {
-    const SectionKeys keys(m_host.projectIni(), scrSection(screen));
+    // A send asks for the same screen's link at every packet: read its section again only when
+    // the project file has changed since (on disk or through the program).
+    const IniFile *ini = m_host.projectIni();
+    const quint64 revision = ini ? ini->revision() : 0;
+    if (ini && m_lastLink && m_lastLink->ini == ini && m_lastLink->revision == revision &&
+        m_lastLink->screen == screen && m_lastLink->once == once)
+        return m_lastLink->link;
+    const SectionKeys keys(ini, scrSection(screen));
     ScreenLink link;
     link.udp = keys.integer(u"Communicate"_s, 0) != 0;
     link.serialPort = keys.integer(u"Comm"_s, 0) + 1;
@@ -211,6 +226,11 @@ ControllerLink::ScreenLink ControllerLink::readLink(int screen, bool once) const
     link.port = keys.text(u"Port"_s, once ? u"0"_s : CardFactory::Port);
     link.cardAddress = keys.integer(u"CardAddress"_s, 1);
     link.frameLength = keys.value(u"Framelength"_s);
+    if (ini) {
+        if (!m_lastLink)
+            m_lastLink = std::make_unique<LastLink>();
+        *m_lastLink = {ini, revision, screen, once, link};
+    }
     return link;
 }
 

@@ -14,8 +14,9 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
-#include <optional>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class IniFile;
 class LinkHost;
@@ -146,4 +147,7 @@ private:
     QHostAddress m_peerAddress;
     quint16 m_peerPort = 0;
     std::function<void()> m_onWire; // the request's work while it crosses the line
+    // The last screen's link read, kept while the project file's revision stays.
+    struct LastLink;
+    mutable std::unique_ptr<LastLink> m_lastLink;
 };

@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <list>
 #include <sys/stat.h>
@@ -116,6 +117,7 @@ struct IniFile::Data {
     QSet<QString> repeated;          // names held by more than one section
     Stamp stamp;
     bool loaded = false;
+    quint64 revision = 0;
 
     Data() = default;
     // The index points into the list: a copy would point into the original.
@@ -312,6 +314,17 @@ int IniFile::removeStaleTemporaries(const QString &fileName)
     return removed;
 }
 
+namespace {
+
+// One count for every IniFile, so two objects never hand out the same number.
+quint64 nextRevision()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
+
 IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)), m_data(std::make_unique<Data>()) {}
 
 IniFile::~IniFile() = default;
@@ -333,6 +346,14 @@ void IniFile::loadIfChanged() const
     m_data->parse(bytes);
     m_data->stamp = now;
     m_data->loaded = true;
+    m_data->revision = nextRevision();
+}
+
+quint64 IniFile::revision() const
+{
+    QMutexLocker lock(&m_mutex);
+    loadIfChanged();
+    return m_data->revision;
 }
 
 void IniFile::flush()
@@ -365,6 +386,7 @@ template <typename F> void IniFile::modify(F &&change)
     loadIfChanged();
     if (!change())
         return;
+    m_data->revision = nextRevision();
     m_dirty = true;
     if (m_batchDepth == 0)
         flush();

@@ -57,6 +57,11 @@ public:
     void writeTime(const QString &section, const QString &key, const QTime &value);
     void writeDateTime(const QString &section, const QString &key, const QDateTime &value);
 
+    // Changes whenever what this object reads may have changed (the file read again, a write
+    // through it); never the same for two contents, also across objects. Lets a reader keep
+    // what it read while the number stays.
+    quint64 revision() const;
+
     bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
     // Key names of a section, in file order (first of equal keys only).

@@ -214,6 +214,18 @@ TEST_F(LinkFixture, ScreenKeysAreReadAsTheProjectFileReadsThem)
     EXPECT_TRUE(SingleCommands(*link).ScreenOff(1));
     EXPECT_EQ(sentNow(20), 1);
     EXPECT_EQ(timing.waitMs(), QList<unsigned>{2000});
+
+    // Changed between two requests, on disk or through the program: the next request follows.
+    dir.write(u"Project.ini"_s, "[scr1]\r\nCOMMUNICATE=1\r\nip=" + card.udpAddress().toLatin1() +
+                                    "\r\nPORT=" + QByteArray::number(card.udpPort()) +
+                                    "\r\ndalytime=0x3\r\ncardaddress=0x2\r\n");
+    EXPECT_TRUE(SingleCommands(*link).ScreenOff(1));
+    EXPECT_EQ(timing.waitMs().last(), 3000u);
+    setKey(1, u"DalyTime"_s, u"4"_s);
+    EXPECT_TRUE(SingleCommands(*link).ScreenOff(1));
+    EXPECT_EQ(timing.waitMs().last(), 4000u);
+    setKey(1, u"CardAddress"_s, u"3"_s);
+    EXPECT_FALSE(SingleCommands(*link).ScreenOff(1)); // the card at 2 does not answer for 3
 }
 
 TEST_F(LinkFixture, UdpPortInUseFailsQuietly)

@@ -186,6 +186,38 @@ TEST_F(IniFileTest, SeesChangesMadeThroughAnotherObject)
     EXPECT_EQ(a.readString(u"s"_s, u"k"_s, {}), u"22"_s);
 }
 
+// A reader that keeps what it read while the revision stays never misses a change: a write
+// through the object, one through another object, a batch dropped by an exception.
+TEST_F(IniFileTest, TheRevisionChangesWithEveryChangeSeen)
+{
+    IniFile a(path), b(path);
+    a.writeString(u"s"_s, u"k"_s, u"1"_s);
+    const quint64 first = a.revision();
+    EXPECT_EQ(a.revision(), first);
+    EXPECT_NE(b.revision(), first); // another object's reading is another revision
+
+    a.writeString(u"s"_s, u"k"_s, u"2"_s);
+    const quint64 written = a.revision();
+    EXPECT_NE(written, first);
+
+    b.writeString(u"s"_s, u"k"_s, u"3"_s);
+    const quint64 seen = a.revision();
+    EXPECT_NE(seen, written);
+    EXPECT_EQ(a.readString(u"s"_s, u"k"_s, {}), u"3"_s);
+
+    quint64 inBatch = 0;
+    try {
+        IniFile::Batch batch(a);
+        a.writeString(u"s"_s, u"k"_s, u"lost"_s);
+        inBatch = a.revision();
+        throw UserError(u"stop"_s);
+    } catch (const UserError &) {
+    }
+    EXPECT_NE(inBatch, seen);
+    EXPECT_NE(a.revision(), inBatch);
+    EXPECT_EQ(a.readString(u"s"_s, u"k"_s, {}), u"3"_s);
+}
+
 TEST_F(IniFileTest, DamagedFilesReadAsDefaults)
 {
     QByteArray junk;
