@@ -96,3 +96,18 @@ function(quor_fuzz_target name)
     set_tests_properties(fuzz_replay.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
+
+# A module of the program's own, loaded on first use (platform/modules.h): libquor_<name>.so in the
+# program folder beside the executable. It links Qt and the libraries it was made for, never the
+# quorcore libraries. quor_module(<name> SOURCES ... LIBS ...) makes target quor_<name>; the core
+# library that loads it adds it as a dependency, so whatever links that library finds it built.
+function(quor_module name)
+  cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(quor_${name} MODULE ${Q_SOURCES})
+  quor_apply_common(quor_${name})
+  set_target_properties(quor_${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${QUOR_STAGE_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(quor_${name} PRIVATE Qt6::Core Qt6::Gui ${Q_LIBS})
+endfunction()

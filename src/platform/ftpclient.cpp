@@ -1,4 +1,6 @@
 #include "platform/ftpclient.h"
+#include "platform/ftpmodule.h"
+#include "platform/modules.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -10,53 +12,27 @@
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
-#include <curl/curl.h>
 #include <memory>
-#include <mutex>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 struct Transfer {
-    QByteArray url;
-    QByteArray user;
-    QByteArray password;
+    FtpTransfer request;
     QSaveFile *file = nullptr;
     std::atomic<qint64> bytes{0};
     bool writeFailed = false;
-    CURLcode result = CURLE_OK;
-    long responseCode = 0;
+    bool ok = false;
+    QString error;
     std::atomic<bool> abort{false};
 };
-
-int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<Transfer *>(user)->abort ? 1 : 0;
-}
-
-size_t writeBody(char *data, size_t size, size_t count, void *user)
-{
-    auto *t = static_cast<Transfer *>(user);
-    const qint64 n = qint64(size * count);
-    if (t->file->write(data, n) != n) {
-        t->writeFailed = true;
-        return 0;
-    }
-    t->bytes += n;
-    return size_t(n);
-}
-
-void ensureGlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 } // namespace
 
 bool FtpClient::download(const QString &remotePath, const QString &localPath, const Progress &progress)
 {
     m_error.clear();
-    ensureGlobalInit();
     QUrl url(m_login.server);
     if (!url.isValid() || url.scheme().compare(QLatin1String("ftp"), Qt::CaseInsensitive) != 0 ||
         url.host().isEmpty()) {
@@ -65,6 +41,14 @@ bool FtpClient::download(const QString &remotePath, const QString &localPath, co
     }
     url.setPath(remotePath);
     url.setUserInfo({});
+    // libcurl comes with the module, loaded at the first download.
+    QString missing;
+    const FtpModule *module = Modules::load<FtpModule>(FtpModuleName, FtpModuleEntry, &missing);
+    if (!module) {
+        m_error = u"the FTP module cannot be loaded: "_s + missing;
+        return false;
+    }
+    module->init();
 
     QSaveFile file(localPath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -72,36 +56,27 @@ bool FtpClient::download(const QString &remotePath, const QString &localPath, co
         return false;
     }
     auto transfer = std::make_shared<Transfer>();
-    transfer->url = url.toEncoded();
-    transfer->user = m_login.user.toUtf8();
-    transfer->password = m_login.password.toUtf8();
+    transfer->request.url = url.toEncoded();
+    transfer->request.user = m_login.user.toUtf8();
+    transfer->request.password = m_login.password.toUtf8();
+    transfer->request.connectTimeoutSeconds = ConnectTimeoutSeconds;
+    transfer->request.stallSeconds = StallSeconds;
+    transfer->request.abort = &transfer->abort;
     transfer->file = &file;
+    Transfer *t = transfer.get();
+    transfer->request.write = [t](const char *data, qint64 n) {
+        if (t->file->write(data, n) != n) {
+            t->writeFailed = true;
+            return false;
+        }
+        t->bytes += n;
+        return true;
+    };
 
     QEventLoop loop;
     std::atomic<bool> done{false};
-    QThread *worker = QThread::create([transfer, &done, &loop] {
-        CURL *curl = curl_easy_init();
-        if (!curl) {
-            transfer->result = CURLE_FAILED_INIT;
-        } else {
-            curl_easy_setopt(curl, CURLOPT_URL, transfer->url.constData());
-            curl_easy_setopt(curl, CURLOPT_USERNAME, transfer->user.constData());
-            curl_easy_setopt(curl, CURLOPT_PASSWORD, transfer->password.constData());
-            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-            curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
-            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
-            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StallSeconds);
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, transfer.get());
-            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, transfer.get());
-            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-            transfer->result = curl_easy_perform(curl);
-            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &transfer->responseCode);
-            curl_easy_cleanup(curl);
-        }
+    QThread *worker = QThread::create([transfer, module, &done, &loop] {
+        transfer->ok = module->perform(transfer->request, &transfer->error);
         done = true;
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     });
@@ -130,9 +105,8 @@ bool FtpClient::download(const QString &remotePath, const QString &localPath, co
     if (progress && transfer->bytes != shown)
         progress(transfer->bytes);
 
-    if (transfer->result != CURLE_OK || transfer->writeFailed) {
-        m_error = transfer->writeFailed ? file.errorString()
-                                        : QString::fromUtf8(curl_easy_strerror(transfer->result));
+    if (!transfer->ok || transfer->writeFailed) {
+        m_error = transfer->writeFailed ? file.errorString() : transfer->error;
         file.cancelWriting();
         return false;
     }

@@ -1,7 +1,9 @@
 #pragma once
-// Downloads from an FTP server (passive transfers, through libcurl). Each transfer runs on a
-// worker thread while the calling thread waits in a local event loop, so windows repaint and
-// progress shows. A connect that takes 15 s, or a transfer that stalls for 30 s, fails.
+// Downloads from an FTP server (passive transfers, through libcurl in the FTP module loaded at the
+// first download, ftpmodule.h; without that module every download fails as an unreachable server
+// does). Each transfer runs on a worker thread while the calling thread waits in a local event
+// loop, so windows repaint and progress shows. A connect that takes 15 s, or a transfer that
+// stalls for 30 s, fails.
 
 #include <QString>
 #include <functional>

@@ -13,7 +13,10 @@
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
 #include "platform/launcher.h"
+#include "platform/ftpclient.h"
+#include "platform/ftpmodule.h"
 #include "platform/linktiming.h"
+#include "platform/modules.h"
 #include "platform/localaddress.h"
 #include "scriptedprompts.h"
 #include "tempdir.h"
@@ -226,6 +229,39 @@ TEST_F(OnlineUpdateCheck, WrongPasswordOrNoServerEndsAsTimeout)
         EXPECT_EQ(check.run(), OnlineUpdate::Ending::H);
         EXPECT_EQ(host.messages, QStringList{u"连接超时! "_s});
     }
+}
+
+TEST_F(OnlineUpdateCheck, TheFtpModuleIsLoadedAtTheFirstDownloadAndAMissingOneEndsAsTimeout)
+{
+    ASSERT_TRUE(ftp.ready);
+    const QByteArray log = logText("V1.0", "2020-1-1", sha256(Installer));
+    server.write(u"updatelog.ini"_s, log);
+    const QString got = dir.file(u"got.ini"_s);
+    struct ModuleFolders {
+        explicit ModuleFolders(const QStringList &folders) { Modules::setFolders(folders); }
+        ~ModuleFolders() { Modules::setFolders({}); }
+    };
+    {
+        const QString empty = dir.file(u"no modules"_s);
+        QDir().mkpath(empty);
+        ModuleFolders only({empty});
+        FtpClient client({ftp.url(), u"zor"_s, u"zor"_s});
+        EXPECT_FALSE(client.download(u"/updatelog.ini"_s, got));
+        EXPECT_TRUE(client.error().contains(u"FTP module"_s)) << client.error().toStdString();
+        EXPECT_FALSE(QFile::exists(got));
+        OnlineUpdate check(settings(), paths, host);
+        EXPECT_EQ(check.run(), OnlineUpdate::Ending::H);
+        EXPECT_EQ(host.messages, QStringList{u"连接超时! "_s});
+    }
+    ModuleFolders usual({});
+    EXPECT_FALSE(Modules::isLoaded(FtpModuleName));
+    FtpClient client({ftp.url(), u"zor"_s, u"zor"_s});
+    qint64 shown = -1;
+    EXPECT_TRUE(client.download(u"/updatelog.ini"_s, got, [&](qint64 bytes) { shown = bytes; }))
+        << client.error().toStdString();
+    EXPECT_TRUE(Modules::isLoaded(FtpModuleName));
+    EXPECT_EQ(readBytes(got), log);
+    EXPECT_EQ(shown, log.size());
 }
 
 TEST_F(OnlineUpdateCheck, MissingKeptLogOffersTheUpdate)

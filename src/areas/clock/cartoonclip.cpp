@@ -4,16 +4,11 @@
 #include "platform/canvas.h"
 #include "platform/inifile.h"
 
+#include "areas/clock/avimodule.h"
+#include "platform/modules.h"
+
 #include <QFile>
 #include <QImageReader>
-#include <memory>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,123 +25,14 @@ ClipKind clipKind(const QString &path)
 
 namespace {
 
-// ---- AVI through FFmpeg -----------------------------------------------------------------
+// ---- AVI through the decoder module ------------------------------------------------------
 
-struct FormatCloser {
-    void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
-};
-struct CodecCloser {
-    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
-};
-struct FrameCloser {
-    void operator()(AVFrame *f) const { av_frame_free(&f); }
-};
-struct PacketCloser {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
-struct SwsCloser {
-    void operator()(SwsContext *c) const { sws_freeContext(c); }
-};
-
-// One AVI file opened with its best video stream and a decoder for it.
-class AviClip {
-public:
-    explicit AviClip(const QString &path)
-    {
-        av_log_set_level(AV_LOG_QUIET);
-        const AVInputFormat *avi = av_find_input_format("avi");
-        if (!avi)
-            return;
-        AVFormatContext *fmt = nullptr;
-        const QByteArray file = QFile::encodeName(path);
-        if (avformat_open_input(&fmt, file.constData(), avi, nullptr) < 0)
-            return;
-        m_format.reset(fmt);
-        if (avformat_find_stream_info(fmt, nullptr) < 0)
-            return;
-        const AVCodec *codec = nullptr;
-        m_stream = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-        if (m_stream < 0 || !codec)
-            return;
-        m_codec.reset(avcodec_alloc_context3(codec));
-        if (!m_codec || avcodec_parameters_to_context(m_codec.get(), fmt->streams[m_stream]->codecpar) < 0)
-            return;
-        if (avcodec_open2(m_codec.get(), codec, nullptr) < 0)
-            return;
-        if (m_codec->width < 1 || m_codec->height < 1)
-            return;
-        m_ok = true;
-    }
-
-    bool ok() const { return m_ok; }
-    AVStream *stream() const { return m_format->streams[m_stream]; }
-    QSize size() const { return {m_codec->width, m_codec->height}; }
-
-    // Decodes frames in order until sink returns false or the stream ends.
-    int decode(const std::function<bool(int, const QImage &)> &sink)
-    {
-        if (!m_ok)
-            return 0;
-        std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
-        std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
-        if (!packet || !frame)
-            return 0;
-        int count = 0;
-        bool go = true;
-        auto drain = [&]() {
-            while (go) {
-                const int r = avcodec_receive_frame(m_codec.get(), frame.get());
-                if (r < 0)
-                    return;
-                QImage image = toImage(frame.get());
-                av_frame_unref(frame.get());
-                if (image.isNull()) {
-                    go = false;
-                    return;
-                }
-                ++count;
-                go = sink(count, image);
-            }
-        };
-        while (go && av_read_frame(m_format.get(), packet.get()) >= 0) {
-            if (packet->stream_index == m_stream) {
-                // A packet the decoder refuses is skipped; frames it still holds come out.
-                avcodec_send_packet(m_codec.get(), packet.get());
-                drain();
-            }
-            av_packet_unref(packet.get());
-        }
-        if (go) {
-            avcodec_send_packet(m_codec.get(), nullptr);
-            drain();
-        }
-        return count;
-    }
-
-private:
-    QImage toImage(const AVFrame *f)
-    {
-        if (f->width < 1 || f->height < 1)
-            return QImage();
-        m_sws.reset(sws_getCachedContext(m_sws.release(), f->width, f->height, AVPixelFormat(f->format), f->width,
-                                         f->height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr));
-        if (!m_sws)
-            return QImage();
-        QImage image(f->width, f->height, QImage::Format_RGB32);
-        if (image.isNull())
-            return image;
-        uint8_t *dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        sws_scale(m_sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
-        return image;
-    }
-
-    std::unique_ptr<AVFormatContext, FormatCloser> m_format;
-    std::unique_ptr<AVCodecContext, CodecCloser> m_codec;
-    std::unique_ptr<SwsContext, SwsCloser> m_sws;
-    int m_stream = -1;
-    bool m_ok = false;
-};
+// The decoder, loaded on first use; null when its module is missing (every AVI then reads as
+// unreadable).
+const AviModule *avi()
+{
+    return Modules::load<AviModule>(AviModuleName, AviModuleEntry);
+}
 
 // dwScale and dwRate of the first video stream header ("strh" with type "vids").
 bool aviScaleRate(const QString &path, quint32 *scale, quint32 *rate)
@@ -219,13 +105,8 @@ int GetCartoonFrameCount(const QString &path)
         return std::max(0, reader.imageCount());
     }
     case ClipKind::Avi: {
-        AviClip clip(path);
-        if (!clip.ok())
-            return 0;
-        const qint64 frames = clip.stream()->nb_frames;
-        if (frames > 0)
-            return int(std::min<qint64>(frames, INT_MAX));
-        return clip.decode([](int, const QImage &) { return true; });
+        const AviModule *m = avi();
+        return m ? m->frameCount(path) : 0;
     }
     case ClipKind::None:
         break;
@@ -240,14 +121,14 @@ int GetCartoonSpeed(const QString &path)
         // Every readable GIF plays at 100 ms a frame, whatever its own delays say.
         return GetCartoonFrameCount(path) > 0 ? 100 : 0;
     case ClipKind::Avi: {
-        AviClip clip(path);
-        if (!clip.ok())
+        const AviModule *m = avi();
+        int num = 0, den = 0;
+        if (!m || !m->timeBase(path, &num, &den))
             return 0;
         quint32 scale = 0, rate = 0;
         if (!aviScaleRate(path, &scale, &rate)) {
-            const AVRational tb = clip.stream()->time_base;
-            scale = quint32(std::max(0, tb.num));
-            rate = quint32(std::max(0, tb.den));
+            scale = quint32(std::max(0, num));
+            rate = quint32(std::max(0, den));
         }
         if (rate == 0)
             return 100;
@@ -267,8 +148,8 @@ QSize clipSize(const QString &path)
         return reader.canRead() ? reader.size() : QSize();
     }
     case ClipKind::Avi: {
-        AviClip clip(path);
-        return clip.ok() ? clip.size() : QSize();
+        const AviModule *m = avi();
+        return m ? m->size(path) : QSize();
     }
     case ClipKind::None:
         break;
@@ -282,8 +163,8 @@ int decodeClip(const QString &path, const std::function<bool(int, const QImage &
     case ClipKind::Gif:
         return decodeGif(path, sink);
     case ClipKind::Avi: {
-        AviClip clip(path);
-        return clip.decode(sink);
+        const AviModule *m = avi();
+        return m ? m->decode(path, sink) : 0;
     }
     case ClipKind::None:
         break;

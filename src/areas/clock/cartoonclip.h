@@ -1,7 +1,9 @@
 #pragma once
 // The clips of animation areas: GIF files through Qt's reader (full frames at the file's logical
 // screen size) and AVI files through FFmpeg (the best video stream, decoded once, in order, to
-// RGB). Frames go from memory to their targets; nothing is written to scratch files.
+// RGB), in the decoder module loaded on first use (avimodule.h); without that module every AVI
+// reads as a clip that cannot be read. Frames go from memory to their targets; nothing is
+// written to scratch files.
 
 #include <QImage>
 #include <QSize>

@@ -1,15 +1,19 @@
 // Animation clips on files the tests make: frame counts, intervals, the frames written for an
-// area, inversion, the clip's own size, and clips that are missing, truncated or garbage.
+// area, inversion, the clip's own size, and clips that are missing, truncated or garbage; the AVI
+// decoder module loaded at the first AVI, and a decoder module that is missing or broken.
 
+#include "areas/clock/avimodule.h"
 #include "areas/clock/cartoonclip.h"
 #include "clipmaker.h"
 #include "platform/canvas.h"
 #include "platform/inifile.h"
+#include "platform/modules.h"
 #include "senddata/makedatapass.h"
 #include "tempdir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -189,4 +193,54 @@ TEST(Cartoon, TheDataMakingPassWritesAnAnimationsFrames)
     pass.run(ini, dir.path() + u"/"_s, 0, 10);
     EXPECT_EQ(bmpFiles(dir.file(u"Image/Screen1/Act1/Area1"_s)),
               (QStringList{u"Scr1j1t1b1.bmp"_s, u"Scr1j1t1b2.bmp"_s}));
+}
+
+// Modules looked for only in the given folders for the test's span, then where they normally are.
+struct ModuleFolders {
+    explicit ModuleFolders(const QStringList &folders) { Modules::setFolders(folders); }
+    ~ModuleFolders() { Modules::setFolders({}); }
+};
+
+TEST(Cartoon, TheAviDecoderIsLoadedAtTheFirstAviClipAndAMissingOneReadsAsUnreadable)
+{
+    TempDir dir;
+    const QString avi = dir.file(u"clip.avi"_s);
+    ASSERT_TRUE(makeAvi(avi, tenFrames(), AviCodec::RawBgr24, 1, 25));
+    const QString gif = dir.file(u"clip.gif"_s);
+    ASSERT_TRUE(makeGif(gif, {solidFrame(8, 8, qRgb(255, 0, 0)), solidFrame(8, 8, qRgb(0, 255, 0))}));
+    IniFile ini(dir.file(u"Project.ini"_s));
+    ini.writeString(u"S"_s, u"dir"_s, avi);
+    const QString out = dir.file(u"out"_s) + u"/"_s;
+    QDir().mkpath(out);
+
+    {
+        ModuleFolders usual({});
+        EXPECT_EQ(GetCartoonFrameCount(gif), 2);
+        EXPECT_FALSE(Modules::isLoaded(AviModuleName)) << "a GIF needs no decoder module";
+        EXPECT_EQ(GetCartoonFrameCount(avi), 10);
+        EXPECT_TRUE(Modules::isLoaded(AviModuleName));
+    }
+
+    const QString empty = dir.file(u"empty"_s);
+    QDir().mkpath(empty);
+    const QString broken = dir.write(u"broken/libquor_avi.so"_s, QByteArray(4096, '\x7f'));
+    for (const QString &folder : {empty, QFileInfo(broken).path()}) {
+        SCOPED_TRACE(folder.toStdString());
+        ModuleFolders only({folder});
+        EXPECT_EQ(GetCartoonFrameCount(avi), 0);
+        EXPECT_EQ(GetCartoonSpeed(avi), 0);
+        EXPECT_FALSE(clipSize(avi).isValid());
+        EXPECT_TRUE(clipFrame(avi, 1, false).isNull());
+        EXPECT_EQ(RenderCartoonFrames(ini, out, u"S"_s), 0);
+        EXPECT_TRUE(bmpFiles(out).isEmpty());
+        const QImage shown = renderCartoonArea({64, 32}, avi, false);
+        EXPECT_EQ(shown.size(), QSize(64, 32));
+        EXPECT_EQ(Canvas::pixel(shown, 0, 0), 0u); // the placeholder
+        EXPECT_FALSE(Modules::isLoaded(AviModuleName));
+        // GIF clips are Qt's own and read as ever.
+        EXPECT_EQ(GetCartoonFrameCount(gif), 2);
+        EXPECT_EQ(Canvas::pixel(clipFrame(gif, 2, false), 1, 1), 0x00FF00u);
+    }
+    // The module is found again once it is looked for where it is.
+    EXPECT_EQ(RenderCartoonFrames(ini, out, u"S"_s), 10);
 }
