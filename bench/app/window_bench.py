@@ -2,11 +2,14 @@
 """Start-up and the screen deletion through the real windows, beside a minimal Qt Widgets main
 window with a tree, run in turns on one X display.
 
-    bench/app/window_bench.py <build folder> [runs]      (DISPLAY set, e.g. an Xvfb with a window manager)
+    bench/app/window_bench.py <build folder> [runs] [--before <other build folder>]
+                                                    (DISPLAY set, e.g. an Xvfb with a window manager)
 
 Prints the median and the range of each figure: start-up of the peer, of a small project (one
 screen, one program, two areas) and of 20 screens x 8 programs x 8 areas; the deletion of screen 1
-of the big project (the command's time and the longest stall of the event loop)."""
+of the big project (the command's time and the longest stall of the event loop). With --before,
+the other build's harness runs the same projects in the same rounds, in turn with this one, and
+its figures are printed beside (a change measured side by side on a loaded machine)."""
 import os
 import re
 import shutil
@@ -16,8 +19,14 @@ import sys
 import tempfile
 import time
 
-build = os.path.abspath(sys.argv[1])
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
+args = sys.argv[1:]
+before = None
+if '--before' in args:
+    at = args.index('--before')
+    before = os.path.join(os.path.abspath(args[at + 1]), 'bench/app/window_harness')
+    del args[at:at + 2]
+build = os.path.abspath(args[0])
+runs = int(args[1]) if len(args) > 1 else 9
 harness = os.path.join(build, 'bench/app/window_harness')
 peer = os.path.join(build, 'bench/app/startup_peer')
 stage = os.path.join(build, 'Quorvaline')
@@ -45,8 +54,11 @@ with tempfile.TemporaryDirectory() as root:
     big = folder(root, 'big', (20, 8, 8))
     results = {}
     for _ in range(runs):
-        for key, command in (('peer', [peer]), ('small', [harness, 'startup', small]),
-                             ('big', [harness, 'startup', big])):
+        commands = [('peer', [peer]), ('small', [harness, 'startup', small]), ('big', [harness, 'startup', big])]
+        if before:
+            commands[1:1] = [('before: small', [before, 'startup', small])]
+            commands[3:3] = [('before: big', [before, 'startup', big])]
+        for key, command in commands:
             figures = run(command)
             results.setdefault(key + ' start-up', []).append(figures['ready_ms'])
             results.setdefault(key + ' start-up, processor', []).append(figures['ready_cpu_ms'])
@@ -61,6 +73,8 @@ with tempfile.TemporaryDirectory() as root:
         show(name, values)
     peer_ms = statistics.median(results['peer start-up'])
     peer_cpu = statistics.median(results['peer start-up, processor'])
-    for key in ('small', 'big'):
+    for key in ('before: small', 'small', 'before: big', 'big'):
+        if key + ' start-up' not in results:
+            continue
         print(f'{key} start-up / peer: {statistics.median(results[key + " start-up"]) / peer_ms:.2f}x'
               f' (processor: {statistics.median(results[key + " start-up, processor"]) / peer_cpu:.2f}x)')
