@@ -4,7 +4,8 @@
 // at a fixed interval into the focused box. Prints the CPU a key (the process' CPU over the burst
 // less its idle rate) and the longest stall of the event loop (a 1 ms timer's longest gap).
 //
-//   typing_window title|page|bare <length> [keys=40] [interval ms=100] [mixed|han|latin]
+//   typing_window title|page|bare <length> [keys=40] [interval ms=100]
+//                [mixed|han|latin|sample|marked]
 //   typing_window titleload <letters>  (a title file of one unbroken run: load and select)
 // QUOR_TITLE_QT_LAYOUT=1 gives the title box Qt's own layout back, as it was.
 #include "app/tmainform.h"
@@ -61,7 +62,15 @@ QString longText(int length, const QString &kind)
             text += QChar(0x4E00 + (i * 37) % 0x5000);
         else if (kind == u"latin"_s)
             text += i % 6 == 5 ? QChar(u' ') : QChar(u'a' + i % 26);
-        else
+        else if (kind == u"sample"_s || kind == u"marked"_s) {
+            // Plain text of many kinds (ligature pairs, tabs, line separators, kana, Hangul,
+            // Greek, Cyrillic, full-width signs); "marked" adds what has to be shaped.
+            static const QString plain = u"office fine-tuned, 2.0:\t欢迎使用LED显示屏（括号）“引号”。\x2028"
+                                         u"ひらがなカタカナ 한국어 Ελληνικά Кириллица ＡＢＣ１２３ ffi fl "_s;
+            static const QString marked = u"e\x0301 مرحبا بالعالم ก่า "_s;
+            const QString &from = kind == u"marked"_s && i % 120 >= 80 ? marked : plain;
+            text += from[i % from.size()];
+        } else
             text += i % 3 ? QChar(u'字') : QChar(u'a' + i % 26); // as the editors' bench types
     }
     return text;

@@ -35,13 +35,87 @@ void BreakerTextLayout::documentChanged(int from, int, int charsAdded)
 {
     // Only the blocks the change touched break again; the ones after it only move.
     const QTextDocument *doc = document();
+    if (m_layingOut)
+        return;
     QTextBlock first = doc->findBlock(from);
     if (!first.isValid())
         first = doc->lastBlock();
     QTextBlock last = doc->findBlock(from + charsAdded);
     if (!last.isValid())
         last = doc->lastBlock();
-    layoutBlocks(first, last);
+    if (followShaping(first, last))
+        relayout(); // every block is shaped anew
+    else
+        layoutBlocks(first, last);
+}
+
+namespace {
+
+// Whether text is drawn one glyph a character whether it is shaped or not: letters and signs of
+// the scripts written that way, without combining marks, joiners or other format characters.
+// Shaping such text could only join letters into ligatures, which the sign never shows either:
+// it draws every character on its own.
+bool drawnOneGlyphACharacter(QStringView text)
+{
+    for (const QChar ch : text) {
+        switch (ch.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+            return false;
+        default:
+            break;
+        }
+        switch (ch.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Bopomofo:
+            break;
+        case QChar::Script_Hangul: // whole syllables; the jamo join
+            if ((ch.unicode() >= 0xAC00 && ch.unicode() <= 0xD7A3) ||
+                (ch.unicode() >= 0x3130 && ch.unicode() <= 0x318F))
+                break;
+            return false;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool BreakerTextLayout::followShaping(const QTextBlock &first, const QTextBlock &last)
+{
+    QTextDocument *doc = document();
+    QFont font = doc->defaultFont();
+    const bool unshaped = font.styleStrategy() & QFont::PreferNoShaping;
+    // Unshaped text stays so while the blocks a change touched are plain; shaped text is looked
+    // at whole again.
+    const QTextBlock from = unshaped ? first : doc->begin();
+    const QTextBlock to = unshaped ? last : doc->lastBlock();
+    bool plain = true;
+    for (QTextBlock b = from; plain && b.isValid(); b = b.next()) {
+        plain = drawnOneGlyphACharacter(b.text());
+        if (b == to)
+            break;
+    }
+    if (plain == unshaped)
+        return false;
+    const int strategy = font.styleStrategy();
+    font.setStyleStrategy(
+        QFont::StyleStrategy(plain ? strategy | QFont::PreferNoShaping : strategy & ~QFont::PreferNoShaping));
+    m_layingOut = true; // (the document tells the layout of its new font)
+    doc->setDefaultFont(font);
+    m_layingOut = false;
+    return true;
 }
 
 void BreakerTextLayout::relayout()
