@@ -212,6 +212,9 @@ void BreakerTextLayout::layoutBlock(const QTextBlock &block, int width, int alig
     }
 
     QTextLayout *layout = block.layout();
+    // The shaped runs are kept past the layout: the cursor and the paint after a key need them,
+    // and would itemize the whole paragraph again.
+    layout->setCacheEnabled(true);
     QTextOption option = document()->defaultTextOption();
     // Each line takes the breaker's characters (a count that ends the line wherever Qt would
     // break); the lines are aligned here, as the renderer aligns them.
