@@ -7,7 +7,8 @@
 //   typing_window title|page|bare <length> [keys=40] [interval ms=100]
 //                [mixed|han|latin|sample|marked]
 //   typing_window titleload <letters>  (a title file of one unbroken run: load and select)
-// QUOR_TITLE_QT_LAYOUT=1 gives the title box Qt's own layout back, as it was.
+// QUOR_TITLE_QT_LAYOUT=1 gives the title box Qt's own layout back, as it was; QUOR_SHOT=file.png
+// saves the window after the keys; QUOR_HOLD=seconds keeps it open that long after.
 #include "app/tmainform.h"
 #include "areas/text/renderedframes.h"
 #include "areas/text/textareacontext.h"
@@ -208,6 +209,9 @@ int typeInto(QWidget *box, int keys, int interval)
         box->window()->grab().save(shot); // what the user sees after the keys
     std::printf("keys %d (of %d)  CPU a key %.2f ms  longest stall %.1f ms  (idle %.1f ms CPU/s)\n", typed, keys,
                 cpu / std::max(1, typed), stall, idleRate * 1000);
+    std::fflush(stdout);
+    if (const int hold = qEnvironmentVariableIntValue("QUOR_HOLD"); hold > 0)
+        settle(hold * 1000); // the window stays for a look by hand
     return counter.keys == 2 * keys ? 0 : 1;
 }
 
