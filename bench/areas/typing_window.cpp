@@ -34,7 +34,9 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
@@ -209,6 +211,13 @@ int typeInto(QWidget *box, int keys, int interval)
         box->window()->grab().save(shot); // what the user sees after the keys
     std::printf("keys %d (of %d)  CPU a key %.2f ms  longest stall %.1f ms  (idle %.1f ms CPU/s)\n", typed, keys,
                 cpu / std::max(1, typed), stall, idleRate * 1000);
+    if (auto *edit = qobject_cast<QTextEdit *>(box); edit && qEnvironmentVariableIntValue("QUOR_DIAG"))
+        for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next()) {
+            const QTextLayout *l = b.layout();
+            const QTextLine last = l->lineAt(l->lineCount() - 1);
+            std::printf("block at %d length %d: %d lines, last ends at %d; page width %g\n", b.position(), b.length(),
+                        l->lineCount(), last.textStart() + last.textLength(), edit->document()->pageSize().width());
+        }
     std::fflush(stdout);
     if (const int hold = qEnvironmentVariableIntValue("QUOR_HOLD"); hold > 0)
         settle(hold * 1000); // the window stays for a look by hand

@@ -143,6 +143,13 @@ qreal blockHeight(const QTextBlock &block)
     return line.y() + (line.height() + lineSpacing(block));
 }
 
+// Where the last line of a layout ends in its text.
+int lineEnd(const QTextLayout &layout)
+{
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    return last.textStart() + last.textLength();
+}
+
 } // namespace
 
 void BreakerTextLayout::layoutBlocks(const QTextBlock &first, const QTextBlock &last)
@@ -225,11 +232,22 @@ void BreakerTextLayout::layoutBlock(const QTextBlock &block, int width, int alig
     const qreal spacing = lineSpacing(block);
     layout->beginLayout();
     qreal ly = 0;
-    for (const auto &[start, end] : lines) {
+    const int length = int(text.size());
+    for (size_t i = 0; i < lines.size() || (layout->lineCount() > 0 && lineEnd(*layout) < length); ++i) {
         QTextLine line = layout->createLine();
         if (!line.isValid())
             break;
-        line.setNumColumns(offsets[size_t(end)] - offsets[size_t(start)]);
+        // Qt counts columns in glyphs and may end a line short of them (at a tab): the count
+        // grows until the line ends where the breaker's does. Text past the breaker's lines
+        // (where Qt's lines ran short all the same) still gets lines, so that all of it shows.
+        const int want =
+            i < lines.size() ? offsets[size_t(lines[i].second)] - line.textStart() : length - line.textStart();
+        int columns = std::max(want, 1);
+        line.setNumColumns(columns);
+        for (int tries = 0; tries < 4 && line.textLength() < want; ++tries) {
+            columns += want - line.textLength();
+            line.setNumColumns(columns);
+        }
         qreal x = 0;
         if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
             const qreal rest = alignWidth - line.naturalTextWidth();

@@ -267,3 +267,48 @@ TEST(BreakerLayout, PlainTextIsLaidOutUnshapedAndLooksAsShaped)
         EXPECT_TRUE(unshaped(doc));
     }
 }
+
+// Qt ends a line short of the columns it is given where a tab follows its glyphs: the lines still
+// end where the breaker's do, and all the text is laid out (the end of a long title with tabs in
+// it was in no line: it did not show, and the cursor there was drawn at the top).
+TEST(BreakerLayout, LinesEndWhereTheBreakersDoAndHoldAllTheTextWithTabsInIt)
+{
+    const QString sample = u"office fine-tuned, 2.0:\t欢迎使用LED显示屏（括号）“引号”。\x2028"
+                           u"ひらがなカタカナ 한국어 Ελληνικά Кириллица ＡＢＣ１２３ ffi fl "_s;
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += sample[i % sample.size()];
+    const FontSpec font{u"宋体"_s, 11, 0x0000FF};
+    for (int width : {103, 240}) {
+        SCOPED_TRACE(width);
+        QTextDocument doc;
+        attachLayout(doc);
+        doc.setPageSize(QSizeF(width, -1));
+        QTextCursor(&doc).insertText(text, RichText::charFormatOf(font));
+        // The breaker's lines, paragraph by paragraph (a line separator ends a paragraph's last line).
+        FontMetricsProvider metrics;
+        QList<QPair<int, int>> expected;
+        int from = 0;
+        for (int i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != QChar::LineSeparator)
+                continue;
+            std::vector<LineBreaker::Char> chars;
+            for (QStringView ch : LineBreaker::codePoints(QStringView(text).mid(from, i - from)))
+                chars.push_back({ch, metrics.charWidth(font, ch)});
+            for (const LineBreaker::Line &line : LineBreaker::breakParagraph(chars, width))
+                expected.append({from + int(line.start), from + int(line.end)});
+            if (i < text.size())
+                expected.back().second += 1;
+            from = i + 1;
+        }
+        const QList<QPair<int, int>> lines = BreakerTextLayout::blockLines(doc.begin());
+        ASSERT_EQ(lines.size(), expected.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            // (a tab after a line's last glyph hangs at its end, as Qt hangs spaces)
+            const int end = expected[i].second;
+            if (lines[i].second != end && !(text.at(end) == u'\t' && lines[i].second == end + 1))
+                ADD_FAILURE() << "line " << i << " ends at " << lines[i].second << ", the breaker's at " << end;
+        }
+        EXPECT_EQ(lines.back().second, text.size());
+    }
+}
