@@ -112,7 +112,7 @@ bool BreakerTextLayout::followShaping(const QTextBlock &first, const QTextBlock 
     const int strategy = font.styleStrategy();
     font.setStyleStrategy(
         QFont::StyleStrategy(plain ? strategy | QFont::PreferNoShaping : strategy & ~QFont::PreferNoShaping));
-    m_layingOut = true; // (the document tells the layout of its new font)
+    m_layingOut = true; // (the document would lay itself out again at once; the caller does)
     doc->setDefaultFont(font);
     m_layingOut = false;
     return true;
@@ -146,6 +146,8 @@ qreal blockHeight(const QTextBlock &block)
 // Where the last line of a layout ends in its text.
 int lineEnd(const QTextLayout &layout)
 {
+    if (layout.lineCount() == 0)
+        return 0;
     const QTextLine last = layout.lineAt(layout.lineCount() - 1);
     return last.textStart() + last.textLength();
 }
@@ -233,7 +235,8 @@ void BreakerTextLayout::layoutBlock(const QTextBlock &block, int width, int alig
     layout->beginLayout();
     qreal ly = 0;
     const int length = int(text.size());
-    for (size_t i = 0; i < lines.size() || (layout->lineCount() > 0 && lineEnd(*layout) < length); ++i) {
+    const size_t most = lines.size() + size_t(length); // (a line holds a character at least)
+    for (size_t i = 0; i < most && (i < lines.size() || lineEnd(*layout) < length); ++i) {
         QTextLine line = layout->createLine();
         if (!line.isValid())
             break;
