@@ -4,9 +4,11 @@
 // at a fixed interval into the focused box. Prints the CPU a key (the process' CPU over the burst
 // less its idle rate) and the longest stall of the event loop (a 1 ms timer's longest gap).
 //
-//   typing_window title|page|bare <length> [keys=40] [interval ms=100] [mixed|han|latin]
+//   typing_window title|page|bare <length> [keys=40] [interval ms=100]
+//                [mixed|han|latin|sample|marked]
 //   typing_window titleload <letters>  (a title file of one unbroken run: load and select)
-// QUOR_TITLE_QT_LAYOUT=1 gives the title box Qt's own layout back, as it was.
+// QUOR_TITLE_QT_LAYOUT=1 gives the title box Qt's own layout back, as it was; QUOR_SHOT=file.png
+// saves the window after the keys; QUOR_HOLD=seconds keeps it open that long after.
 #include "app/tmainform.h"
 #include "areas/text/renderedframes.h"
 #include "areas/text/textareacontext.h"
@@ -32,7 +34,9 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
@@ -61,7 +65,15 @@ QString longText(int length, const QString &kind)
             text += QChar(0x4E00 + (i * 37) % 0x5000);
         else if (kind == u"latin"_s)
             text += i % 6 == 5 ? QChar(u' ') : QChar(u'a' + i % 26);
-        else
+        else if (kind == u"sample"_s || kind == u"marked"_s) {
+            // Plain text of many kinds (ligature pairs, tabs, line separators, kana, Hangul,
+            // Greek, Cyrillic, full-width signs); "marked" adds what has to be shaped.
+            static const QString plain = u"office fine-tuned, 2.0:\t欢迎使用LED显示屏（括号）“引号”。\x2028"
+                                         u"ひらがなカタカナ 한국어 Ελληνικά Кириллица ＡＢＣ１２３ ffi fl "_s;
+            static const QString marked = u"e\x0301 مرحبا بالعالم ก่า "_s;
+            const QString &from = kind == u"marked"_s && i % 120 >= 80 ? marked : plain;
+            text += from[i % from.size()];
+        } else
             text += i % 3 ? QChar(u'字') : QChar(u'a' + i % 26); // as the editors' bench types
     }
     return text;
@@ -199,6 +211,16 @@ int typeInto(QWidget *box, int keys, int interval)
         box->window()->grab().save(shot); // what the user sees after the keys
     std::printf("keys %d (of %d)  CPU a key %.2f ms  longest stall %.1f ms  (idle %.1f ms CPU/s)\n", typed, keys,
                 cpu / std::max(1, typed), stall, idleRate * 1000);
+    if (auto *edit = qobject_cast<QTextEdit *>(box); edit && qEnvironmentVariableIntValue("QUOR_DIAG"))
+        for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next()) {
+            const QTextLayout *l = b.layout();
+            const QTextLine last = l->lineAt(l->lineCount() - 1);
+            std::printf("block at %d length %d: %d lines, last ends at %d; page width %g\n", b.position(), b.length(),
+                        l->lineCount(), last.textStart() + last.textLength(), edit->document()->pageSize().width());
+        }
+    std::fflush(stdout);
+    if (const int hold = qEnvironmentVariableIntValue("QUOR_HOLD"); hold > 0)
+        settle(hold * 1000); // the window stays for a look by hand
     return counter.keys == 2 * keys ? 0 : 1;
 }
 

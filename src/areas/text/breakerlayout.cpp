@@ -35,13 +35,87 @@ void BreakerTextLayout::documentChanged(int from, int, int charsAdded)
 {
     // Only the blocks the change touched break again; the ones after it only move.
     const QTextDocument *doc = document();
+    if (m_layingOut)
+        return;
     QTextBlock first = doc->findBlock(from);
     if (!first.isValid())
         first = doc->lastBlock();
     QTextBlock last = doc->findBlock(from + charsAdded);
     if (!last.isValid())
         last = doc->lastBlock();
-    layoutBlocks(first, last);
+    if (followShaping(first, last))
+        relayout(); // every block is shaped anew
+    else
+        layoutBlocks(first, last);
+}
+
+namespace {
+
+// Whether text is drawn one glyph a character whether it is shaped or not: letters and signs of
+// the scripts written that way, without combining marks, joiners or other format characters.
+// Shaping such text could only join letters into ligatures, which the sign never shows either:
+// it draws every character on its own.
+bool drawnOneGlyphACharacter(QStringView text)
+{
+    for (const QChar ch : text) {
+        switch (ch.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+            return false;
+        default:
+            break;
+        }
+        switch (ch.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Bopomofo:
+            break;
+        case QChar::Script_Hangul: // whole syllables; the jamo join
+            if ((ch.unicode() >= 0xAC00 && ch.unicode() <= 0xD7A3) ||
+                (ch.unicode() >= 0x3130 && ch.unicode() <= 0x318F))
+                break;
+            return false;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool BreakerTextLayout::followShaping(const QTextBlock &first, const QTextBlock &last)
+{
+    QTextDocument *doc = document();
+    QFont font = doc->defaultFont();
+    const bool unshaped = font.styleStrategy() & QFont::PreferNoShaping;
+    // Unshaped text stays so while the blocks a change touched are plain; shaped text is looked
+    // at whole again.
+    const QTextBlock from = unshaped ? first : doc->begin();
+    const QTextBlock to = unshaped ? last : doc->lastBlock();
+    bool plain = true;
+    for (QTextBlock b = from; plain && b.isValid(); b = b.next()) {
+        plain = drawnOneGlyphACharacter(b.text());
+        if (b == to)
+            break;
+    }
+    if (plain == unshaped)
+        return false;
+    const int strategy = font.styleStrategy();
+    font.setStyleStrategy(
+        QFont::StyleStrategy(plain ? strategy | QFont::PreferNoShaping : strategy & ~QFont::PreferNoShaping));
+    m_layingOut = true; // (the document would lay itself out again at once; the caller does)
+    doc->setDefaultFont(font);
+    m_layingOut = false;
+    return true;
 }
 
 void BreakerTextLayout::relayout()
@@ -67,6 +141,15 @@ qreal blockHeight(const QTextBlock &block)
         return 0;
     const QTextLine line = layout->lineAt(count - 1);
     return line.y() + (line.height() + lineSpacing(block));
+}
+
+// Where the last line of a layout ends in its text.
+int lineEnd(const QTextLayout &layout)
+{
+    if (layout.lineCount() == 0)
+        return 0;
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    return last.textStart() + last.textLength();
 }
 
 } // namespace
@@ -138,6 +221,9 @@ void BreakerTextLayout::layoutBlock(const QTextBlock &block, int width, int alig
     }
 
     QTextLayout *layout = block.layout();
+    // The shaped runs are kept past the layout: the cursor and the paint after a key need them,
+    // and would itemize the whole paragraph again.
+    layout->setCacheEnabled(true);
     QTextOption option = document()->defaultTextOption();
     // Each line takes the breaker's characters (a count that ends the line wherever Qt would
     // break); the lines are aligned here, as the renderer aligns them.
@@ -148,11 +234,23 @@ void BreakerTextLayout::layoutBlock(const QTextBlock &block, int width, int alig
     const qreal spacing = lineSpacing(block);
     layout->beginLayout();
     qreal ly = 0;
-    for (const auto &[start, end] : lines) {
+    const int length = int(text.size());
+    const size_t most = lines.size() + size_t(length); // (a line holds a character at least)
+    for (size_t i = 0; i < most && (i < lines.size() || lineEnd(*layout) < length); ++i) {
         QTextLine line = layout->createLine();
         if (!line.isValid())
             break;
-        line.setNumColumns(offsets[size_t(end)] - offsets[size_t(start)]);
+        // Qt counts columns in glyphs and may end a line short of them (at a tab): the count
+        // grows until the line ends where the breaker's does. Text past the breaker's lines
+        // (where Qt's lines ran short all the same) still gets lines, so that all of it shows.
+        const int want =
+            i < lines.size() ? offsets[size_t(lines[i].second)] - line.textStart() : length - line.textStart();
+        int columns = std::max(want, 1);
+        line.setNumColumns(columns);
+        for (int tries = 0; tries < 4 && line.textLength() < want; ++tries) {
+            columns += want - line.textLength();
+            line.setNumColumns(columns);
+        }
         qreal x = 0;
         if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
             const qreal rest = alignWidth - line.naturalTextWidth();

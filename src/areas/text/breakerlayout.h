@@ -5,7 +5,7 @@
 // The document's text is never changed; only its display lines are placed. A change breaks only
 // the paragraphs it touches again; the ones after it only move. The title box shows its title in
 // these lines too: each line is found looking no further than the line's width, however long a
-// run without a break point is.
+// run without a break point is. Text that looks the same shaped or not is laid out unshaped.
 
 #include <QAbstractTextDocumentLayout>
 #include <QList>
@@ -39,6 +39,11 @@ protected:
 
 private:
     void relayout();
+    // Plain text (see drawnOneGlyphACharacter) is laid out and drawn without shaping: Qt shapes
+    // every run of one script on its own, and mixed Chinese and Latin text is thousands of runs a
+    // paragraph, reshaped at every key. The document's font says which it is; returns whether the
+    // change [first, last] changed it.
+    bool followShaping(const QTextBlock &first, const QTextBlock &last);
     // Lays out the blocks first to last again and places every block from first on.
     void layoutBlocks(const QTextBlock &first, const QTextBlock &last);
     void layoutBlock(const QTextBlock &block, int width, int alignWidth);
