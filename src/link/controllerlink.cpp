@@ -498,6 +498,7 @@ ControllerLink::Reply ControllerLink::request(const QString &data, int screen, i
 ControllerLink::Reply ControllerLink::request(const QByteArray &data, int screen, int command, bool once,
                                               const std::function<void()> &onWire)
 {
+    const std::function<void()> beside = std::exchange(m_beside, {});
     if (refusing())
         return {};
     resetInternal();
@@ -509,6 +510,15 @@ ControllerLink::Reply ControllerLink::request(const QByteArray &data, int screen
         return {};
     // Only while this request runs: a request refused before it sends leaves no work behind.
     QScopedValueRollback work(m_onWire, onWire);
+    if (beside && (recording || link.udp)) {
+        beside();
+    } else if (beside) {
+        m_onWire = [beside, onWire] {
+            beside();
+            if (onWire)
+                onWire();
+        };
+    }
     const bool sent =
         once ? sendOnce(frame, screen, link) : sendAndWait(frame, screen, link, Protocol::replyCode(command));
     return snapshot(sent);

@@ -78,8 +78,11 @@ public:
 
 private:
     bool request(int s, const QString &data, int command);
-    // Draws the data of glyph area a ahead, while its parameter text crosses the line.
-    void prepareGlyphArea(int s, int p, int a);
+    // Makes what area a sends first ahead, while its parameter text crosses the line: a glyph
+    // area's data, or the first frame of a page, title or animation area, packed.
+    void prepareArea(int s, int p, int a);
+    // Makes the parameter texts of program p's areas ahead, while the program's own crosses the line.
+    void prepareAreaParams(int s, int p, const QStringList &entries);
 
     ControllerLink &m_link;
     SendHost &m_host;
@@ -89,4 +92,17 @@ private:
         QByteArray unit;
     };
     std::optional<Prepared> m_prepared;
+    // A frame file packed ahead, taken by packFile when the same file is packed the same way.
+    struct PreparedFrame {
+        QString path;
+        int width = 0, height = 0, s = 0;
+        QByteArray planes;
+    };
+    mutable std::optional<PreparedFrame> m_preparedFrame;
+    // The area parameter texts of one program made ahead, by counter: the area and its text.
+    struct PreparedParams {
+        int s = 0, p = 0;
+        QList<std::pair<int, QString>> texts;
+    };
+    std::optional<PreparedParams> m_preparedParams;
 };

@@ -113,6 +113,7 @@ void ScreenSender::StartSendSelectedScreen()
         if (!openLink(s))
             return;
         m_host.lockForms();
+        m_link.besideNextRequest([this] { m_host.paintForms(); });
         if (!prepareCard(s)) {
             closeSerial(s);
             m_host.EnableForms();
@@ -253,6 +254,7 @@ void ScreenSender::SendListedScreens()
 
         // The windows stay locked while a screen is sent.
         m_host.lockForms();
+        m_link.besideNextRequest([this] { m_host.paintForms(); });
         StartSendScreen(m);
         if (m_programs.StepOk) {
             const int programs = programCount(*m_host.projectIni(), m);

@@ -1,6 +1,7 @@
 // Sending through the main window against the fake card: the current screen end to end over UDP
 // and the serial line, the card's misbehaviours, group runs and the USB-disk recording.
 #include "app/startup.h"
+#include "app/statuspacer.h"
 #include "app/tmainform.h"
 #include "areas/text/renderedframes.h"
 #include "areas/text/tablefile.h"
@@ -698,6 +699,31 @@ TEST_F(SendWindows, StorageFullInTheLanguageOfPathIni)
         EXPECT_TRUE(prompts.allAnswered()) << language.toStdString();
         EXPECT_EQ(prompts.seen().value(0).text, box);
     }
+}
+
+// The status bar follows a send at most once a display frame: with a frame longer than the send,
+// no text of the send shows while the card takes its requests, and the last one shows at its end.
+TEST_F(SendWindows, StatusShowsOnceAFrameDuringASendAndItsLastTextAtTheEnd)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    ASSERT_TRUE(card.listenUdp());
+    const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + titleProgram(1, 1));
+    writeFile(folder, u"t.rtf"_s, rtf(u"A title longer than its area"_s).toLatin1());
+    MainForm->setStatusText(2, u"before"_s);
+    StatusPacer::main().frameMs = 3600 * 1000;
+    const auto restore = qScopeGuard([] { StatusPacer::main().frameMs = 16; });
+    QStringList seen;
+    QObject::connect(&card, &FakeCard::requestTaken, &card, [&](int) { seen.append(MainForm->statusText(2)); });
+
+    MainForm->FormKeyUp(Qt::Key_F6, {});
+
+    EXPECT_TRUE(store.faults.isEmpty()) << store.faults.join(u'\n').toStdString();
+    ASSERT_GE(seen.size(), 8);
+    EXPECT_EQ(seen, QStringList(seen.size(), u"before"_s));
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+    EXPECT_TRUE(card.screenOn);
 }
 
 // Refusals before anything is sent: no selection, the layout, an incomplete address, a bad
