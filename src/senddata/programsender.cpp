@@ -275,7 +275,7 @@ std::optional<QByteArray> ProgramSender::packFile(const QString &path, int width
         prepared && prepared->path == path && prepared->width == width && prepared->height == height &&
         prepared->s == s)
         return std::move(prepared->planes);
-    const QImage image = Canvas::loadBitmap(path);
+    const QImage image = readBitmapForPacking(path);
     if (image.isNull())
         return std::nullopt;
     const QString scr = ScrSection(s);
