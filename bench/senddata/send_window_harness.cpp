@@ -465,7 +465,8 @@ int runSerial(int baud, bool big)
     const int baudIndex = baud == 9600 ? 0 : 4;
     h.open(sendProject(big, u"Communicate=0\nComm=0\nBaud="_s + QString::number(baudIndex) + u'\n'), SendFiles);
     MainForm->MakeSendData(); // the folders made once, as after the first send
-    for (int run = 0; run < 2; ++run) {
+    const int runs = qEnvironmentVariableIsSet("HARNESS_RUNS") ? qEnvironmentVariableIntValue("HARNESS_RUNS") : 2;
+    for (int run = 0; run < runs; ++run) {
         {
             std::lock_guard g(line.lock);
             line.up = line.down = 0;

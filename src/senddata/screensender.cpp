@@ -51,10 +51,13 @@ bool ScreenSender::screenOn(int s)
     return SingleCommands(m_link).ScreenOn(s);
 }
 
-// The card check, screen off and clear.
-bool ScreenSender::prepareCard(int s)
+// The card check, screen off and clear. `withCheck` runs with the check's request (see
+// ControllerLink::besideNextRequest), or not at all when the check sends nothing.
+bool ScreenSender::prepareCard(int s, std::function<void()> withCheck)
 {
+    m_link.besideNextRequest(std::move(withCheck));
     const CardQueries::Match match = CardQueries(m_link).CheckScreenMatchesCard(s, true);
+    m_link.besideNextRequest({});
     if (match != CardQueries::Match::Matches) {
         // A program that is ending (its main window closed during the wait) shows no box.
         if (!m_link.stopped())
@@ -112,9 +115,13 @@ void ScreenSender::StartSendSelectedScreen()
     } else {
         if (!openLink(s))
             return;
-        m_host.lockForms();
-        m_link.besideNextRequest([this] { m_host.paintForms(); });
-        if (!prepareCard(s)) {
+        // The windows are locked before the first wait lets input through: over a serial line
+        // while the check crosses it.
+        const auto lock = [this] {
+            m_host.lockForms();
+            m_host.paintForms();
+        };
+        if (!prepareCard(s, lock)) {
             closeSerial(s);
             m_host.EnableForms();
             return;
@@ -206,7 +213,7 @@ void ScreenSender::StartSendScreen(int m)
         m_host.EnableForms();
         return;
     }
-    if (!prepareCard(m)) {
+    if (!prepareCard(m, [this] { m_host.paintForms(); })) {
         closeSerial(m);
         m_host.EnableForms();
         return;
@@ -254,7 +261,6 @@ void ScreenSender::SendListedScreens()
 
         // The windows stay locked while a screen is sent.
         m_host.lockForms();
-        m_link.besideNextRequest([this] { m_host.paintForms(); });
         StartSendScreen(m);
         if (m_programs.StepOk) {
             const int programs = programCount(*m_host.projectIni(), m);
