@@ -645,6 +645,11 @@ int runUdp(bool big)
                 replies = relay.replyTimes;
                 requests = relay.requestTimes;
             }
+            if (!requests.isEmpty())
+                for (const auto &h : std::as_const(app->handled))
+                    if (h.start < requests.first() && msSince(h.start, h.end) > 0.1 && h.type != QEvent::KeyRelease)
+                        std::printf("  before the first request: %6.0f us event %d to %s\n",
+                                    msSince(h.start, h.end) * 1000, h.type, h.receiver.constData());
             for (qsizetype i = 0; i < gaps.size(); ++i) {
                 std::printf("  gap %6.0f us before %.20s (%lld bytes)\n", gaps.at(i), frames.at(i + 1).constData(),
                             qint64(frames.at(i + 1).size()));

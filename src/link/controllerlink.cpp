@@ -234,6 +234,11 @@ ControllerLink::ScreenLink ControllerLink::readLink(int screen, bool once) const
     return link;
 }
 
+bool ControllerLink::overUdp(int screen) const
+{
+    return !m_host.usbRecording() && readLink(screen, false).udp;
+}
+
 void ControllerLink::reloadFrameLength(const QString &fallback, int screen, const ScreenLink &link)
 {
     // The packet size comes from the screen of the tree selection, even when another screen is

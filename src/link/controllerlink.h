@@ -98,6 +98,8 @@ public:
     // line while the request crosses it; over UDP, where the reply returns sooner than any work of
     // the windows, just before it is sent. Dropped when that request is refused.
     void besideNextRequest(std::function<void()> work) { m_beside = std::move(work); }
+    // The requests to `screen` go over UDP (not a serial line, not recorded for the USB disk).
+    bool overUdp(int screen) const;
 
     // Link fields.
     QString PeerIP;

@@ -65,52 +65,107 @@ std::optional<QByteArray> ProgramSender::takePrepared(int s, int p, int a)
     return std::move(prepared->unit);
 }
 
+ProgramSender::AreaStart ProgramSender::makeAreaStart(int s, int p, int a)
+{
+    AreaStart start;
+    const IniFile &project = *ini();
+    const QString area = AreaSection(s, p, a);
+    const int type = project.readInteger(area, ProjectKeys::Type, 0);
+    if (isGlyphAreaType(type)) {
+        // Drawn with the sender's own clock and texts: the same as when made at its turn.
+        if (std::optional<QByteArray> unit = glyphAreaUnit(*this, s, p, a))
+            start.unit = Prepared{s, p, a, std::move(*unit)};
+        return start;
+    }
+    // The frame the area's maker reads first: the first page's first frame, or the strip's first.
+    const bool pages = type == 2 || type == 3 || type == 4;
+    if ((!pages && type != 5 && type != 11) || (pages && pageCount(project, s, p, a) < 1))
+        return start;
+    const QString dir = SendTexts::SendImageDir(m_host.projectFolder(), s, p, a);
+    const QString file = pages ? RenderedFrames::pageFrame(dir, area, 1, 1) : RenderedFrames::stripFrame(dir, area, 1);
+    if (!QFileInfo(file).isFile())
+        return start;
+    const int width = areaExtent(project, area, ProjectKeys::With, 0);
+    const int height = areaExtent(project, area, ProjectKeys::Heigth, 0);
+    m_preparedFrame.reset();
+    if (std::optional<QByteArray> planes = packFile(file, width, height, s))
+        start.frame = PreparedFrame{file, width, height, s, std::move(*planes)};
+    return start;
+}
+
+ProgramSender::PreparedParams ProgramSender::makeAreaParams(int s, int p, const QStringList &entries) const
+{
+    PreparedParams prepared{s, p, {}};
+    const qsizetype areas = entries.size();
+    for (qsizetype i = 1; i <= areas; ++i) {
+        const int a = entries.at(areas - i).toInt();
+        prepared.texts.append(
+            {a, SendTexts::areaParamText(*ini(), s, p, a, int(i - 1), m_host.projectFolder(), now())});
+    }
+    return prepared;
+}
+
 void ProgramSender::prepareArea(int s, int p, int a)
 {
     m_prepared.reset();
     m_preparedFrame.reset();
-    const QString area = AreaSection(s, p, a);
-    const int type = ini()->readInteger(area, ProjectKeys::Type, 0);
-    if (isGlyphAreaType(type)) {
-        aheadOfNextRequest([this, s, p, a] {
-            if (std::optional<QByteArray> unit = glyphAreaUnit(*this, s, p, a))
-                m_prepared = Prepared{s, p, a, std::move(*unit)};
-        });
+    if (m_screenMade && m_screenMade->s == s && m_screenMade->starts.contains(areaKey(p, a))) {
+        AreaStart start = m_screenMade->starts.take(areaKey(p, a));
+        m_prepared = std::move(start.unit);
+        m_preparedFrame = std::move(start.frame);
         return;
     }
-    // The frame the area's maker reads first: the first page's first frame, or the strip's first.
-    const bool pages = type == 2 || type == 3 || type == 4;
-    if (!pages && type != 5 && type != 11)
-        return;
-    aheadOfNextRequest([this, s, p, a, area, pages] {
-        const IniFile &project = *ini();
-        if (pages && pageCount(project, s, p, a) < 1)
-            return;
-        const QString dir = SendTexts::SendImageDir(m_host.projectFolder(), s, p, a);
-        const QString file =
-            pages ? RenderedFrames::pageFrame(dir, area, 1, 1) : RenderedFrames::stripFrame(dir, area, 1);
-        if (!QFileInfo(file).isFile())
-            return;
-        const int width = areaExtent(project, area, ProjectKeys::With, 0);
-        const int height = areaExtent(project, area, ProjectKeys::Heigth, 0);
-        if (std::optional<QByteArray> planes = packFile(file, width, height, s))
-            m_preparedFrame = PreparedFrame{file, width, height, s, std::move(*planes)};
+    aheadOfNextRequest([this, s, p, a] {
+        AreaStart start = makeAreaStart(s, p, a);
+        m_prepared = std::move(start.unit);
+        m_preparedFrame = std::move(start.frame);
     });
 }
 
 void ProgramSender::prepareAreaParams(int s, int p, const QStringList &entries)
 {
     m_preparedParams.reset();
-    aheadOfNextRequest([this, s, p, entries] {
-        PreparedParams prepared{s, p, {}};
-        const qsizetype areas = entries.size();
-        for (qsizetype i = 1; i <= areas; ++i) {
-            const int a = entries.at(areas - i).toInt();
-            prepared.texts.append(
-                {a, SendTexts::areaParamText(*ini(), s, p, a, int(i - 1), m_host.projectFolder(), now())});
+    if (m_screenMade && m_screenMade->s == s && m_screenMade->params.contains(p)) {
+        m_preparedParams = m_screenMade->params.take(p);
+        return;
+    }
+    aheadOfNextRequest([this, s, p, entries] { m_preparedParams = makeAreaParams(s, p, entries); });
+}
+
+void ProgramSender::makeScreenAhead(int s)
+{
+    m_screenMade.reset();
+    IniFile *project = ini();
+    if (!project)
+        return;
+    ScreenMade made;
+    made.s = s;
+    const int programs = programCount(*project, s);
+    for (int p = 1; p <= programs; ++p) {
+        const int areas = areaCount(*project, s, p);
+        const QStringList entries = layerEntries(s, p, areas);
+        // A countdown is made at its turn: what it sends depends on the moment, to the second.
+        bool countdown = false;
+        for (const QString &entry : entries) {
+            const int a = entry.toInt();
+            if (project->readInteger(AreaSection(s, p, a), ProjectKeys::Type, 0) == 8)
+                countdown = true;
+            else
+                made.starts.insert(areaKey(p, a), makeAreaStart(s, p, a));
         }
-        m_preparedParams = std::move(prepared);
-    });
+        if (!countdown)
+            made.params.insert(p, makeAreaParams(s, p, entries));
+    }
+    m_screenMade = std::move(made);
+}
+
+void ProgramSender::dropMadeAhead()
+{
+    m_screenMade.reset();
+    m_prepared.reset();
+    m_preparedFrame.reset();
+    m_preparedParams.reset();
+    m_ahead = {};
 }
 
 QStringList ProgramSender::layerEntries(int s, int p, int areas) const

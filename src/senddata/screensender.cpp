@@ -12,6 +12,7 @@
 #include "senddata/programsender.h"
 #include "senddata/sendhost.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 using namespace Qt::Literals::StringLiterals;
@@ -116,10 +117,13 @@ void ScreenSender::StartSendSelectedScreen()
         if (!openLink(s))
             return;
         // The windows are locked before the first wait lets input through: over a serial line
-        // while the check crosses it.
-        const auto lock = [this] {
+        // while the check crosses it. Over UDP, whose replies return sooner than the next request
+        // could be made, what the areas send first is made now too.
+        const auto lock = [this, s] {
             m_host.lockForms();
             m_host.paintForms();
+            if (m_link.overUdp(s))
+                m_programs.makeScreenAhead(s);
         };
         if (!prepareCard(s, lock)) {
             closeSerial(s);
@@ -161,6 +165,7 @@ void ScreenSender::SendSelectedScreen()
     if (m_running)
         return;
     QScopedValueRollback running(m_running, true);
+    const auto dropMade = qScopeGuard([this] { m_programs.dropMadeAhead(); });
     m_host.setKeysEnabled(false);
     StartSendSelectedScreen();
     if (m_programs.StepOk) {
@@ -213,7 +218,11 @@ void ScreenSender::StartSendScreen(int m)
         m_host.EnableForms();
         return;
     }
-    if (!prepareCard(m, [this] { m_host.paintForms(); })) {
+    if (!prepareCard(m, [this, m] {
+            m_host.paintForms();
+            if (m_link.overUdp(m))
+                m_programs.makeScreenAhead(m);
+        })) {
         closeSerial(m);
         m_host.EnableForms();
         return;
@@ -244,6 +253,7 @@ void ScreenSender::SendListedScreens()
     if (m_running || !m_host.projectIni())
         return;
     QScopedValueRollback running(m_running, true);
+    const auto dropMade = qScopeGuard([this] { m_programs.dropMadeAhead(); });
     const int screens = screenCount(*m_host.projectIni());
     if (anyAreasOverlap())
         return;

@@ -143,8 +143,9 @@ TEST_P(LinkOver, WorkOnTheWireRunsOnceBeforeTheReply)
     setKey(1, u"CardAddress"_s, u"1"_s);
     // A request from a handler while one waits is refused before it sends.
     QObject::connect(&card, &FakeCard::requestTaken, &card, [&](int command) {
-        if (command == 24)
+        if (command == 24) {
             EXPECT_FALSE(link->request(u"S1,"_s, 1, 20, false, work).sent);
+        }
     });
     EXPECT_TRUE(link->request(u"DCLEAN,"_s, 1, 24).accepted(5024));
     EXPECT_EQ(runs, 1);
