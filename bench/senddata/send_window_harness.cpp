@@ -26,6 +26,7 @@
 #include "senddata/tmakeinfaceform.h"
 #include "shell/languageinuse.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -33,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QThread>
@@ -155,6 +157,15 @@ struct Harness {
 
     Harness()
     {
+        // HARNESS_SAME_INACTIVE=1: windows look the same inactive as active, so that a window
+        // losing or gaining the focus (to the pass's dialog and back) does not repaint.
+        if (qEnvironmentVariableIsSet("HARNESS_SAME_INACTIVE")) {
+            QPalette palette = QApplication::palette();
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                palette.setColor(QPalette::Inactive, QPalette::ColorRole(role),
+                                 palette.color(QPalette::Active, QPalette::ColorRole(role)));
+            QApplication::setPalette(palette);
+        }
         AppDirs::setCurrent(AppDirs(dir.path() + u"/prog"_s, dir.path() + u"/user"_s, dir.path() + u"/scratch"_s));
         Startup::createWindows();
         MainForm->show();
@@ -196,6 +207,19 @@ struct Harness {
             hash.addData(f.readAll());
         }
         return hash.result().toHex() + " (" + QByteArray::number(files.size()) + " files)";
+    }
+
+    // A user's next key comes after the window has repainted from the last send: the events
+    // pending are handled first, until none came for 50 ms.
+    static void settle()
+    {
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 50) {
+            if (QCoreApplication::instance()->eventDispatcher()->processEvents(QEventLoop::AllEvents))
+                quiet.restart();
+            QThread::msleep(1);
+        }
     }
 
     static void pressF6()
@@ -475,6 +499,7 @@ int runSerial(int baud, bool big)
             line.gapsMs.clear();
             line.sent.reset();
         }
+        Harness::settle();
         const auto t0 = Clock::now();
         Harness::pressF6();
         const auto t1 = Clock::now();
@@ -614,6 +639,7 @@ int runUdp(bool big)
     auto *app = static_cast<TimedApplication *>(QCoreApplication::instance());
     const bool events = qEnvironmentVariableIsSet("HARNESS_EVENTS");
     for (int run = 0; run < runs; ++run) {
+        Harness::settle();
         relay.reset();
         app->handled.clear();
         app->recording = events;
