@@ -26,6 +26,7 @@
 #include "senddata/tmakeinfaceform.h"
 #include "shell/languageinuse.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -33,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QThread>
@@ -72,6 +74,35 @@ double msSince(Clock::time_point t0, Clock::time_point t1)
 {
     return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
+
+// The application, noting where the GUI thread's time goes in events (HARNESS_EVENTS=1): each
+// layout, update or timer event handled, with its start, end and receiver, so a UDP turnaround can
+// be split into what ran inside it.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    struct Handled {
+        Clock::time_point start, end;
+        int type;
+        QByteArray receiver;
+    };
+    bool recording = false;
+    QList<Handled> handled;
+    bool notify(QObject *receiver, QEvent *e) override
+    {
+        if (!recording)
+            return QApplication::notify(receiver, e);
+        const int type = e->type();
+        // Named before: the event may delete its receiver.
+        const QByteArray name = receiver->metaObject()->className() + QByteArray(":") + receiver->objectName().toUtf8();
+        const auto t0 = Clock::now();
+        const bool result = QApplication::notify(receiver, e);
+        const auto t1 = Clock::now();
+        if (msSince(t0, t1) > 0.01)
+            handled.append({t0, t1, type, name});
+        return result;
+    }
+};
 
 // The longest gap between two turns of the GUI thread's event loop while it runs.
 class StallMeter : public QObject {
@@ -126,6 +157,15 @@ struct Harness {
 
     Harness()
     {
+        // HARNESS_SAME_INACTIVE=1: windows look the same inactive as active, so that a window
+        // losing or gaining the focus (to the pass's dialog and back) does not repaint.
+        if (qEnvironmentVariableIsSet("HARNESS_SAME_INACTIVE")) {
+            QPalette palette = QApplication::palette();
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                palette.setColor(QPalette::Inactive, QPalette::ColorRole(role),
+                                 palette.color(QPalette::Active, QPalette::ColorRole(role)));
+            QApplication::setPalette(palette);
+        }
         AppDirs::setCurrent(AppDirs(dir.path() + u"/prog"_s, dir.path() + u"/user"_s, dir.path() + u"/scratch"_s));
         Startup::createWindows();
         MainForm->show();
@@ -167,6 +207,19 @@ struct Harness {
             hash.addData(f.readAll());
         }
         return hash.result().toHex() + " (" + QByteArray::number(files.size()) + " files)";
+    }
+
+    // A user's next key comes after the window has repainted from the last send: the events
+    // pending are handled first, until none came for 50 ms.
+    static void settle()
+    {
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 50) {
+            if (QCoreApplication::instance()->eventDispatcher()->processEvents(QEventLoop::AllEvents))
+                quiet.restart();
+            QThread::msleep(1);
+        }
     }
 
     static void pressF6()
@@ -316,6 +369,8 @@ public:
     qint64 up = 0, down = 0;       // bytes each way
     double cardMs = 0;             // the card's own time between a request and its reply
     Clock::time_point firstByte{}; // the first byte the program wrote
+    Clock::time_point lastReply{}; // the last byte handed to the program
+    QList<double> gapsMs;          // from a reply handed to the program to its next byte
     bool any = false;
     QCryptographicHash sent{QCryptographicHash::Md5};
 
@@ -337,6 +392,11 @@ private:
                 while (!q.empty() && q.front().due <= now) {
                     ::write(fd, q.front().bytes.constData(), size_t(q.front().bytes.size()));
                     q.pop_front();
+                    if (fd == m_programMaster) {
+                        std::lock_guard g(lock);
+                        lastReply = Clock::now();
+                        m_replyHanded = true;
+                    }
                     if (fd == m_card) {
                         deliveredToCard = Clock::now();
                         awaitingCard = true;
@@ -363,7 +423,10 @@ private:
                     if (!any) {
                         firstByte = t;
                         any = true;
+                    } else if (m_replyHanded) {
+                        gapsMs.append(msSince(lastReply, t));
                     }
+                    m_replyHanded = false;
                     up += n;
                     sent.addData(QByteArrayView(buf, n));
                     lineFree[0] = std::max(t, lineFree[0]) + perByte * n;
@@ -386,6 +449,7 @@ private:
             }
         }
     }
+    bool m_replyHanded = false;
     int m_baud;
     int m_programMaster = -1, m_programSlave = -1, m_card = -1;
     std::atomic<bool> m_stop{false};
@@ -425,14 +489,17 @@ int runSerial(int baud, bool big)
     const int baudIndex = baud == 9600 ? 0 : 4;
     h.open(sendProject(big, u"Communicate=0\nComm=0\nBaud="_s + QString::number(baudIndex) + u'\n'), SendFiles);
     MainForm->MakeSendData(); // the folders made once, as after the first send
-    for (int run = 0; run < 2; ++run) {
+    const int runs = qEnvironmentVariableIsSet("HARNESS_RUNS") ? qEnvironmentVariableIntValue("HARNESS_RUNS") : 2;
+    for (int run = 0; run < runs; ++run) {
         {
             std::lock_guard g(line.lock);
             line.up = line.down = 0;
             line.cardMs = 0;
             line.any = false;
+            line.gapsMs.clear();
             line.sent.reset();
         }
+        Harness::settle();
         const auto t0 = Clock::now();
         Harness::pressF6();
         const auto t1 = Clock::now();
@@ -443,6 +510,15 @@ int runSerial(int baud, bool big)
                     baud, big ? "big" : "small", run + 1, msSince(t0, t1), floor, line.up, line.down, line.cardMs,
                     msSince(t0, t1) / floor, line.any ? msSince(t0, line.firstByte) : -1.0, qPrintable(card.faults()),
                     line.sent.result().toHex().constData());
+        double turnaround = 0;
+        for (double g : std::as_const(line.gapsMs))
+            turnaround += g;
+        std::printf("  before the first byte %.1f ms, turnarounds %.1f ms in %lld, after the last reply %.1f ms\n",
+                    line.any ? msSince(t0, line.firstByte) : -1.0, turnaround, qint64(line.gapsMs.size()),
+                    msSince(line.lastReply, t1));
+        if (qEnvironmentVariableIsSet("HARNESS_GAPS"))
+            for (double g : std::as_const(line.gapsMs))
+                std::printf("  gap %.2f ms\n", g);
     }
     return 0;
 }
@@ -474,6 +550,7 @@ public:
     std::mutex lock;
     QList<QByteArray> requests;
     QList<double> gapsUs; // each turnaround, before the request it ends in
+    QList<Clock::time_point> replyTimes, requestTimes;
     int exchanges = 0;
     double turnaroundUs = 0; // summed: a reply handed on to the next request
     Clock::time_point first{}, last{};
@@ -482,6 +559,8 @@ public:
         std::lock_guard g(lock);
         requests.clear();
         gapsUs.clear();
+        replyTimes.clear();
+        requestTimes.clear();
         exchanges = 0;
         turnaroundUs = 0;
         m_replied = false;
@@ -523,6 +602,7 @@ private:
                     if (requests.isEmpty())
                         first = t;
                     requests.append(QByteArray(buf, n));
+                    requestTimes.append(t);
                 }
             }
             if (fds[1].revents & POLLIN) {
@@ -531,6 +611,7 @@ private:
                     ::sendto(m_front, buf, size_t(n), 0, reinterpret_cast<sockaddr *>(&program), sizeof program);
                     std::lock_guard g(lock);
                     replied = Clock::now();
+                    replyTimes.append(replied);
                     last = replied;
                     m_replied = true;
                     ++exchanges;
@@ -553,11 +634,21 @@ int runUdp(bool big)
     UdpRelay relay(card.udpPort);
     h.open(sendProject(big, u"Communicate=1\nIP=127.0.0.2\nPort="_s + QString::number(relay.port) + u'\n'), SendFiles);
     MainForm->MakeSendData();
-    for (int run = 0; run < 3; ++run) {
+    const int runs = qEnvironmentVariableIsSet("HARNESS_RUNS") ? qEnvironmentVariableIntValue("HARNESS_RUNS") : 3;
+    const bool quiet = qEnvironmentVariableIsSet("HARNESS_QUIET");
+    auto *app = static_cast<TimedApplication *>(QCoreApplication::instance());
+    const bool events = qEnvironmentVariableIsSet("HARNESS_EVENTS");
+    for (int run = 0; run < runs; ++run) {
+        Harness::settle();
         relay.reset();
+        app->handled.clear();
+        app->recording = events;
         const auto t0 = Clock::now();
         Harness::pressF6();
         const auto t1 = Clock::now();
+        app->recording = false;
+        if (quiet && run + 1 < runs)
+            continue;
         QList<QByteArray> frames;
         QList<double> gaps;
         double programUs = 0, programWallUs = 0;
@@ -573,10 +664,29 @@ int runUdp(bool big)
         }
         for (const QByteArray &f : frames)
             digest.addData(f);
-        if (qEnvironmentVariableIsSet("HARNESS_GAPS"))
-            for (qsizetype i = 0; i < gaps.size(); ++i)
+        if (qEnvironmentVariableIsSet("HARNESS_GAPS")) {
+            QList<Clock::time_point> replies, requests;
+            {
+                std::lock_guard g(relay.lock);
+                replies = relay.replyTimes;
+                requests = relay.requestTimes;
+            }
+            if (!requests.isEmpty())
+                for (const auto &h : std::as_const(app->handled))
+                    if (h.start < requests.first() && msSince(h.start, h.end) > 0.1 && h.type != QEvent::KeyRelease)
+                        std::printf("  before the first request: %6.0f us event %d to %s\n",
+                                    msSince(h.start, h.end) * 1000, h.type, h.receiver.constData());
+            for (qsizetype i = 0; i < gaps.size(); ++i) {
                 std::printf("  gap %6.0f us before %.20s (%lld bytes)\n", gaps.at(i), frames.at(i + 1).constData(),
                             qint64(frames.at(i + 1).size()));
+                // The events handled within the gap (or begun in it).
+                if (i < replies.size() && i + 1 < requests.size())
+                    for (const auto &h : std::as_const(app->handled))
+                        if (h.end > replies.at(i) && h.start < requests.at(i + 1) && msSince(h.start, h.end) > 0.01)
+                            std::printf("      %6.0f us event %d to %s\n", msSince(h.start, h.end) * 1000, h.type,
+                                        h.receiver.constData());
+            }
+        }
         QList<double> sorted = gaps;
         std::sort(sorted.begin(), sorted.end());
         const double median = sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
@@ -616,7 +726,7 @@ int runUdp(bool big)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
     if (mode == u"pass"_s)

@@ -1,5 +1,6 @@
 #include "app/mainlinkshell.h"
 
+#include "app/statuspacer.h"
 #include "app/tmainform.h"
 #include "link/sendtoallstate.h"
 #include "model/ttreevform.h"
@@ -37,8 +38,7 @@ int MainLinkShell::selectedNodeIndex() const
 
 void MainLinkShell::setStatusText(int panel, const QString &text)
 {
-    if (MainForm)
-        MainForm->setStatusText(panel, text);
+    StatusPacer::main().set(panel, text);
 }
 
 QString MainLinkShell::languageText(const QString &key, const QString &builtin) const

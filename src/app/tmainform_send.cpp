@@ -2,27 +2,29 @@
 // screens of a group, and unlocking the editing windows afterwards.
 
 #include "app/mainlinkshell.h"
-#include "shell/shellsettings.h"
 #include "app/startup.h"
+#include "app/statuspacer.h"
 #include "app/tmainform.h"
-#include "senddata/sendstate.h"
+#include "areas/text/tframetitle.h"
 #include "link/sendtoallstate.h"
-#include "shell/shortcutkeys.h"
 #include "link/twriteandsendform.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/linktiming.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
-#include "areas/text/tframetitle.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
 #include "senddata/programsender.h"
 #include "senddata/screensender.h"
 #include "senddata/sendhost.h"
+#include "senddata/sendstate.h"
 #include "senddata/tmakeinfaceform.h"
+#include "shell/shellsettings.h"
+#include "shell/shortcutkeys.h"
 #include "ui_tmainform.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QTreeWidget>
@@ -56,24 +58,28 @@ public:
     }
     void storageFull(const QString &text) override
     {
+        StatusPacer::main().flush();
         Prompts::message(MainForm, text, applicationTitle(), PromptIcon::None);
     }
     void information(const QString &text) override
     {
+        StatusPacer::main().flush();
         Prompts::message(MainForm, text, languageInUse().Caption, PromptIcon::Information);
     }
     void errorBox(const QString &text) override
     {
+        StatusPacer::main().flush();
         Prompts::message(MainForm, text, applicationTitle(), PromptIcon::Error);
     }
     void layoutMessage(const QString &text) override
     {
+        StatusPacer::main().flush();
         Prompts::message(MainForm, text, applicationTitle(), PromptIcon::None);
     }
     QString layerLine(int row) const override
     {
         return MainForm && row >= 1 && row <= openProject().ListBoxScr.size() ? openProject().ListBoxScr.at(row - 1)
-                                                                          : QString();
+                                                                              : QString();
     }
     bool usbExporting() const override { return MainForm && sendState().UsbExporting; }
     void lockForms() override
@@ -82,6 +88,11 @@ public:
                            static_cast<QWidget *>(TreeVForm), static_cast<QWidget *>(ShowForm)})
             if (w)
                 w->setEnabled(false);
+    }
+    void paintForms() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
     void EnableForms() override
     {
@@ -174,10 +185,21 @@ void TMainForm::NMakeDataClick()
     MakeSendData();
 }
 
+namespace {
+
+// The status bar follows a send at most once a display frame, and shows its last texts at the end.
+struct PacedStatus {
+    PacedStatus() { StatusPacer::main().setPacing(true); }
+    ~PacedStatus() { StatusPacer::main().setPacing(false); }
+};
+
+} // namespace
+
 void TMainForm::NSendScrDataClick()
 {
     if (!WriteAndSendForm || sending())
         return;
+    const PacedStatus paced;
     screenSender().SendSelectedScreen();
 }
 
@@ -185,6 +207,7 @@ void TMainForm::NSendAllDataClick()
 {
     if (!WriteAndSendForm || sending())
         return;
+    const PacedStatus paced;
     screenSender().SendListedScreens();
 }
 

@@ -234,6 +234,11 @@ ControllerLink::ScreenLink ControllerLink::readLink(int screen, bool once) const
     return link;
 }
 
+bool ControllerLink::overUdp(int screen) const
+{
+    return !m_host.usbRecording() && readLink(screen, false).udp;
+}
+
 void ControllerLink::reloadFrameLength(const QString &fallback, int screen, const ScreenLink &link)
 {
     // The packet size comes from the screen of the tree selection, even when another screen is
@@ -498,6 +503,7 @@ ControllerLink::Reply ControllerLink::request(const QString &data, int screen, i
 ControllerLink::Reply ControllerLink::request(const QByteArray &data, int screen, int command, bool once,
                                               const std::function<void()> &onWire)
 {
+    const std::function<void()> beside = std::exchange(m_beside, {});
     if (refusing())
         return {};
     resetInternal();
@@ -509,6 +515,15 @@ ControllerLink::Reply ControllerLink::request(const QByteArray &data, int screen
         return {};
     // Only while this request runs: a request refused before it sends leaves no work behind.
     QScopedValueRollback work(m_onWire, onWire);
+    if (beside && (recording || link.udp)) {
+        beside();
+    } else if (beside) {
+        m_onWire = [beside, onWire] {
+            beside();
+            if (onWire)
+                onWire();
+        };
+    }
     const bool sent =
         once ? sendOnce(frame, screen, link) : sendAndWait(frame, screen, link, Protocol::replyCode(command));
     return snapshot(sent);

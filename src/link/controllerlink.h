@@ -94,6 +94,12 @@ public:
                   const std::function<void()> &onWire = {});
     Reply request(const QByteArray &data, int screen, int command, bool once = false,
                   const std::function<void()> &onWire = {});
+    // Work that must not hold up the send, done with the next request that goes out: over a serial
+    // line while the request crosses it; over UDP, where the reply returns sooner than any work of
+    // the windows, just before it is sent. Dropped when that request is refused.
+    void besideNextRequest(std::function<void()> work) { m_beside = std::move(work); }
+    // The requests to `screen` go over UDP (not a serial line, not recorded for the USB disk).
+    bool overUdp(int screen) const;
 
     // Link fields.
     QString PeerIP;
@@ -147,6 +153,7 @@ private:
     QHostAddress m_peerAddress;
     quint16 m_peerPort = 0;
     std::function<void()> m_onWire; // the request's work while it crosses the line
+    std::function<void()> m_beside; // work for the next request to go out
     // The last screen's link read, kept while the project file's revision stays.
     struct LastLink;
     mutable std::unique_ptr<LastLink> m_lastLink;

@@ -43,6 +43,11 @@ PlanesKept planesKeptOf(int colorMode);
 BitPlanes packImage(const QImage &image, int width, int height, int threshold, int colorMode);
 BitPlanes packImage(const QImage &image, int width, int height, int threshold, PlanesKept kept);
 
+// A picture file read for packing: an uncompressed 24-bit bottom-up bitmap (the frames the
+// data-making pass writes) is read straight; any other file as Canvas::loadBitmap reads it. The
+// pixels are Canvas::loadBitmap's either way; null when the file cannot be read as a picture.
+QImage readBitmapForPacking(const QString &path);
+
 // The planes of a bitmap file for an area of width x height on screen `screen` (1-based): its
 // section "Scr" + screen holds "ColorAdjust" (threshold, default 32) and "ScrColor" (colour mode,
 // default 1). A file that cannot be read packs as a black bitmap, so the planes keep their size.

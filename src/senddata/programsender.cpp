@@ -1,5 +1,6 @@
 #include "senddata/programsender.h"
 
+#include "areas/text/renderedframes.h"
 #include "link/controllerlink.h"
 #include "link/linkhost.h"
 #include "link/protocolframe.h"
@@ -12,6 +13,7 @@
 #include "senddata/sendhost.h"
 #include "senddata/sendtexts.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <utility>
 
@@ -63,15 +65,107 @@ std::optional<QByteArray> ProgramSender::takePrepared(int s, int p, int a)
     return std::move(prepared->unit);
 }
 
-void ProgramSender::prepareGlyphArea(int s, int p, int a)
+ProgramSender::AreaStart ProgramSender::makeAreaStart(int s, int p, int a)
+{
+    AreaStart start;
+    const IniFile &project = *ini();
+    const QString area = AreaSection(s, p, a);
+    const int type = project.readInteger(area, ProjectKeys::Type, 0);
+    if (isGlyphAreaType(type)) {
+        // Drawn with the sender's own clock and texts: the same as when made at its turn.
+        if (std::optional<QByteArray> unit = glyphAreaUnit(*this, s, p, a))
+            start.unit = Prepared{s, p, a, std::move(*unit)};
+        return start;
+    }
+    // The frame the area's maker reads first: the first page's first frame, or the strip's first.
+    const bool pages = type == 2 || type == 3 || type == 4;
+    if ((!pages && type != 5 && type != 11) || (pages && pageCount(project, s, p, a) < 1))
+        return start;
+    const QString dir = SendTexts::SendImageDir(m_host.projectFolder(), s, p, a);
+    const QString file = pages ? RenderedFrames::pageFrame(dir, area, 1, 1) : RenderedFrames::stripFrame(dir, area, 1);
+    if (!QFileInfo(file).isFile())
+        return start;
+    const int width = areaExtent(project, area, ProjectKeys::With, 0);
+    const int height = areaExtent(project, area, ProjectKeys::Heigth, 0);
+    m_preparedFrame.reset();
+    if (std::optional<QByteArray> planes = packFile(file, width, height, s))
+        start.frame = PreparedFrame{file, width, height, s, std::move(*planes)};
+    return start;
+}
+
+ProgramSender::PreparedParams ProgramSender::makeAreaParams(int s, int p, const QStringList &entries) const
+{
+    PreparedParams prepared{s, p, {}};
+    const qsizetype areas = entries.size();
+    for (qsizetype i = 1; i <= areas; ++i) {
+        const int a = entries.at(areas - i).toInt();
+        prepared.texts.append(
+            {a, SendTexts::areaParamText(*ini(), s, p, a, int(i - 1), m_host.projectFolder(), now())});
+    }
+    return prepared;
+}
+
+void ProgramSender::prepareArea(int s, int p, int a)
 {
     m_prepared.reset();
-    if (!isGlyphAreaType(ini()->readInteger(AreaSection(s, p, a), ProjectKeys::Type, 0)))
+    m_preparedFrame.reset();
+    if (m_screenMade && m_screenMade->s == s && m_screenMade->starts.contains(areaKey(p, a))) {
+        AreaStart start = m_screenMade->starts.take(areaKey(p, a));
+        m_prepared = std::move(start.unit);
+        m_preparedFrame = std::move(start.frame);
         return;
+    }
     aheadOfNextRequest([this, s, p, a] {
-        if (std::optional<QByteArray> unit = glyphAreaUnit(*this, s, p, a))
-            m_prepared = Prepared{s, p, a, std::move(*unit)};
+        AreaStart start = makeAreaStart(s, p, a);
+        m_prepared = std::move(start.unit);
+        m_preparedFrame = std::move(start.frame);
     });
+}
+
+void ProgramSender::prepareAreaParams(int s, int p, const QStringList &entries)
+{
+    m_preparedParams.reset();
+    if (m_screenMade && m_screenMade->s == s && m_screenMade->params.contains(p)) {
+        m_preparedParams = m_screenMade->params.take(p);
+        return;
+    }
+    aheadOfNextRequest([this, s, p, entries] { m_preparedParams = makeAreaParams(s, p, entries); });
+}
+
+void ProgramSender::makeScreenAhead(int s)
+{
+    m_screenMade.reset();
+    IniFile *project = ini();
+    if (!project)
+        return;
+    ScreenMade made;
+    made.s = s;
+    const int programs = programCount(*project, s);
+    for (int p = 1; p <= programs; ++p) {
+        const int areas = areaCount(*project, s, p);
+        const QStringList entries = layerEntries(s, p, areas);
+        // A countdown is made at its turn: what it sends depends on the moment, to the second.
+        bool countdown = false;
+        for (const QString &entry : entries) {
+            const int a = entry.toInt();
+            if (project->readInteger(AreaSection(s, p, a), ProjectKeys::Type, 0) == 8)
+                countdown = true;
+            else
+                made.starts.insert(areaKey(p, a), makeAreaStart(s, p, a));
+        }
+        if (!countdown)
+            made.params.insert(p, makeAreaParams(s, p, entries));
+    }
+    m_screenMade = std::move(made);
+}
+
+void ProgramSender::dropMadeAhead()
+{
+    m_screenMade.reset();
+    m_prepared.reset();
+    m_preparedFrame.reset();
+    m_preparedParams.reset();
+    m_ahead = {};
 }
 
 QStringList ProgramSender::layerEntries(int s, int p, int areas) const
@@ -103,14 +197,16 @@ bool ProgramSender::SendProgram(int s, int p)
     const QStringList entries = layerEntries(s, p, areas);
 
     StepOk = true;
+    prepareAreaParams(s, p, entries);
     StepOk = SendProgramParams(s, p);
+    m_ahead = {};
     if (!StepOk)
         return false;
     m_prepared.reset();
     for (int i = 1; i <= areas; ++i) {
         const int a = entries.at(areas - i).toInt();
         const int c = i - 1;
-        prepareGlyphArea(s, p, a);
+        prepareArea(s, p, a);
         StepOk = SendAreaParams(s, p, a, c);
         if (!StepOk)
             return false;
@@ -133,6 +229,7 @@ bool ProgramSender::SendProgram(int s, int p)
         if (!StepOk)
             return false;
     }
+    m_preparedParams.reset();
     StepOk = SaveProgramParams(s);
     return StepOk;
 }
@@ -158,6 +255,9 @@ bool ProgramSender::SendAreaParams(int s, int p, int a, int c)
     if (!AreaNotBorder) {
         AreaNotBorder = true;
         data = SendTexts::borderParamText(*ini(), s, p, a, c);
+    } else if (m_preparedParams && m_preparedParams->s == s && m_preparedParams->p == p && c >= 0 &&
+               c < m_preparedParams->texts.size() && m_preparedParams->texts.at(c).first == a) {
+        data = m_preparedParams->texts.at(c).second;
     } else {
         data = SendTexts::areaParamText(*ini(), s, p, a, c, m_host.projectFolder(), now());
     }
@@ -226,7 +326,11 @@ bool ProgramSender::sendUnit(int s, PacketRun &run, const QByteArray &unit, cons
 
 std::optional<QByteArray> ProgramSender::packFile(const QString &path, int width, int height, int s) const
 {
-    const QImage image = Canvas::loadBitmap(path);
+    if (std::optional<PreparedFrame> prepared = std::exchange(m_preparedFrame, std::nullopt);
+        prepared && prepared->path == path && prepared->width == width && prepared->height == height &&
+        prepared->s == s)
+        return std::move(prepared->planes);
+    const QImage image = readBitmapForPacking(path);
     if (image.isNull())
         return std::nullopt;
     const QString scr = ScrSection(s);

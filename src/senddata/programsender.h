@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -61,6 +62,13 @@ public:
     // request of this sender crosses the line; dropped when that request sends nothing. The
     // result must not depend on when it is made.
     void aheadOfNextRequest(std::function<void()> work) { m_ahead = std::move(work); }
+    // Makes at once what each area of screen s sends first, and the area parameter texts, for a
+    // send over a link whose replies return sooner than they could be made between two requests.
+    // Taken as the send comes to them; a send without this makes them while the request before
+    // crosses the line.
+    void makeScreenAhead(int s);
+    // Drops everything made ahead (the send has ended).
+    void dropMadeAhead();
     // The data unit of area a of program p of screen s made ahead, taken once; nullopt when none
     // was made.
     std::optional<QByteArray> takePrepared(int s, int p, int a);
@@ -78,8 +86,11 @@ public:
 
 private:
     bool request(int s, const QString &data, int command);
-    // Draws the data of glyph area a ahead, while its parameter text crosses the line.
-    void prepareGlyphArea(int s, int p, int a);
+    // Makes what area a sends first ahead, while its parameter text crosses the line: a glyph
+    // area's data, or the first frame of a page, title or animation area, packed.
+    void prepareArea(int s, int p, int a);
+    // Makes the parameter texts of program p's areas ahead, while the program's own crosses the line.
+    void prepareAreaParams(int s, int p, const QStringList &entries);
 
     ControllerLink &m_link;
     SendHost &m_host;
@@ -89,4 +100,32 @@ private:
         QByteArray unit;
     };
     std::optional<Prepared> m_prepared;
+    // A frame file packed ahead, taken by packFile when the same file is packed the same way.
+    struct PreparedFrame {
+        QString path;
+        int width = 0, height = 0, s = 0;
+        QByteArray planes;
+    };
+    mutable std::optional<PreparedFrame> m_preparedFrame;
+    // The area parameter texts of one program made ahead, by counter: the area and its text.
+    struct PreparedParams {
+        int s = 0, p = 0;
+        QList<std::pair<int, QString>> texts;
+    };
+    std::optional<PreparedParams> m_preparedParams;
+    // What area a sends first: a glyph area's data unit or a first frame packed.
+    struct AreaStart {
+        std::optional<Prepared> unit;
+        std::optional<PreparedFrame> frame;
+    };
+    AreaStart makeAreaStart(int s, int p, int a);
+    PreparedParams makeAreaParams(int s, int p, const QStringList &entries) const;
+    static quint64 areaKey(int p, int a) { return (quint64(quint32(p)) << 32) | quint32(a); }
+    // A whole screen's made at once (makeScreenAhead), by program and by area.
+    struct ScreenMade {
+        int s = 0;
+        QHash<int, PreparedParams> params;
+        QHash<quint64, AreaStart> starts;
+    };
+    std::optional<ScreenMade> m_screenMade;
 };

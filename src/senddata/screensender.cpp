@@ -12,6 +12,7 @@
 #include "senddata/programsender.h"
 #include "senddata/sendhost.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,10 +52,13 @@ bool ScreenSender::screenOn(int s)
     return SingleCommands(m_link).ScreenOn(s);
 }
 
-// The card check, screen off and clear.
-bool ScreenSender::prepareCard(int s)
+// The card check, screen off and clear. `withCheck` runs with the check's request (see
+// ControllerLink::besideNextRequest), or not at all when the check sends nothing.
+bool ScreenSender::prepareCard(int s, std::function<void()> withCheck)
 {
+    m_link.besideNextRequest(std::move(withCheck));
     const CardQueries::Match match = CardQueries(m_link).CheckScreenMatchesCard(s, true);
+    m_link.besideNextRequest({});
     if (match != CardQueries::Match::Matches) {
         // A program that is ending (its main window closed during the wait) shows no box.
         if (!m_link.stopped())
@@ -112,8 +116,16 @@ void ScreenSender::StartSendSelectedScreen()
     } else {
         if (!openLink(s))
             return;
-        m_host.lockForms();
-        if (!prepareCard(s)) {
+        // The windows are locked before the first wait lets input through: over a serial line
+        // while the check crosses it. Over UDP, whose replies return sooner than the next request
+        // could be made, what the areas send first is made now too.
+        const auto lock = [this, s] {
+            m_host.lockForms();
+            m_host.paintForms();
+            if (m_link.overUdp(s))
+                m_programs.makeScreenAhead(s);
+        };
+        if (!prepareCard(s, lock)) {
             closeSerial(s);
             m_host.EnableForms();
             return;
@@ -153,6 +165,7 @@ void ScreenSender::SendSelectedScreen()
     if (m_running)
         return;
     QScopedValueRollback running(m_running, true);
+    const auto dropMade = qScopeGuard([this] { m_programs.dropMadeAhead(); });
     m_host.setKeysEnabled(false);
     StartSendSelectedScreen();
     if (m_programs.StepOk) {
@@ -205,7 +218,11 @@ void ScreenSender::StartSendScreen(int m)
         m_host.EnableForms();
         return;
     }
-    if (!prepareCard(m)) {
+    if (!prepareCard(m, [this, m] {
+            m_host.paintForms();
+            if (m_link.overUdp(m))
+                m_programs.makeScreenAhead(m);
+        })) {
         closeSerial(m);
         m_host.EnableForms();
         return;
@@ -236,6 +253,7 @@ void ScreenSender::SendListedScreens()
     if (m_running || !m_host.projectIni())
         return;
     QScopedValueRollback running(m_running, true);
+    const auto dropMade = qScopeGuard([this] { m_programs.dropMadeAhead(); });
     const int screens = screenCount(*m_host.projectIni());
     if (anyAreasOverlap())
         return;

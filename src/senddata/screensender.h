@@ -4,6 +4,8 @@
 // screen's link, locks the editing windows, checks the card, switches the screen off, clears the
 // card, sends every program, asks the card what arrived, switches the screen on and unlocks.
 
+#include <functional>
+
 class ControllerLink;
 class ProgramSender;
 class SendHost;
@@ -28,7 +30,7 @@ public:
 
 private:
     bool openLink(int s);
-    bool prepareCard(int s);
+    bool prepareCard(int s, std::function<void()> withCheck);
     void closeSerial(int s);
     bool sendPrograms(int s);
     bool screenOn(int s);

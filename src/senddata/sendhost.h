@@ -39,6 +39,9 @@ public:
 
     // The main window, the property window, the tree window and the screen window.
     virtual void lockForms() = 0;
+    // Lays out and paints now what changed in the windows (their locked look), rather than in the
+    // waits of the send, between a reply and the next request.
+    virtual void paintForms() {}
     // Unlocks them and switches the UDP link off.
     virtual void EnableForms() = 0;
 

@@ -143,11 +143,40 @@ TEST_P(LinkOver, WorkOnTheWireRunsOnceBeforeTheReply)
     setKey(1, u"CardAddress"_s, u"1"_s);
     // A request from a handler while one waits is refused before it sends.
     QObject::connect(&card, &FakeCard::requestTaken, &card, [&](int command) {
-        if (command == 24)
+        if (command == 24) {
             EXPECT_FALSE(link->request(u"S1,"_s, 1, 20, false, work).sent);
+        }
     });
     EXPECT_TRUE(link->request(u"DCLEAN,"_s, 1, 24).accepted(5024));
     EXPECT_EQ(runs, 1);
+}
+
+// Work beside the next request runs once, with the next request that goes out: before it over
+// UDP (a paint there would hold up the reply), after it is on a serial line (the paint then
+// hides behind the line), with the request's own work after it. A refused request drops it.
+TEST_P(LinkOver, WorkBesideTheNextRequestRunsBeforeUdpAndOnTheSerialLine)
+{
+    use(GetParam());
+    const bool serial = GetParam() == Transport::Serial;
+    QStringList order;
+    int onLineThen = -1;
+    link->besideNextRequest([&] {
+        order.append(u"beside"_s);
+        onLineThen = sentNow(20);
+    });
+    EXPECT_TRUE(link->request(u"S1,"_s, 1, 20, false, [&] { order.append(u"wire"_s); }).accepted(5020));
+    EXPECT_EQ(order, QStringList({u"beside"_s, u"wire"_s}));
+    EXPECT_EQ(onLineThen, serial ? 1 : 0);
+    // Once only.
+    EXPECT_TRUE(link->request(u"S1,"_s, 1, 20).accepted(5020));
+    EXPECT_EQ(order.size(), 2);
+
+    link->besideNextRequest([&] { order.append(u"dropped"_s); });
+    setKey(1, u"CardAddress"_s, u"12345"_s);
+    EXPECT_FALSE(link->request(u"S1,"_s, 1, 20).sent);
+    setKey(1, u"CardAddress"_s, u"1"_s);
+    EXPECT_TRUE(link->request(u"S1,"_s, 1, 20).accepted(5020));
+    EXPECT_EQ(order.size(), 2);
 }
 
 // A "CardAddress" outside 0..9999 builds no frame: nothing goes out (on a shared serial line it
@@ -216,9 +245,8 @@ TEST_F(LinkFixture, ScreenKeysAreReadAsTheProjectFileReadsThem)
     EXPECT_EQ(timing.waitMs(), QList<unsigned>{2000});
 
     // Changed between two requests, on disk or through the program: the next request follows.
-    dir.write(u"Project.ini"_s, "[scr1]\r\nCOMMUNICATE=1\r\nip=" + card.udpAddress().toLatin1() +
-                                    "\r\nPORT=" + QByteArray::number(card.udpPort()) +
-                                    "\r\ndalytime=0x3\r\ncardaddress=0x2\r\n");
+    dir.write(u"Project.ini"_s, "[scr1]\r\nCOMMUNICATE=1\r\nip=" + card.udpAddress().toLatin1() + "\r\nPORT=" +
+                                    QByteArray::number(card.udpPort()) + "\r\ndalytime=0x3\r\ncardaddress=0x2\r\n");
     EXPECT_TRUE(SingleCommands(*link).ScreenOff(1));
     EXPECT_EQ(timing.waitMs().last(), 3000u);
     setKey(1, u"DalyTime"_s, u"4"_s);

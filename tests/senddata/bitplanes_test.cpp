@@ -5,6 +5,7 @@
 
 #include "tempdir.h"
 
+#include <QFile>
 #include <gmock/gmock.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -145,4 +146,56 @@ TEST(BitPlanes, PackBitmapReadsTheScreenKeysAndScalesTheFile)
     p = PackBitmap(dir.file(u"missing.bmp"_s), 20, 3, 1, ini);
     EXPECT_EQ(p.PlaneR, QByteArray(12, '\0'));
     EXPECT_EQ(p.PlaneG, QByteArray(12, '\0'));
+}
+
+// A picture read for packing has Canvas::loadBitmap's pixels, whether it is a frame as the pass
+// writes it (read straight, rows padded to four bytes) or any other file (read through Qt): other
+// bitmap layouts, a cut file, damaged headers, another format under a .bmp name, no file.
+TEST(BitPlanes, PicturesReadForPackingAreTheCanvasPictures)
+{
+    TempDir dir;
+    QStringList files;
+    for (const QSize size : {QSize(1, 1), QSize(2, 3), QSize(3, 2), QSize(5, 7), QSize(128, 32)}) {
+        QImage frame = Canvas::makeBitmap(size.width(), size.height(), 0);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                frame.setPixel(x, y, qRgb(x * 37 % 256, y * 91 % 256, (x + y) * 13 % 256));
+        const QString file = dir.file(u"frame"_s + QString::number(size.width()) + u".bmp"_s);
+        ASSERT_TRUE(Canvas::saveBitmap(frame, file));
+        files.append(file);
+    }
+    const QByteArray plain = [&] {
+        QFile f(files.last());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_GT(plain.size(), 54);
+    const auto damaged = [&](const QString &name, int at, const QByteArray &with) {
+        files.append(dir.write(name, QByteArray(plain).replace(at, with.size(), with)));
+    };
+    damaged(u"topdown.bmp"_s, 22, QByteArray("\xe0\xff\xff\xff", 4)); // height -32: rows from the top
+    damaged(u"offset.bmp"_s, 10, QByteArray("\x36\x01\x00\x00", 4));
+    damaged(u"colours.bmp"_s, 46, QByteArray("\x02\x00\x00\x00", 4));
+    damaged(u"bits.bmp"_s, 28, QByteArray("\x20\x00", 2));
+    damaged(u"wide.bmp"_s, 18, QByteArray("\x00\x00\x01\x00", 4));
+    files.append(dir.write(u"cut.bmp"_s, plain.left(plain.size() - 10)));
+    files.append(dir.write(u"header.bmp"_s, plain.left(40)));
+    QImage indexed(9, 4, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)});
+    indexed.fill(1);
+    indexed.setPixel(3, 2, 2);
+    ASSERT_TRUE(indexed.save(dir.file(u"indexed.bmp"_s), "BMP"));
+    files.append(dir.file(u"indexed.bmp"_s));
+    ASSERT_TRUE(indexed.convertToFormat(QImage::Format_RGB32).save(dir.file(u"png.bmp"_s), "PNG"));
+    files.append(dir.file(u"png.bmp"_s));
+    files.append(dir.file(u"missing.bmp"_s));
+
+    for (const QString &file : std::as_const(files)) {
+        SCOPED_TRACE(file.toStdString());
+        const QImage want = Canvas::loadBitmap(file);
+        const QImage got = readBitmapForPacking(file);
+        ASSERT_EQ(got.isNull(), want.isNull());
+        if (want.isNull())
+            continue;
+        EXPECT_EQ(got.convertToFormat(QImage::Format_RGB32), want.convertToFormat(QImage::Format_RGB32));
+    }
 }

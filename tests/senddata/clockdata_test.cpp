@@ -342,8 +342,9 @@ TEST(ClockDataStructure, CountdownStripAndSensorUnit)
         ASSERT_EQ(area.pictures.size(), 14);
         EXPECT_EQ(area.pictures[1].size(), QSize(2 * cw, ch));
         const int textWidth = width(s.font, c.unit);
-        if (c.unit == u"%RH"_s)
+        if (c.unit == u"%RH"_s) {
             EXPECT_GT(textWidth, 2 * cw); // so the cut is what is checked here
+        }
         const QImage whole = drawGlyphCell(s.font.spec(), c.unit, std::max(textWidth, 2 * cw), ch);
         EXPECT_EQ(area.pictures[1], whole.copy(0, 0, 2 * cw, ch));
         const FakeCardPrograms::ClockArea got =

@@ -1,6 +1,7 @@
 // Sending through the main window against the fake card: the current screen end to end over UDP
 // and the serial line, the card's misbehaviours, group runs and the USB-disk recording.
 #include "app/startup.h"
+#include "app/statuspacer.h"
 #include "app/tmainform.h"
 #include "areas/text/renderedframes.h"
 #include "areas/text/tablefile.h"
@@ -697,6 +698,50 @@ TEST_F(SendWindows, StorageFullInTheLanguageOfPathIni)
         MainForm->NSendScrDataClick();
         EXPECT_TRUE(prompts.allAnswered()) << language.toStdString();
         EXPECT_EQ(prompts.seen().value(0).text, box);
+    }
+}
+
+// While the card takes the requests of a send, over either link, the windows are locked, and the
+// status bar follows the send at most once a display frame: with a frame longer than the send no
+// text of the send shows meanwhile, and the last one shows at its end.
+TEST_F(SendWindows, WindowsLockedAndStatusShownOnceAFrameWhileTheCardTakesTheSend)
+{
+    StatusPacer::main().frameMs = 3600 * 1000;
+    const auto restore = qScopeGuard([] { StatusPacer::main().frameMs = 16; });
+    for (const bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "serial" : "udp");
+        ScriptedPrompts prompts;
+        FakeCard card;
+        FakeCardPrograms store(card);
+        QString link;
+        if (serial) {
+            ASSERT_TRUE(card.openPty());
+            SerialPortMap::setDevice(TestPort, card.ptyDevice());
+            link = u"Communicate=0\nComm=2\nBaud=4\n"_s;
+        } else {
+            ASSERT_TRUE(card.listenUdp());
+            link = udpLink(card);
+        }
+        const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, link, 1) + titleProgram(1, 1));
+        writeFile(folder, u"t.rtf"_s, rtf(u"A title longer than its area"_s).toLatin1());
+        MainForm->setStatusText(2, u"before"_s);
+        QStringList seen;
+        bool unlocked = false;
+        QObject::connect(&card, &FakeCard::requestTaken, &card, [&](int) {
+            seen.append(MainForm->statusText(2));
+            unlocked = unlocked || MainForm->isEnabled() || ProForm->isEnabled() || TreeVForm->isEnabled() ||
+                       ShowForm->isEnabled();
+        });
+
+        MainForm->FormKeyUp(Qt::Key_F6, {});
+
+        EXPECT_TRUE(store.faults.isEmpty()) << store.faults.join(u'\n').toStdString();
+        ASSERT_GE(seen.size(), 8);
+        EXPECT_EQ(seen, QStringList(seen.size(), u"before"_s));
+        EXPECT_FALSE(unlocked);
+        EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+        EXPECT_TRUE(formsEnabled());
+        EXPECT_TRUE(card.screenOn);
     }
 }
 
