@@ -304,7 +304,7 @@ void TForm5::Button4Click()
 {
     showStep(1);
     setWindowTitle(u"第一步:建立连接"_s);
-    ui->ProgressBar1->setValue(0);
+    m_host->setProgress(0, -1);
     ui->Button1->setText(u"重新扫描"_s);
 }
 

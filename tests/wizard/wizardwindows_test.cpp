@@ -23,6 +23,7 @@
 #include "wizard/tform5.h"
 #include "wizard/tform6.h"
 #include "wizard/tmythread.h"
+#include "wizard/wizardhost.h"
 #include "wizard/wizardlink.h"
 #include <QComboBox>
 #include <QEventLoop>
@@ -538,6 +539,39 @@ TEST_F(WizardWindows, SendProgressCyclesFromTheSharedCounter)
     Form5->Timer3Timer();
     EXPECT_EQ(form->ProgressBar3->value(), 0);
     EXPECT_EQ(ScrSettingForm->ProgressTicks, 101);
+}
+
+// The step progress moves at every request of a send: the bar is not painted inside the request
+// (the line would wait for the paint) but from the event loop, and shows where the steps left it,
+// a step past the end starting again from the beginning.
+TEST_F(WizardWindows, StepProgressIsPaintedFromTheEventLoop)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    QProgressBar *bar = WizardControls::find<QProgressBar>(u"ProgressBar1");
+    Form5->show();
+    Form5->Button4Click(); // step 1, where the bar is
+    ASSERT_TRUE(runUntil([&] { return bar->isVisible() && bar->value() == 0; }));
+    QApplication::processEvents();
+    bar->installEventFilter(&counter);
+    WizardHost &host = Form5->link().host();
+    host.setProgress(5, 20);
+    for (int i = 0; i < 20; ++i)
+        host.advanceProgress(1); // 25: past the end, 4
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_TRUE(runUntil([&] { return bar->value() == 4 && counter.paints > 0; }));
+    EXPECT_EQ(bar->maximum(), 20);
+    host.setProgress(30, -1); // held at the maximum
+    EXPECT_TRUE(runUntil([&] { return bar->value() == 20; }));
+    host.setProgress(0, 100);
+    EXPECT_TRUE(runUntil([&] { return bar->value() == 0 && bar->maximum() == 100; }));
+    bar->removeEventFilter(&counter);
 }
 
 class WizardPreview : public WizardWindows {
