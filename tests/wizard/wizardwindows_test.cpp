@@ -458,6 +458,40 @@ TEST_F(WizardWindows, SendAndSaveAddsTheScreenToTheProject)
     EXPECT_EQ(openProject().ProjectIni->readInteger(u"scrnum"_s, u"scrnum"_s, 0), 4);
 }
 
+// 发送并保存 adds to the open project as it stands, without reading it again: a layer order the
+// user set on another program stays. A project file that refuses the save gets nothing: the
+// message, and the tree and the layer lines show what the file holds.
+TEST_F(WizardWindows, SendAndSaveKeepsTheOpenProjectAndAddsNothingToAFileThatRefuses)
+{
+    const QString file = load(u"[scrnum]\r\nscrnum=1\r\n[Scr]\r\nComm=2\r\n[Scr1]\r\nname=甲\r\nactnum=1\r\n"
+                              "[Scr1j1]\r\nname=A\r\nDnum=2\r\n[Scr1j1t1]\r\ntype=5\r\nname=字幕1\r\nwith=32\r\n"
+                              "heigth=16\r\n[Scr1j1t2]\r\ntype=5\r\nname=字幕2\r\nwith=32\r\nheigth=16\r\n"_s);
+    writeWizardTemplate32();
+    QStringList calls;
+    Form5->sendSteps() = countingSteps(calls);
+    Form5->show();
+    form->RadioButton14->setChecked(true);
+    Form5->ScreenWidth = 128;
+    Form5->ScreenHeight = 32;
+    ASSERT_EQ(openProject().ListBoxScr, QStringList{u"2,1"_s});
+    openProject().ListBoxScr[0] = u"1,2"_s; // area 1 brought to the front
+    form->Button12->click();
+    ASSERT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 2);
+    EXPECT_EQ(openProject().ListBoxScr, QStringList({u"1,2"_s, u"3,2,1"_s}));
+
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    const QByteArray before = readBytes(file);
+    prompts.expect(QDir::toNativeSeparators(file));
+    form->Button12->click();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 2);
+    EXPECT_EQ(openProject().ListBoxScr.size(), 2);
+    EXPECT_EQ(TreeVForm->TreeView1->topLevelItem(1)->child(0)->childCount(), 3);
+    EXPECT_TRUE(form->Panel4->isEnabled());
+}
+
 // Every failure exit shows its message, closes the port and leaves the project as it was; a
 // refused clearing only leaves the configuration out.
 TEST_F(WizardWindows, SendAndSaveFailureExits)
