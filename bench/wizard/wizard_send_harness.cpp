@@ -64,6 +64,13 @@ double processCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 double msSince(Clock::time_point t0, Clock::time_point t1)
 {
     return std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -285,14 +292,19 @@ template <typename W> W *control(const char16_t *name)
 
 // The time spent in each of the window's steps of one click.
 struct StepClock {
-    QList<QPair<QString, double>> spent;
+    struct Spent {
+        QString name;
+        double wall, cpu;
+    };
+    QList<Spent> spent;
     void wrap(std::function<bool()> &step, const QString &name)
     {
         std::function<bool()> inner = step;
         step = [this, inner, name] {
             const auto t0 = Clock::now();
+            const double cpu0 = threadCpuMs();
             const bool ok = inner();
-            spent.append({name, msSince(t0, Clock::now())});
+            spent.append({name, msSince(t0, Clock::now()), threadCpuMs() - cpu0});
             return ok;
         };
     }
@@ -301,15 +313,23 @@ struct StepClock {
         std::function<void()> inner = step;
         step = [this, inner, name] {
             const auto t0 = Clock::now();
+            const double cpu0 = threadCpuMs();
             inner();
-            spent.append({name, msSince(t0, Clock::now())});
+            spent.append({name, msSince(t0, Clock::now()), threadCpuMs() - cpu0});
         };
+    }
+    double cpuTotal() const
+    {
+        double sum = 0;
+        for (const auto &s : spent)
+            sum += s.cpu;
+        return sum;
     }
     double total() const
     {
         double sum = 0;
         for (const auto &s : spent)
-            sum += s.second;
+            sum += s.wall;
         return sum;
     }
 };
@@ -408,10 +428,12 @@ int run(int baud, int runs)
         line.reset();
         steps.spent.clear();
         const double cpu0 = processCpuMs();
+        const double guiCpu0 = threadCpuMs();
         const auto t0 = Clock::now();
         control<QPushButton>(u"Button12")->click();
         const auto t1 = Clock::now();
         const double cpu = processCpuMs() - cpu0;
+        const double guiCpu = threadCpuMs() - guiCpu0;
 
         QByteArray requests;
         const QString record = card.takeRecord(&requests);
@@ -426,13 +448,16 @@ int run(int baud, int runs)
             gapSum += gap.ms;
         QString stepText;
         for (const auto &step : steps.spent)
-            stepText += step.first + u' ' + QString::number(step.second, 'f', 1) + u", "_s;
-        std::printf("wizard 1.1 %d run %d: %s wall %.1f ms (CPU %.1f ms), floor %.1f ms (%lld up, %lld down, card "
+            stepText += step.name + u' ' + QString::number(step.wall, 'f', 1) + u" ("_s +
+                        QString::number(step.cpu, 'f', 1) + u"), "_s;
+        std::printf("wizard 1.1 %d run %d: %s wall %.1f ms (CPU %.1f ms, GUI thread %.1f ms), floor %.1f ms (%lld up, "
+                    "%lld down, card "
                     "%.1f ms) = %.3fx; before first byte %.1f ms, after last reply %.1f ms, gaps %.1f ms in %lld\n"
-                    "  steps: %sadd screen %.1f\n  card: %s; requests %s; project %s\n",
-                    baud, r + 1, added ? "added" : "NOT ADDED", wall, cpu, floor, line.up, line.down, line.cardMs,
-                    wall / floor, before, after, gapSum, qint64(line.gaps.size()), qPrintable(stepText),
-                    wall - steps.total(), qPrintable(record), requests.constData(), folderDigest(folder).constData());
+                    "  steps, wall (GUI CPU): %sadd screen %.1f (%.1f)\n  card: %s; requests %s; project %s\n",
+                    baud, r + 1, added ? "added" : "NOT ADDED", wall, cpu, guiCpu, floor, line.up, line.down,
+                    line.cardMs, wall / floor, before, after, gapSum, qint64(line.gaps.size()), qPrintable(stepText),
+                    wall - steps.total(), guiCpu - steps.cpuTotal(), qPrintable(record), requests.constData(),
+                    folderDigest(folder).constData());
         if (qEnvironmentVariableIsSet("HARNESS_GAPS"))
             for (const auto &gap : line.gaps)
                 std::printf("  gap %6.2f ms before %s\n", gap.ms, gap.head.toPercentEncoding(" ,-").constData());
