@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -405,23 +406,28 @@ int run(int baud, int runs)
         MainForm->LoadProject(file);
         openProject().ProjectLoaded = true;
 
+        // The wizard's steps as a user goes through them (the card known from the search).
         Form5->show();
-        Form5->Timer1->stop(); // the card search of opening: the card is known
+        Form5->Timer1->stop();
         QApplication::processEvents();
-        control<QRadioButton>(u"RadioButton7")->setChecked(true); // serial
-        control<QRadioButton>(u"RadioButton1")->setChecked(true); // board P10
-        control<QRadioButton>(u"RadioButton8")->setChecked(true); // template 1.1
+        Form5->link().BaudIndex = baudIndex;
+        Form5->CardModel = u"T16KR"_s;
+        control<QRadioButton>(u"RadioButton7")->click(); // serial
+        control<QPushButton>(u"Button2")->click();       // next: the board
+        control<QRadioButton>(u"RadioButton1")->click(); // P10
+        control<QPushButton>(u"Button5")->click();       // next: the size
+        control<QRadioButton>(u"RadioButton6")->click(); // in pixels
+        control<QLineEdit>(u"Edit3")->setText(u"128"_s);
+        control<QLineEdit>(u"Edit4")->setText(u"32"_s);
+        control<QPushButton>(u"Button10")->click();      // next: the content
+        control<QRadioButton>(u"RadioButton8")->click(); // template 1.1
         control<QTextEdit>(u"RichEdtTitle")->setPlainText(u"欢迎光临 Welcome"_s);
         control<QTextEdit>(u"RichEdit1")->setPlainText(u"滚动文字ABC"_s);
-        Form5->ScreenWidth = 128;
-        Form5->ScreenHeight = 32;
-        Form5->ScanLines = 4;
-        Form5->ScanPlay = 2;
-        Form5->ScanSnap = 1;
-        Form5->ScanMove = 1;
-        Form5->CardModel = u"T16KR"_s;
-        Form5->link().BaudIndex = baudIndex;
         QApplication::processEvents();
+        if (Form5->ScreenWidth != 128 || Form5->ScreenHeight != 32 || !control<QPushButton>(u"Button12")->isVisible()) {
+            std::fprintf(stderr, "the wizard did not reach step 4 at 128 x 32\n");
+            return 1;
+        }
 
         QByteArray ignored;
         card.takeRecord(&ignored);
