@@ -511,8 +511,11 @@ void TForm5::sizeEditExit(int which)
 void TForm5::endSendProgress()
 {
     Timer3->stop();
+    // Full, then back to the start: the bar is painted once, from the event loop, not at each value.
+    ui->ProgressBar3->setUpdatesEnabled(false);
     ui->ProgressBar3->setValue(ui->ProgressBar3->maximum());
     ui->ProgressBar3->setValue(0);
+    ui->ProgressBar3->setUpdatesEnabled(true);
 }
 
 void TForm5::failSend(const QString &message)

@@ -32,11 +32,6 @@ QTreeWidgetItem *lastNode(QTreeWidget *tree)
     return node;
 }
 
-QTreeWidgetItem *nodeAbove(QTreeWidget *tree, QTreeWidgetItem *node)
-{
-    return node ? tree->itemAbove(node) : nullptr;
-}
-
 } // namespace
 
 QString TForm5::newScreenName() const
@@ -111,19 +106,21 @@ void TForm5::AddWizardScreen()
                 return;
             // The area commands drew their areas with their own defaults: the nodes take the names
             // written and the images are made again at the wizard's places (a drag of a stale area
-            // image would write its default size over the wizard's layout), each area then shown
-            // once so that it is drawn into its image, as opening the project does.
-            for (int a = 1; a <= int(areas.size()) && a <= programNode->childCount(); ++a) {
+            // image would write its default size over the wizard's layout). Each area is then shown
+            // once, as opening the project does, so that it is drawn into its image and its
+            // properties are the wizard's; the last one stays selected.
+            const int shown = std::min(int(areas.size()), programNode->childCount());
+            for (int a = 1; a <= shown; ++a) {
                 programNode->child(a - 1)->setText(
                     0, ini.readString(ProjectFile::AreaSection(n, 1, a), ProjectKeys::Name, u"0"_s));
                 TreeVForm->CreateAreaImage(n, 1, a);
             }
-            for (int a = 1; a <= int(areas.size()) && a <= programNode->childCount(); ++a)
-                TreeVForm->selectNode(programNode->child(a - 1));
-            if (QTreeWidgetItem *last = lastNode(tree)) {
-                if (QTreeWidgetItem *above = nodeAbove(tree, last))
-                    TreeVForm->selectNode(above);
-                TreeVForm->selectNode(last);
+            for (int a = 1; a <= shown; ++a) {
+                QTreeWidgetItem *node = programNode->child(a - 1);
+                if (tree->currentItem() == node)
+                    TreeVForm->TreeView1Change(node);
+                else
+                    TreeVForm->selectNode(node);
             }
         });
         // A save the disk refused leaves the file as it was: the tree and the screen window show

@@ -575,10 +575,10 @@ TEST_F(WizardWindows, SendProgressCyclesFromTheSharedCounter)
     EXPECT_EQ(ScrSettingForm->ProgressTicks, 101);
 }
 
-// The step progress moves at every request of a send: the bar is not painted inside the request
-// (the line would wait for the paint) but from the event loop, and shows where the steps left it,
-// a step past the end starting again from the beginning.
-TEST_F(WizardWindows, StepProgressIsPaintedFromTheEventLoop)
+// The progress of a send moves at every request: its bars are not painted inside the request or
+// after the last reply (the line or the user would wait for the paint) but from the event loop,
+// and show where the steps left them, a step past the end starting again from the beginning.
+TEST_F(WizardWindows, SendProgressIsPaintedFromTheEventLoop)
 {
     struct PaintCounter : QObject {
         int paints = 0;
@@ -606,6 +606,25 @@ TEST_F(WizardWindows, StepProgressIsPaintedFromTheEventLoop)
     host.setProgress(0, 100);
     EXPECT_TRUE(runUntil([&] { return bar->value() == 0 && bar->maximum() == 100; }));
     bar->removeEventFilter(&counter);
+
+    // Step 4: the send's own bar ends full and back at the start, painted once afterwards.
+    load(TwoScreens);
+    writeWizardTemplate32();
+    QStringList calls;
+    Form5->sendSteps() = countingSteps(calls);
+    form->RadioButton14->setChecked(true);
+    Form5->Button10Click();
+    ASSERT_TRUE(runUntil([&] { return form->ProgressBar3->isVisible(); }));
+    QApplication::processEvents();
+    counter.paints = 0;
+    Form5->sendSteps().SendWizardAndShow = [&] {
+        form->ProgressBar3->installEventFilter(&counter);
+        return true;
+    };
+    form->Button12->click();
+    form->ProgressBar3->removeEventFilter(&counter);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(form->ProgressBar3->value(), 0);
 }
 
 class WizardPreview : public WizardWindows {
