@@ -11,6 +11,7 @@
 // each of the window's steps, and digests of the requests the card took (the card-time request
 // masked: its text is the clock's) and of the project written with its title texts.
 // HARNESS_GAPS=1 lists each gap of the program's between a reply and its next request.
+// HARNESS_SHOT=<file.png> saves the screen as the last run left the main window.
 #include "app/startup.h"
 #include "app/tmainform.h"
 #include "fakecard.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
@@ -468,6 +470,15 @@ int run(int baud, int runs)
             for (const auto &gap : line.gaps)
                 std::printf("  gap %6.2f ms before %s\n", gap.ms, gap.head.toPercentEncoding(" ,-").constData());
         std::fflush(stdout);
+        // HARNESS_SHOT=<file.png>: the main window as the send and save left it, after the last run.
+        if (r + 1 == runs && qEnvironmentVariableIsSet("HARNESS_SHOT")) {
+            Form5->reject();
+            for (int k = 0; k < 30; ++k) {
+                QApplication::processEvents();
+                QThread::msleep(10);
+            }
+            QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("HARNESS_SHOT"));
+        }
         Form5->reject();
         QApplication::processEvents();
     }
