@@ -421,8 +421,11 @@ int run(int baud, int runs)
         control<QRadioButton>(u"RadioButton6")->click(); // in pixels
         control<QLineEdit>(u"Edit3")->setText(u"128"_s);
         control<QLineEdit>(u"Edit4")->setText(u"32"_s);
-        control<QPushButton>(u"Button10")->click();      // next: the content
-        control<QRadioButton>(u"RadioButton8")->click(); // template 1.1
+        control<QPushButton>(u"Button10")->click(); // next: the content
+        // template 1.1 (HARNESS_TEMPLATE names another template button: RadioButton14 is 3.2)
+        control<QRadioButton>(
+            reinterpret_cast<const char16_t *>(qEnvironmentVariable("HARNESS_TEMPLATE", u"RadioButton8"_s).utf16()))
+            ->click();
         control<QTextEdit>(u"RichEdtTitle")->setPlainText(u"欢迎光临 Welcome"_s);
         control<QTextEdit>(u"RichEdit1")->setPlainText(u"滚动文字ABC"_s);
         QApplication::processEvents();

@@ -17,6 +17,7 @@
 #include "wizard/wizardscreen.h"
 #include "wizard/wizardtitlecopy.h"
 
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -82,11 +83,15 @@ void TForm5::AddWizardScreen()
             TreeVForm->selectNode(lastNode(tree));
 
             // The template's areas: the main window's command adds each with its defaults, the
-            // wizard's values then replace them.
+            // wizard's values then replace them. The tree does not show each area as it comes:
+            // they are shown once they hold the wizard's values.
             const QList<WizardScreen::Area> areas = WizardScreen::areasOf(checkedTemplate());
             for (const WizardScreen::Area &area : areas) {
                 const int before = programNode->childCount();
-                commands->addArea(WizardScreen::areaType(area.kind));
+                {
+                    const QSignalBlocker quiet(tree);
+                    commands->addArea(WizardScreen::areaType(area.kind));
+                }
                 if (programNode->childCount() == before) {
                     // The command refused: the copy would write an area that is not there.
                     batch.end();
