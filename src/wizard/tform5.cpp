@@ -22,6 +22,7 @@
 #include "wizard/wizardfiles.h"
 #include "wizard/wizardlink.h"
 #include "wizard/wizardtemplates.h"
+#include "wizard/wizardtextframes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -408,6 +409,12 @@ void TForm5::TemplateClick(int t)
     ui->RichEdit1->setPlainText(view.richEdit1Text);
     ui->RichEdit2->setEnabled(false);
     ui->RichEdit2->setPlainText(view.richEdit2Text);
+    // The fonts of the template's texts are opened while the user fills them in, not when
+    // 发送并保存 lays out their frames before the first byte goes to the card.
+    using namespace WizardTemplates;
+    for (const TemplateArea &area : templateAreas(templateAt(t), heldWidth(ScreenWidth), heldHeight(ScreenHeight)))
+        if (area.isText())
+            WizardText::OpenFrameFonts(area.font);
 }
 
 void TForm5::RichEdit1Change()
