@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,6 +25,27 @@ namespace {
 UserError cannotCreateFile(const QString &path)
 {
     return UserError(u"Cannot create file \""_s + QDir::toNativeSeparators(path) + u"\""_s);
+}
+
+// The wizard's texts are made again from its fields before every preview and send and read only
+// by them: a file already holding the bytes is left alone, another is written over in place,
+// without waiting for the disk.
+bool writeScratch(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.size() == bytes.size() && file.open(QIODevice::ReadOnly)) {
+        if (file.readAll() == bytes)
+            return true;
+        file.close();
+    }
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    bool ok = file.write(bytes) == bytes.size() && (file.size() == bytes.size() || file.resize(bytes.size()));
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (!ok)
+        file.remove();
+    return ok;
 }
 
 } // namespace
@@ -51,7 +73,7 @@ bool saveWizardText(const QTextDocument &text, int pointSize, const QString &pat
         }
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return RichText::save(*doc, path);
+    return writeScratch(path, RichText::write(*doc));
 }
 
 void PrepareTemplate(const WizardFiles &files, IniFile &wizardIni, WizardTemplate t, const ScreenSize &size,
@@ -73,18 +95,27 @@ void PrepareTemplate(const WizardFiles &files, IniFile &wizardIni, WizardTemplat
         const QString folder = files.frameFolder(i);
         if (!QDir().mkpath(folder))
             throw CreateDirError(u"Area"_s);
-        QDir dir(folder);
-        const QStringList old = dir.entryList({u"*.bmp"_s}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &name : old)
-            QFile::remove(dir.filePath(name)); // one that cannot be deleted stays
+        // The frames are written over the ones of the last preview or send; those the new text
+        // no longer has go afterwards (emptying the folder first would free every block on the
+        // disk and allocate it again).
+        int frames = 0;
         const TemplateArea area = WizardIni::readArea(wizardIni, i);
-        if (!area.isText())
-            continue;
-        const WizardText::FrameSettings settings{area.width, area.height, area.height, area.font};
-        QString failed;
-        if (WizardText::RenderTextFrames(files.textFile(i), folder, files.frameName(i), settings, makingSendData,
-                                         &failed) < 0)
-            throw cannotCreateFile(failed);
+        if (area.isText()) {
+            const WizardText::FrameSettings settings{area.width, area.height, area.height, area.font};
+            QString failed;
+            frames = WizardText::RenderTextFrames(files.textFile(i), folder, files.frameName(i), settings,
+                                                  makingSendData, &failed);
+            if (frames < 0)
+                throw cannotCreateFile(failed);
+        }
+        QDir dir(folder);
+        const QStringList present = dir.entryList({u"*.bmp"_s}, QDir::Files | QDir::Hidden | QDir::System);
+        QSet<QString> kept;
+        for (int k = 1; k <= frames; ++k)
+            kept.insert(QFileInfo(files.frameFile(i, k)).fileName());
+        for (const QString &name : present)
+            if (!kept.contains(name))
+                QFile::remove(dir.filePath(name)); // one that cannot be deleted stays
     }
 }
 

@@ -22,6 +22,7 @@
 #include "wizard/wizardfiles.h"
 #include "wizard/wizardlink.h"
 #include "wizard/wizardtemplates.h"
+#include "wizard/wizardtextframes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -304,7 +305,7 @@ void TForm5::Button4Click()
 {
     showStep(1);
     setWindowTitle(u"第一步:建立连接"_s);
-    ui->ProgressBar1->setValue(0);
+    m_host->setProgress(0, -1);
     ui->Button1->setText(u"重新扫描"_s);
 }
 
@@ -408,6 +409,12 @@ void TForm5::TemplateClick(int t)
     ui->RichEdit1->setPlainText(view.richEdit1Text);
     ui->RichEdit2->setEnabled(false);
     ui->RichEdit2->setPlainText(view.richEdit2Text);
+    // The fonts of the template's texts are opened while the user fills them in, not when
+    // 发送并保存 lays out their frames before the first byte goes to the card.
+    using namespace WizardTemplates;
+    for (const TemplateArea &area : templateAreas(templateAt(t), heldWidth(ScreenWidth), heldHeight(ScreenHeight)))
+        if (area.isText())
+            WizardText::OpenFrameFonts(area.font);
 }
 
 void TForm5::RichEdit1Change()
@@ -511,8 +518,11 @@ void TForm5::sizeEditExit(int which)
 void TForm5::endSendProgress()
 {
     Timer3->stop();
+    // Full, then back to the start: the bar is painted once, from the event loop, not at each value.
+    ui->ProgressBar3->setUpdatesEnabled(false);
     ui->ProgressBar3->setValue(ui->ProgressBar3->maximum());
     ui->ProgressBar3->setValue(0);
+    ui->ProgressBar3->setUpdatesEnabled(true);
 }
 
 void TForm5::failSend(const QString &message)

@@ -7,6 +7,7 @@
 
 #include "model/openproject.h"
 #include "model/projectcommands.h"
+#include "model/projectfile.h"
 #include "model/ttreevform.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
@@ -16,6 +17,7 @@
 #include "wizard/wizardscreen.h"
 #include "wizard/wizardtitlecopy.h"
 
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,11 +31,6 @@ QTreeWidgetItem *lastNode(QTreeWidget *tree)
     while (node && node->childCount() > 0)
         node = node->child(node->childCount() - 1);
     return node;
-}
-
-QTreeWidgetItem *nodeAbove(QTreeWidget *tree, QTreeWidgetItem *node)
-{
-    return node ? tree->itemAbove(node) : nullptr;
 }
 
 } // namespace
@@ -52,6 +49,10 @@ void TForm5::AddWizardScreen()
     OpenProject &project = openProject();
     ProjectCommands *commands = ProjectCommands::instance();
     if (project.ProjectIni && TreeVForm && commands) {
+        // The screen's keys, its areas and the wizard's values go to the project file together, in
+        // one safe save at the end; the tree and the screen window are brought in step with what
+        // was written instead of reading the whole project again.
+        bool saved = false;
         guarded(this, [&] {
             IniFile &ini = *project.ProjectIni;
             const int n = WizardScreen::newScreenNumber(ini);
@@ -67,7 +68,8 @@ void TForm5::AddWizardScreen()
             // The colours of the board the card was given (its "c" item less one).
             screen.colour = cardSetup().twoColour ? 1 : 0;
             screen.model = CardModel;
-            // The keys first: when the file refuses them no node is added.
+            IniFile::Batch batch(ini);
+            // The keys first: when they cannot be written no node is added.
             WizardScreen::writeScreen(ini, n, screen);
 
             if (ScrSettingForm)
@@ -81,30 +83,55 @@ void TForm5::AddWizardScreen()
             TreeVForm->selectNode(lastNode(tree));
 
             // The template's areas: the main window's command adds each with its defaults, the
-            // wizard's values then replace them.
+            // wizard's values then replace them. The tree does not show each area as it comes:
+            // they are shown once they hold the wizard's values.
             const QList<WizardScreen::Area> areas = WizardScreen::areasOf(checkedTemplate());
             for (const WizardScreen::Area &area : areas) {
                 const int before = programNode->childCount();
-                commands->addArea(WizardScreen::areaType(area.kind));
-                if (programNode->childCount() == before)
-                    return; // the command refused: the copy would write an area that is not there
+                {
+                    const QSignalBlocker quiet(tree);
+                    commands->addArea(WizardScreen::areaType(area.kind));
+                }
+                if (programNode->childCount() == before) {
+                    // The command refused: the copy would write an area that is not there.
+                    batch.end();
+                    saved = ini.sectionExists(ProjectFile::ScrSection(n));
+                    return;
+                }
                 WizardScreen::copyArea(ini, *WizardIni, n, area, ScreenHeight);
             }
             // The title texts, copied straight under their project names.
             if (checkedTemplate() >= 0)
                 WizardTitleCopy::CopyTitleTexts(files(), project.projectFolder() + u"File"_s, n,
                                                 WizardTemplates::templateAt(checkedTemplate()));
-            // The area commands drew their areas with their own defaults; read the project again so
-            // the tree and the simulated screen show what the file now holds (a drag of a stale
-            // area image would write its default size over the wizard's layout).
-            if (!areas.isEmpty())
-                commands->ReloadProject();
-            if (QTreeWidgetItem *last = lastNode(tree)) {
-                if (QTreeWidgetItem *above = nodeAbove(tree, last))
-                    TreeVForm->selectNode(above);
-                TreeVForm->selectNode(last);
+            batch.end();
+            // A write refused inside the batch drops all of it: then nothing is on disk.
+            saved = ini.sectionExists(ProjectFile::ScrSection(n));
+            if (!saved)
+                return;
+            // The area commands drew their areas with their own defaults: the nodes take the names
+            // written and the images are made again at the wizard's places (a drag of a stale area
+            // image would write its default size over the wizard's layout). Each area is then shown
+            // once, as opening the project does, so that it is drawn into its image and its
+            // properties are the wizard's; the last one stays selected.
+            const int shown = std::min(int(areas.size()), programNode->childCount());
+            for (int a = 1; a <= shown; ++a) {
+                programNode->child(a - 1)->setText(
+                    0, ini.readString(ProjectFile::AreaSection(n, 1, a), ProjectKeys::Name, u"0"_s));
+                TreeVForm->CreateAreaImage(n, 1, a);
+            }
+            for (int a = 1; a <= shown; ++a) {
+                QTreeWidgetItem *node = programNode->child(a - 1);
+                if (tree->currentItem() == node)
+                    TreeVForm->TreeView1Change(node);
+                else
+                    TreeVForm->selectNode(node);
             }
         });
+        // A save the disk refused leaves the file as it was: the tree and the screen window show
+        // what it holds.
+        if (!saved)
+            guarded(this, [commands] { commands->ReloadProject(); });
     }
     endSendProgress();
     UnlockContentStep();

@@ -14,30 +14,43 @@
 #include "settings/tscrsettingform.h"
 #include "shell/languageinuse.h"
 
+#include <QElapsedTimer>
+#include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
 
 // What the card side asks of the window.
 class TForm5::Host : public CardSearch::Host {
 public:
-    explicit Host(TForm5 &form) : m_form(form) {}
+    explicit Host(TForm5 &form) : m_form(form)
+    {
+        m_show.setSingleShot(true);
+        QObject::connect(&m_show, &QTimer::timeout, &m_form, [this] { showProgress(); });
+    }
     void message(const QString &text) override
     {
         Prompts::message(&m_form, text, m_form.windowTitle(), PromptIcon::None);
     }
+    // The bar is painted at once whenever its value changes; a send moves it around every request,
+    // so the value is kept here and shown at most once a frame, from the event loop the link's
+    // waits run while a request crosses the line.
     void setProgress(int position, int maximum) override
     {
         if (maximum >= 0)
-            m_form.ui->ProgressBar1->setMaximum(maximum);
-        m_form.ui->ProgressBar1->setValue(std::min(position, m_form.ui->ProgressBar1->maximum()));
+            m_maximum = maximum;
+        m_position = std::clamp(position, 0, m_maximum);
+        scheduleShow();
     }
     void advanceProgress(int steps) override
     {
-        QProgressBar *bar = m_form.ui->ProgressBar1;
         // A step past the end starts again from the beginning, as the control's steps do.
-        int value = bar->value() + steps;
-        if (value > bar->maximum())
-            value = bar->maximum() > 0 ? value % (bar->maximum() + 1) : 0;
-        bar->setValue(value);
+        int value = m_position + steps;
+        if (value > m_maximum)
+            value = m_maximum > 0 ? value % (m_maximum + 1) : 0;
+        m_position = std::clamp(value, 0, m_maximum);
+        scheduleShow();
     }
     void setStatus(const QString &text) override { m_form.ui->StatusBar2->showMessage(text); }
     void setResultLine(const QString &text) override { m_form.ui->Label3->setText(text); }
@@ -80,11 +93,31 @@ public:
     // wizard was opened from the main window, which selects the first screen).
     static int screenNumber()
     {
-        const int s = WriteAndSendForm && WriteAndSendForm->shell() ? WriteAndSendForm->shell()->selectedNodeIndex() : 0;
+        const int s =
+            WriteAndSendForm && WriteAndSendForm->shell() ? WriteAndSendForm->shell()->selectedNodeIndex() : 0;
         return s > 0 ? s : 1;
     }
 
 private:
-    TForm5 &m_form;
-};
+    static constexpr int FrameMs = 16;
+    void scheduleShow()
+    {
+        if (m_show.isActive())
+            return;
+        const qint64 since = m_lastShown.isValid() ? m_lastShown.elapsed() : FrameMs;
+        m_show.start(int(std::clamp<qint64>(FrameMs - since, 0, FrameMs)));
+    }
+    void showProgress()
+    {
+        m_lastShown.start();
+        QProgressBar *bar = m_form.ui->ProgressBar1;
+        bar->setMaximum(m_maximum);
+        bar->setValue(m_position);
+    }
 
+    TForm5 &m_form;
+    int m_position = 0;
+    int m_maximum = 100;
+    QTimer m_show;
+    QElapsedTimer m_lastShown;
+};

@@ -2,6 +2,10 @@
 
 #include "platform/inifile.h"
 
+#include <QList>
+#include <algorithm>
+#include <array>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace WizardTemplates;
 
@@ -14,33 +18,43 @@ QString areaSection(int area)
 
 void writeTemplate(IniFile &ini, const std::vector<TemplateArea> &areas)
 {
-    IniFile::Batch batch(ini);
-    ini.writeInteger(u"Scan"_s, u"Dnum"_s, int(areas.size()));
+    QList<std::array<QString, 3>> keys; // section, key, value
+    keys.append({u"Scan"_s, u"Dnum"_s, QString::number(areas.size())});
     for (size_t k = 0; k < areas.size(); ++k) {
         const TemplateArea &a = areas[k];
         const QString sec = areaSection(int(k) + 1);
-        ini.writeInteger(sec, u"type"_s, a.type);
+        keys.append({sec, u"type"_s, QString::number(a.type)});
         if (a.isText()) {
-            ini.writeString(sec, u"name"_s, a.name);
-            ini.writeInteger(sec, u"left"_s, a.left);
-            ini.writeInteger(sec, u"top"_s, a.top);
-            ini.writeInteger(sec, u"width"_s, a.width);
-            ini.writeInteger(sec, u"height"_s, a.height);
-            ini.writeInteger(sec, u"ScrWay"_s, a.scrWay);
-            ini.writeInteger(sec, u"font"_s, a.font);
+            keys.append({sec, u"name"_s, a.name});
+            keys.append({sec, u"left"_s, QString::number(a.left)});
+            keys.append({sec, u"top"_s, QString::number(a.top)});
+            keys.append({sec, u"width"_s, QString::number(a.width)});
+            keys.append({sec, u"height"_s, QString::number(a.height)});
+            keys.append({sec, u"ScrWay"_s, QString::number(a.scrWay)});
+            keys.append({sec, u"font"_s, QString::number(a.font)});
         } else {
-            ini.writeInteger(sec, u"left"_s, a.left);
-            ini.writeInteger(sec, u"top"_s, a.top);
-            ini.writeInteger(sec, u"sjwidth"_s, a.width);
-            ini.writeInteger(sec, u"sjheight"_s, a.height);
+            keys.append({sec, u"left"_s, QString::number(a.left)});
+            keys.append({sec, u"top"_s, QString::number(a.top)});
+            keys.append({sec, u"sjwidth"_s, QString::number(a.width)});
+            keys.append({sec, u"sjheight"_s, QString::number(a.height)});
             if (a.type == TimeArea) {
                 const TimeRecords r = timeRecords(a.width);
-                ini.writeString(u"Scan2"_s, u"datetype"_s, r.datetype);
-                ini.writeString(u"Scan2"_s, u"weektype"_s, r.weektype);
-                ini.writeString(u"Scan2"_s, u"timetype"_s, r.timetype);
+                keys.append({u"Scan2"_s, u"datetype"_s, r.datetype});
+                keys.append({u"Scan2"_s, u"weektype"_s, r.weektype});
+                keys.append({u"Scan2"_s, u"timetype"_s, r.timetype});
             }
         }
     }
+    // The same template again (every send of an unchanged step 4) finds its keys in the file:
+    // nothing is written.
+    const bool held = std::all_of(keys.cbegin(), keys.cend(), [&ini](const std::array<QString, 3> &k) {
+        return ini.valueExists(k[0], k[1]) && ini.readString(k[0], k[1], QString()) == k[2];
+    });
+    if (held)
+        return;
+    IniFile::Batch batch(ini);
+    for (const auto &k : keys)
+        ini.writeString(k[0], k[1], k[2]);
     batch.end();
 }
 

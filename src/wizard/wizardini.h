@@ -18,7 +18,8 @@ namespace WizardIni {
 QString areaSection(int area); // "Scan" + area (1-based)
 
 // Writes the areas of a template (from templateAreas) and "Dnum"; the time area's records go to
-// "Scan2" with n from its width. Nothing is erased. Throws IniWriteError when the file refuses.
+// "Scan2" with n from its width. Nothing is erased, and nothing written when the file holds every
+// value already. Throws IniWriteError when the file refuses.
 void writeTemplate(IniFile &ini, const std::vector<WizardTemplates::TemplateArea> &areas);
 
 // "Dnum" of "Scan" (default 0).

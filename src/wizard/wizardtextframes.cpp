@@ -72,6 +72,19 @@ int RenderTextFrames(const QString &rtfPath, const QString &folder, const QStrin
     return ok ? written : -1;
 }
 
+void OpenFrameFonts(int fontSize)
+{
+    if (fontSize <= 0)
+        return;
+    // The font saveWizardText gives a text without one of its own, at the area's size.
+    FontSpec font;
+    font.name = u"宋体"_s;
+    font.pointSize = fontSize;
+    const FontMetricsProvider fonts;
+    for (const QString &ch : {u"A"_s, u"字"_s})
+        fonts.charWidth(font, ch);
+}
+
 QImage RenderTextImage(const QString &rtfPath, WinColor background, int layoutWidth, int layoutHeight,
                        bool makingSendData)
 {

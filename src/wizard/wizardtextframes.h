@@ -44,6 +44,10 @@ QList<QImage> textFrames(const std::vector<RichText::Char> &chars, const FrameSe
 int RenderTextFrames(const QString &rtfPath, const QString &folder, const QString &name, const FrameSettings &settings,
                      bool makingSendData, QString *failedFile = nullptr);
 
+// Opens the fonts the frames of a text area at fontSize are laid out in (the area's font for
+// Latin and Chinese characters), so that the first layout does not wait for them.
+void OpenFrameFonts(int fontSize);
+
 // RenderTextImage: the beginning of the text on a layoutWidth x layoutHeight bitmap of the
 // background colour, each character at its own size, drawn while the pen has not passed the
 // right edge. The image is returned, not stored.

@@ -11,8 +11,11 @@
 #include "wizard/wizardtextframes.h"
 #include "wizard/wizardtitlecopy.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -180,6 +183,45 @@ TEST(WizardPrepare, WritesProgramTextsAndFrames)
     EXPECT_FALSE(QFile::exists(files.frameFile(2, 2)));
     EXPECT_TRUE(QDir(files.frameFolder(3)).exists());
     EXPECT_TRUE(QDir(files.frameFolder(3)).entryList(QDir::Files).isEmpty());
+}
+
+// The same template and texts again (every send of an unchanged step 4) leave the wizard's file
+// and texts as they are on disk; a changed text is written again, and its frames follow it.
+TEST(WizardPrepare, AnUnchangedTemplateLeavesItsFilesAlone)
+{
+    TempDir dir;
+    const WizardFiles files(dir.file(u"program"_s), dir.file(u"writable"_s));
+    QDir().mkpath(files.imageDir());
+    IniFile ini(files.wizardIni());
+    std::unique_ptr<QTextDocument> first(plain(u"欢迎 Welcome"_s)), second(plain(u"二"_s));
+    const auto prepare = [&] {
+        WizardPrepare::PrepareTemplate(files, ini, WizardTemplates::WizardTemplate::T23, {128, 32}, *first, *second,
+                                       false);
+    };
+    prepare();
+    const QString written[] = {files.wizardIni(), files.textFile(1), files.textFile(2)};
+    QByteArray bytes[3];
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    for (int k = 0; k < 3; ++k) {
+        bytes[k] = readBytes(written[k]);
+        QFile f(written[k]);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QImage frame = Canvas::loadBitmap(files.frameFile(2, 1));
+    prepare();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(QFileInfo(written[k]).lastModified(), old) << k;
+        EXPECT_EQ(readBytes(written[k]), bytes[k]) << k;
+    }
+    EXPECT_EQ(Canvas::loadBitmap(files.frameFile(2, 1)), frame);
+
+    second->setPlainText(u"三"_s);
+    prepare();
+    EXPECT_NE(QFileInfo(files.textFile(2)).lastModified(), old);
+    EXPECT_NE(readBytes(files.textFile(2)), bytes[2]);
+    EXPECT_EQ(QFileInfo(files.textFile(1)).lastModified(), old);
+    EXPECT_NE(Canvas::loadBitmap(files.frameFile(2, 1)), frame);
 }
 
 TEST(WizardPrepare, FolderThatCannotBeMadeStopsWithItsMessage)

@@ -23,6 +23,7 @@
 #include "wizard/tform5.h"
 #include "wizard/tform6.h"
 #include "wizard/tmythread.h"
+#include "wizard/wizardhost.h"
 #include "wizard/wizardlink.h"
 #include <QComboBox>
 #include <QEventLoop>
@@ -457,6 +458,40 @@ TEST_F(WizardWindows, SendAndSaveAddsTheScreenToTheProject)
     EXPECT_EQ(openProject().ProjectIni->readInteger(u"scrnum"_s, u"scrnum"_s, 0), 4);
 }
 
+// 发送并保存 adds to the open project as it stands, without reading it again: a layer order the
+// user set on another program stays. A project file that refuses the save gets nothing: the
+// message, and the tree and the layer lines show what the file holds.
+TEST_F(WizardWindows, SendAndSaveKeepsTheOpenProjectAndAddsNothingToAFileThatRefuses)
+{
+    const QString file = load(u"[scrnum]\r\nscrnum=1\r\n[Scr]\r\nComm=2\r\n[Scr1]\r\nname=甲\r\nactnum=1\r\n"
+                              "[Scr1j1]\r\nname=A\r\nDnum=2\r\n[Scr1j1t1]\r\ntype=5\r\nname=字幕1\r\nwith=32\r\n"
+                              "heigth=16\r\n[Scr1j1t2]\r\ntype=5\r\nname=字幕2\r\nwith=32\r\nheigth=16\r\n"_s);
+    writeWizardTemplate32();
+    QStringList calls;
+    Form5->sendSteps() = countingSteps(calls);
+    Form5->show();
+    form->RadioButton14->setChecked(true);
+    Form5->ScreenWidth = 128;
+    Form5->ScreenHeight = 32;
+    ASSERT_EQ(openProject().ListBoxScr, QStringList{u"2,1"_s});
+    openProject().ListBoxScr[0] = u"1,2"_s; // area 1 brought to the front
+    form->Button12->click();
+    ASSERT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 2);
+    EXPECT_EQ(openProject().ListBoxScr, QStringList({u"1,2"_s, u"3,2,1"_s}));
+
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    const QByteArray before = readBytes(file);
+    prompts.expect(QDir::toNativeSeparators(file));
+    form->Button12->click();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 2);
+    EXPECT_EQ(openProject().ListBoxScr.size(), 2);
+    EXPECT_EQ(TreeVForm->TreeView1->topLevelItem(1)->child(0)->childCount(), 3);
+    EXPECT_TRUE(form->Panel4->isEnabled());
+}
+
 // Every failure exit shows its message, closes the port and leaves the project as it was; a
 // refused clearing only leaves the configuration out.
 TEST_F(WizardWindows, SendAndSaveFailureExits)
@@ -538,6 +573,58 @@ TEST_F(WizardWindows, SendProgressCyclesFromTheSharedCounter)
     Form5->Timer3Timer();
     EXPECT_EQ(form->ProgressBar3->value(), 0);
     EXPECT_EQ(ScrSettingForm->ProgressTicks, 101);
+}
+
+// The progress of a send moves at every request: its bars are not painted inside the request or
+// after the last reply (the line or the user would wait for the paint) but from the event loop,
+// and show where the steps left them, a step past the end starting again from the beginning.
+TEST_F(WizardWindows, SendProgressIsPaintedFromTheEventLoop)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    QProgressBar *bar = WizardControls::find<QProgressBar>(u"ProgressBar1");
+    Form5->show();
+    Form5->Button4Click(); // step 1, where the bar is
+    ASSERT_TRUE(runUntil([&] { return bar->isVisible() && bar->value() == 0; }));
+    QApplication::processEvents();
+    bar->installEventFilter(&counter);
+    WizardHost &host = Form5->link().host();
+    host.setProgress(5, 20);
+    for (int i = 0; i < 20; ++i)
+        host.advanceProgress(1); // 25: past the end, 4
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_TRUE(runUntil([&] { return bar->value() == 4 && counter.paints > 0; }));
+    EXPECT_EQ(bar->maximum(), 20);
+    host.setProgress(30, -1); // held at the maximum
+    EXPECT_TRUE(runUntil([&] { return bar->value() == 20; }));
+    host.setProgress(0, 100);
+    EXPECT_TRUE(runUntil([&] { return bar->value() == 0 && bar->maximum() == 100; }));
+    bar->removeEventFilter(&counter);
+
+    // Step 4: the send's own bar ends full and back at the start, painted once afterwards.
+    load(TwoScreens);
+    writeWizardTemplate32();
+    QStringList calls;
+    Form5->sendSteps() = countingSteps(calls);
+    form->RadioButton14->setChecked(true);
+    Form5->Button10Click();
+    ASSERT_TRUE(runUntil([&] { return form->ProgressBar3->isVisible(); }));
+    QApplication::processEvents();
+    counter.paints = 0;
+    Form5->sendSteps().SendWizardAndShow = [&] {
+        form->ProgressBar3->installEventFilter(&counter);
+        return true;
+    };
+    form->Button12->click();
+    form->ProgressBar3->removeEventFilter(&counter);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(form->ProgressBar3->value(), 0);
 }
 
 class WizardPreview : public WizardWindows {
