@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,7 +26,9 @@ TMakeInfaceForm::TMakeInfaceForm(QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(u"MakeInfaceForm"_s);
-    workerThreads = QThread::idealThreadCount();
+    // Half the cores, at most four: Qt takes one font lock of the whole program for every string
+    // drawn, so further workers mostly wait on each other, and the GUI thread keeps cores free.
+    workerThreads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
     Label1 = ui->Label1;
     ProgressBar1 = ui->ProgressBar1;
     setFixedSize(size());
