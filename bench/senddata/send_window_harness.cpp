@@ -62,10 +62,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double processCpuMs()
+double processCpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
@@ -216,12 +216,15 @@ int runPass(int screens, int workers)
         stalls.start();
         const auto t0 = Clock::now();
         const double cpu0 = processCpuMs();
+        const double gui0 = processCpuMs(CLOCK_THREAD_CPUTIME_ID);
         const bool ok = MainForm->MakeSendData();
         const auto t1 = Clock::now();
         const double cpu = processCpuMs() - cpu0;
+        const double gui = processCpuMs(CLOCK_THREAD_CPUTIME_ID) - gui0;
         stalls.stop();
-        std::printf("pass %d: %s wall %.0f ms (CPU %.0f ms), longest event-loop stall %.1f ms, progress paints %d\n",
-                    run + 1, ok ? "done" : "FAILED", msSince(t0, t1), cpu, stalls.longest, paints.paints);
+        std::printf("pass %d: %s wall %.0f ms (CPU %.0f ms, GUI thread %.0f ms), longest event-loop stall %.1f ms, "
+                    "progress paints %d\n",
+                    run + 1, ok ? "done" : "FAILED", msSince(t0, t1), cpu, gui, stalls.longest, paints.paints);
     }
     std::printf("frames: %s\n", h.framesDigest().constData());
     return 0;

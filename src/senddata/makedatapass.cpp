@@ -19,6 +19,7 @@
 #include <exception>
 #include <mutex>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -282,6 +283,37 @@ bool MakeDataPass::runOnWorkers(const IniFile &project, const QString &projectFo
     QObject context; // on this thread: where the workers report
     QEventLoop loop;
     std::function<void()> handOut;
+    // Pieces done and not yet seen here. A worker wakes this thread only when none is waiting
+    // already: one event for many pieces, so the event loop is never flooded (paints and timers
+    // keep their turns).
+    std::mutex doneMutex;
+    std::vector<std::pair<size_t, std::exception_ptr>> done;
+    bool wakeSent = false;
+    const auto takeDone = [&] {
+        std::vector<std::pair<size_t, std::exception_ptr>> seen;
+        {
+            std::lock_guard lock(doneMutex);
+            seen.swap(done);
+            wakeSent = false;
+        }
+        bool moved = false;
+        for (const auto &[i, error] : seen) {
+            --handedOut;
+            errors[i] = error;
+            if (error) {
+                stopped = true; // the pieces handed out finish; no more are begun
+            } else {
+                position += pieces[i].steps;
+                moved = true;
+            }
+        }
+        if (moved && progress)
+            progress(position, maximum);
+        // More pieces after the events already waiting: a close of the pass's window among them
+        // stops the pass before the next piece is begun.
+        QMetaObject::invokeMethod(
+            &context, [&] { handOut(); }, Qt::QueuedConnection);
+    };
     const auto work = [&](size_t i) {
         std::exception_ptr error;
         try {
@@ -298,24 +330,14 @@ bool MakeDataPass::runOnWorkers(const IniFile &project, const QString &projectFo
         } catch (...) {
             error = std::current_exception();
         }
-        QMetaObject::invokeMethod(
-            &context,
-            [&, i, error] {
-                --handedOut;
-                errors[i] = error;
-                if (error) {
-                    stopped = true; // the pieces handed out finish; no more are begun
-                } else {
-                    position += pieces[i].steps;
-                    if (progress)
-                        progress(position, maximum);
-                }
-                // More pieces after the events already waiting: a close of the pass's window
-                // among them stops the pass before the next piece is begun.
-                QMetaObject::invokeMethod(
-                    &context, [&] { handOut(); }, Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
+        bool wake = false;
+        {
+            std::lock_guard lock(doneMutex);
+            done.emplace_back(i, error);
+            wake = !std::exchange(wakeSent, true);
+        }
+        if (wake)
+            QMetaObject::invokeMethod(&context, takeDone, Qt::QueuedConnection);
     };
     // A few pieces ahead of each worker, so none waits for this thread between two.
     const int ahead = 2 * workers;
