@@ -1,8 +1,9 @@
 // What a user waits for around a send, measured through the real main window (not a test: run it
 // by hand, under a window system or offscreen):
 //
-//   harness_send_window pass <screens>          the data-making pass of <screens> x 8 programs x
-//                                               8 text areas (two pages each), as F6 runs it
+//   harness_send_window pass <screens> [workers] the data-making pass of <screens> x 8 programs x
+//                                               8 text areas (two pages each), as F6 runs it (on
+//                                               that many worker threads; 0: the GUI thread)
 //   harness_send_window serial <baud> small|big F6 to a card on a paced serial line
 //   harness_send_window udp small|big           F6 to a card over UDP loopback
 //
@@ -63,10 +64,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double processCpuMs()
+double processCpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
@@ -245,9 +246,11 @@ QString textAreas(int s, int p, int areas, int w, int h)
     return text;
 }
 
-int runPass(int screens)
+int runPass(int screens, int workers)
 {
     Harness h;
+    if (workers >= 0)
+        MakeInfaceForm->workerThreads = workers;
     QString text = u"[scrnum]\nscrnum="_s + QString::number(screens) + u'\n';
     for (int s = 1; s <= screens; ++s) {
         text += u"[Scr"_s + QString::number(s) + u"]\nname=屏幕"_s + QString::number(s) +
@@ -266,12 +269,15 @@ int runPass(int screens)
         stalls.start();
         const auto t0 = Clock::now();
         const double cpu0 = processCpuMs();
+        const double gui0 = processCpuMs(CLOCK_THREAD_CPUTIME_ID);
         const bool ok = MainForm->MakeSendData();
         const auto t1 = Clock::now();
         const double cpu = processCpuMs() - cpu0;
+        const double gui = processCpuMs(CLOCK_THREAD_CPUTIME_ID) - gui0;
         stalls.stop();
-        std::printf("pass %d: %s wall %.0f ms (CPU %.0f ms), longest event-loop stall %.1f ms, progress paints %d\n",
-                    run + 1, ok ? "done" : "FAILED", msSince(t0, t1), cpu, stalls.longest, paints.paints);
+        std::printf("pass %d: %s wall %.0f ms (CPU %.0f ms, GUI thread %.0f ms), longest event-loop stall %.1f ms, "
+                    "progress paints %d\n",
+                    run + 1, ok ? "done" : "FAILED", msSince(t0, t1), cpu, gui, stalls.longest, paints.paints);
     }
     std::printf("frames: %s\n", h.framesDigest().constData());
     return 0;
@@ -730,11 +736,12 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
     if (mode == u"pass"_s)
-        return runPass(args.value(2, u"20"_s).toInt());
+        return runPass(args.value(2, u"20"_s).toInt(), args.value(3, u"-1"_s).toInt());
     if (mode == u"serial"_s)
         return runSerial(args.value(2, u"115200"_s).toInt(), args.value(3) == u"big"_s);
     if (mode == u"udp"_s)
         return runUdp(args.value(2) == u"big"_s);
-    std::fprintf(stderr, "usage: harness_send_window pass <screens> | serial <baud> small|big | udp small|big\n");
+    std::fprintf(stderr,
+                 "usage: harness_send_window pass <screens> [workers] | serial <baud> small|big | udp small|big\n");
     return 2;
 }

@@ -91,43 +91,59 @@ public:
             planTitleRename(s, p, b);
     }
 
-    // After the project file took the change: deletes the files of the deleted areas, then gives
-    // the title files their new names. "dir" follows a rename only when the text is safe under
-    // the new name: a file that cannot be renamed keeps its name and its "dir".
-    void carryOutFiles()
+    // Last inside the batch, when the project file holds every other change: plans the file work
+    // on the "File" folder's listing (the deleted areas' files removed, then the title files
+    // renamed in order, never over an existing file) and gives each moved title its new name in
+    // "dir" where its text takes that name or it has no file. So the project file is written once,
+    // with the new names, before any file is touched.
+    void planFiles()
     {
-        // The folder is listed at most once for the whole deletion (names that are not there
-        // exactly are looked for without regard to case).
         Paths::Folder files(m_fileDir);
-        for (const QString &name : std::as_const(m_deletes))
-            if (Paths::isBareFileName(name))
-                files.remove(name);
-
-        struct Done {
-            QString from, to;
-        };
-        QList<Done> done;
-        IniFile::Batch batch(m_ini);
+        for (const QString &name : std::as_const(m_deletes)) {
+            if (!Paths::isBareFileName(name))
+                continue;
+            if (const QString entry = files.entry(name); !entry.isEmpty()) {
+                files.forget(entry);
+                m_removals.append(entry);
+            }
+        }
         for (const Rename &r : std::as_const(m_renames)) {
             if (!Paths::isBareFileName(r.from) || r.from == r.to)
                 continue;
-            const QString from = files.resolve(r.from);
-            const QString to = QDir(m_fileDir).filePath(r.to);
-            if (QFileInfo::exists(from)) {
-                // Never replaces an existing file.
-                if (!files.rename(from, r.to))
+            if (const QString entry = files.entry(r.from); !entry.isEmpty()) {
+                // A file already holding the new name stays: the text keeps its name and "dir".
+                if (files.holds(r.to))
                     continue;
-                done.append({from, to});
+                files.move(entry, r.to);
+                m_moves.append({r.area, r.from, entry, r.to});
             }
             m_ini.writeString(r.area, ProjectKeys::Dir, r.to);
         }
+    }
+
+    // After the project file took the change: deletes the files of the deleted areas, then gives
+    // the title files their new names. A text that cannot take its new name after all keeps its
+    // old one, and its "dir" names that again.
+    void carryOutFiles()
+    {
+        const QDir folder(m_fileDir);
+        for (const QString &entry : std::as_const(m_removals))
+            QFile::remove(folder.filePath(entry));
+        Paths::Folder files(m_fileDir);
+        QList<const Move *> failed;
+        for (const Move &m : std::as_const(m_moves))
+            if (!files.rename(folder.filePath(m.entry), m.to))
+                failed.append(&m);
+        if (failed.isEmpty())
+            return;
+        IniFile::Batch batch(m_ini);
+        for (const Move *m : std::as_const(failed))
+            m_ini.writeString(m->area, ProjectKeys::Dir, m->from);
         try {
             batch.end();
-        } catch (const IniWriteError &) {
-            // The new names did not reach the project file: the files go back to the names it
-            // holds, so every "dir" still names its text. The deletion itself is complete.
-            for (auto it = done.crbegin(); it != done.crend(); ++it)
-                QFile::rename(it->to, it->from);
+        } catch (const IniWriteError &e) {
+            // The deletion itself is complete; the texts are in the folder under their old names.
+            qWarning("%s", e.what());
         }
     }
 
@@ -135,10 +151,16 @@ private:
     struct Rename {
         QString area, from, to;
     };
+    struct Move {
+        QString area, from; // the area and its "dir" before
+        QString entry, to;  // the file's name in the folder, and its new name
+    };
     IniFile &m_ini;
     QString m_fileDir;
     QStringList m_deletes;
     QList<Rename> m_renames;
+    QStringList m_removals;
+    QList<Move> m_moves;
 };
 
 // The screen groups follow a deleted screen s: members behind it take their new numbers, the
@@ -246,6 +268,7 @@ Result deleteScreen(IniFile &ini, QStringList &layerLines, const QString &projec
         for (int q = 1; q <= count; ++q)
             del.planTitleRenames(t, q);
     }
+    del.planFiles();
     batch.end();
 
     layerLines = lines;
@@ -275,6 +298,7 @@ Result deleteProgram(IniFile &ini, QStringList &layerLines, const QString &proje
         del.moveProgram(s, q + 1, s, q);
     for (int q = p; q <= programs - 1; ++q)
         del.planTitleRenames(s, q);
+    del.planFiles();
     batch.end();
 
     layerLines = lines;
@@ -304,6 +328,7 @@ Result deleteArea(IniFile &ini, QStringList &layerLines, const QString &projectF
         result.renamedImages.append({AreaSection(s, p, b + 1), AreaSection(s, p, b)});
     }
     del.planTitleRenames(s, p);
+    del.planFiles();
     batch.end();
 
     layerLines = lines;

@@ -4,9 +4,10 @@
 // take the names of their new numbers, layer lines and area images follow. A deleted screen
 // leaves its screen group, and the groups' later members take their new numbers with the screens.
 //
-// The project file is changed first, in one write: when the file refuses it (a read-only
-// project), IniWriteError is thrown and nothing has changed, no file removed and no line edited.
-// Only then are the title and page files deleted and the title files renamed.
+// The project file is changed first, in one write that already names the title files by their
+// new names: when the file refuses it (a read-only project), IniWriteError is thrown and nothing
+// has changed, no file removed and no line edited. Only then are the title and page files deleted
+// and the title files renamed.
 // Files are touched only when a name is a bare file name inside the project's "File" folder.
 
 #include <QList>

@@ -412,9 +412,10 @@ bool Canvas::saveBitmap(const QImage &image, const QString &path)
         return false;
     if (ScratchFiles::active()) {
         // A frame written again is written over in place: emptying it first would free its blocks,
-        // which costs far more on a disk that discards them at once.
+        // which costs far more on a disk that discards them at once (and has ext4 write it out at
+        // the close). Opened for writing alone, a file is emptied; read and write keeps it.
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::ReadWrite) && !file.open(QIODevice::WriteOnly))
             return false;
         bool ok = file.write(bytes) == bytes.size() && (file.size() == bytes.size() || file.resize(bytes.size()));
         file.close();

@@ -124,6 +124,17 @@ struct IniFile::Data {
     Data(const Data &) = delete;
     Data &operator=(const Data &) = delete;
 
+    // The copy a snapshot holds (its own list, indexed anew).
+    void copyFrom(const Data &other)
+    {
+        preamble = other.preamble;
+        sections = other.sections;
+        stamp = other.stamp;
+        loaded = other.loaded;
+        revision = other.revision;
+        reindex();
+    }
+
     void reindex()
     {
         index.clear();
@@ -329,8 +340,20 @@ IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)), m_data(std
 
 IniFile::~IniFile() = default;
 
+std::unique_ptr<IniFile> IniFile::snapshot() const
+{
+    QMutexLocker lock(&m_mutex);
+    loadIfChanged();
+    auto copy = std::make_unique<IniFile>(m_fileName);
+    copy->m_data->copyFrom(*m_data);
+    copy->m_inMemory = true;
+    return copy;
+}
+
 void IniFile::loadIfChanged() const
 {
+    if (m_inMemory)
+        return;
     // Inside a batch the object's own content is the newest; otherwise follow the disk.
     if (m_batchDepth > 0 && m_data->loaded)
         return;
@@ -358,6 +381,10 @@ quint64 IniFile::revision() const
 
 void IniFile::flush()
 {
+    if (m_inMemory) {
+        m_dirty = false;
+        return;
+    }
     const QFileInfo info(m_fileName);
     // A file without its write bit is read-only, also for root (as the read-only attribute is).
     bool ok = !(info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)));

@@ -32,6 +32,11 @@ public:
 
     const QString &fileName() const { return m_fileName; }
 
+    // A copy of what this object reads now, held in memory: it never reads the file again and
+    // its writes never reach the disk. Readers on other threads (the data-making pass's workers)
+    // read it without a look at the disk per value and see one state of the file throughout.
+    std::unique_ptr<IniFile> snapshot() const;
+
     // Each write goes through a temporary file beside the file, named after it plus "." and six
     // letters or digits, renamed over it when complete; a process killed in between leaves that
     // temporary behind. True when fileName is such a temporary of an INI file.
@@ -109,4 +114,5 @@ private:
     int m_batchDepth = 0;
     bool m_dirty = false;
     bool m_discard = false;
+    bool m_inMemory = false; // a snapshot
 };

@@ -114,6 +114,45 @@ QString Folder::resolve(const QString &name)
     return QFileInfo::exists(path) ? path : exact;
 }
 
+QString Folder::entry(const QString &name)
+{
+    if (!m_listed)
+        list();
+    const QString key = folded(name);
+    QString found;
+    for (auto it = m_names.constFind(key); it != m_names.constEnd() && it.key() == key; ++it) {
+        if (*it == name)
+            return name;
+        if (it->compare(name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || *it < found))
+            found = *it;
+    }
+    return found;
+}
+
+bool Folder::holds(const QString &name)
+{
+    if (!m_listed)
+        list();
+    const QString key = folded(name);
+    for (auto it = m_names.constFind(key); it != m_names.constEnd() && it.key() == key; ++it)
+        if (*it == name)
+            return true;
+    return false;
+}
+
+void Folder::forget(const QString &entry)
+{
+    if (!m_listed)
+        list();
+    m_names.remove(folded(entry), entry);
+}
+
+void Folder::move(const QString &entry, const QString &to)
+{
+    forget(entry);
+    m_names.insert(folded(to), to);
+}
+
 bool Folder::remove(const QString &name)
 {
     const QString path = resolve(name);

@@ -29,6 +29,17 @@ public:
     // an existing file.
     bool rename(const QString &from, const QString &to);
 
+    // The listing alone (made at the first call; no look at the disk per name), to plan a series
+    // of removals and renames before any is carried out:
+    // the entry a bare name resolves to (the name itself when listed, else the smallest listed
+    // name that matches it without regard to case), empty when none;
+    QString entry(const QString &name);
+    // whether exactly this name is listed;
+    bool holds(const QString &name);
+    // the listing as removing the entry, or renaming it to `to`, leaves it (no file is touched).
+    void forget(const QString &entry);
+    void move(const QString &entry, const QString &to);
+
 private:
     void list();
     QString m_path;

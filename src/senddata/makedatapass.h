@@ -26,6 +26,12 @@ public:
     int program = 0;
     // Asked after each step: false stops the pass there (its window was closed meanwhile).
     std::function<bool()> keepGoing;
+    // Threads that make the areas' frames. 0: the calling thread makes them, with progress and
+    // keepGoing between areas. More: the calling thread hands the areas out in order and turns
+    // its event loop while the workers make them (progress and keepGoing are called there, as
+    // areas are done); the renderers are then called from several threads at once and must be
+    // safe so (standardRenderers are, over a project no other thread writes: a snapshot).
+    int workers = 0;
 
     // The renderers of the text, title and animation areas for a project.
     static QHash<int, Renderer> standardRenderers(IniFile &project, const QString &projectFolder);
@@ -37,4 +43,8 @@ public:
 
     // The area types that get frames.
     static bool rendersType(int type) { return type == 2 || type == 5 || type == 11; }
+
+private:
+    bool runHere(const IniFile &project, const QString &projectFolder, int position, int maximum);
+    bool runOnWorkers(const IniFile &project, const QString &projectFolder, int position, int maximum);
 };

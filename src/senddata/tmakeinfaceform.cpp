@@ -3,6 +3,7 @@
 
 #include "model/openproject.h"
 #include "platform/handlerguard.h"
+#include "platform/inifile.h"
 #include "screen/tproform.h"
 #include "senddata/makedatapass.h"
 #include "senddata/sendstate.h"
@@ -12,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,6 +26,9 @@ TMakeInfaceForm::TMakeInfaceForm(QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(u"MakeInfaceForm"_s);
+    // Half the cores, at most four: Qt takes one font lock of the whole program for every string
+    // drawn, so further workers mostly wait on each other, and the GUI thread keeps cores free.
+    workerThreads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
     Label1 = ui->Label1;
     ProgressBar1 = ui->ProgressBar1;
     setFixedSize(size());
@@ -66,33 +72,37 @@ bool TMakeInfaceForm::Timer1Timer()
         close();
         return false;
     }
-    IniFile &project = *openProject().ProjectIni;
+    // The workers read the project as it is now, from memory: nothing changes it under them.
+    const std::unique_ptr<IniFile> project = openProject().ProjectIni->snapshot();
     const QString folder = openProject().projectFolder();
     sendState().MakingSendData = true;
     m_position = ProgressBar1->value();
     m_maximum = ProgressBar1->maximum();
     MakeDataPass pass;
-    pass.renderers = MakeDataPass::standardRenderers(project, folder);
+    pass.renderers = MakeDataPass::standardRenderers(*project, folder);
+    pass.workers = std::max(0, workerThreads);
     QElapsedTimer shown;
     shown.start();
-    pass.progress = [this, &shown](int position, int maximum) {
+    pass.progress = [this, &shown, &pass](int position, int maximum) {
         m_position = position;
         m_maximum = maximum;
         if (onProgress)
             onProgress(position, maximum);
-        // Once a frame: the bar where the pass stands, and a turn of the event loop in which this
-        // window and the ones behind it repaint (input to those stays blocked by this window).
+        // The bar where the pass stands, once a frame (a bar repaints at once when it moves). A
+        // pass on this thread lets the event loop turn then, so this window and the ones behind
+        // it repaint (input to those stays blocked by this window).
         if (shown.elapsed() < progressIntervalMs)
             return;
         showProgress();
-        QCoreApplication::processEvents();
+        if (pass.workers == 0)
+            QCoreApplication::processEvents();
         shown.restart();
     };
     // A window shown for the pass that is closed meanwhile (its close box, Esc) stops it.
     const bool shownForPass = isVisible();
     pass.keepGoing = [this, shownForPass] { return m_result == PassResult::Pending && (!shownForPass || isVisible()); };
     bool completed = false;
-    const bool done = guarded(this, [&] { completed = pass.run(project, folder, m_position, m_maximum); });
+    const bool done = guarded(this, [&] { completed = pass.run(*project, folder, m_position, m_maximum); });
     showProgress();
     if (done && completed) {
         ProgressBar1->setValue(ProgressBar1->maximum());

@@ -1,8 +1,9 @@
 #pragma once
 // The data-making window ("数据整理"): shown before every send, it runs the data-making pass over
 // the whole project with a label and a progress bar, and closes when the pass is done. While the
-// pass runs the window shows its progress once a frame and lets the event loop turn then, so the
-// windows behind it repaint; closing it stops the pass.
+// pass the areas' frames are made on worker threads while the event loop turns, so the windows
+// behind it repaint throughout; the window shows the progress once a frame; closing it stops the
+// pass.
 
 #include <QDialog>
 #include <functional>
@@ -34,9 +35,11 @@ public:
     bool Timer1Timer();
     // Called with position and maximum after each step of a pass (screenshots, tests).
     std::function<void(int position, int maximum)> onProgress;
-    // Least milliseconds between two showings of the progress (each a turn of the event loop);
-    // 0 turns it at every step.
+    // Least milliseconds between two showings of the progress; 0 shows every step.
     int progressIntervalMs = 16;
+    // Threads making the frames; 0 makes them on the GUI thread, which then turns its event loop
+    // where it shows the progress.
+    int workerThreads = 0;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -77,6 +77,19 @@ TEST(Paths, AFolderListedOnceResolvesAsResolveDoes)
     for (const QString &name : {u"Title.RTF"_s, u"title.rtf"_s, u"none.rtf"_s, u"b.RTF"_s, u"sub\\x.rtf"_s})
         EXPECT_EQ(files.resolve(name), Paths::resolve(folder, name)) << name.toStdString();
     EXPECT_EQ(files.resolve(u"b.RTF"_s), folder + u"/B.rtf"_s); // the smallest of the matches
+    // The same names from the listing alone, and a plan that touches no file.
+    Paths::Folder plan(folder);
+    for (const QString &name : {u"Title.RTF"_s, u"title.rtf"_s, u"b.RTF"_s, u"b.rtf"_s})
+        EXPECT_EQ(folder + u'/' + plan.entry(name), Paths::resolve(folder, name)) << name.toStdString();
+    EXPECT_EQ(plan.entry(u"none.rtf"_s), QString());
+    EXPECT_TRUE(plan.holds(u"B.rtf"_s));
+    EXPECT_FALSE(plan.holds(u"title.rtf"_s));
+    plan.forget(u"B.rtf"_s);
+    plan.move(u"Title.RTF"_s, u"t.rtf"_s);
+    EXPECT_EQ(plan.entry(u"B.RTF"_s), u"b.rtf"_s);
+    EXPECT_EQ(plan.entry(u"title.rtf"_s), QString());
+    EXPECT_EQ(plan.entry(u"T.RTF"_s), u"t.rtf"_s);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{u"B.rtf"_s, u"Title.RTF"_s, u"b.rtf"_s}));
 
     EXPECT_TRUE(files.remove(u"TITLE.rtf"_s));
     EXPECT_FALSE(QFile::exists(folder + u"/Title.RTF"_s));

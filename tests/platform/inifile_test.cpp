@@ -218,6 +218,30 @@ TEST_F(IniFileTest, TheRevisionChangesWithEveryChangeSeen)
     EXPECT_EQ(a.readString(u"s"_s, u"k"_s, {}), u"3"_s);
 }
 
+// A snapshot reads what the file held when it was taken, with its duplicate sections found as
+// the file finds them, whatever happens to the file afterwards; its writes stay in memory.
+TEST_F(IniFileTest, ASnapshotKeepsWhatTheFileHeldAndNeverTouchesTheDisk)
+{
+    put("[a]\r\nk=1\r\n[B]\r\nk=first\r\n[b]\r\nk=second\r\nonly=x\r\n");
+    IniFile live(path);
+    const std::unique_ptr<IniFile> snap = live.snapshot();
+    live.writeString(u"a"_s, u"k"_s, u"2"_s);
+    live.eraseSection(u"b"_s);
+    EXPECT_EQ(snap->readInteger(u"a"_s, u"k"_s, 0), 1);
+    EXPECT_EQ(snap->readString(u"b"_s, u"k"_s, {}), u"first"_s);
+    EXPECT_FALSE(snap->valueExists(u"b"_s, u"only"_s));
+    EXPECT_EQ(snap->readSections(), (QStringList{u"a"_s, u"B"_s, u"b"_s}));
+
+    const QByteArray onDisk = bytes();
+    snap->eraseSection(u"B"_s);
+    EXPECT_EQ(snap->readString(u"b"_s, u"k"_s, {}), u"second"_s); // the later one of the name
+    snap->writeString(u"c"_s, u"k"_s, u"3"_s);
+    EXPECT_EQ(snap->readInteger(u"c"_s, u"k"_s, 0), 3);
+    EXPECT_EQ(bytes(), onDisk);
+    EXPECT_EQ(live.readString(u"B"_s, u"k"_s, {}), u"second"_s);
+    EXPECT_FALSE(live.sectionExists(u"c"_s));
+}
+
 TEST_F(IniFileTest, DamagedFilesReadAsDefaults)
 {
     QByteArray junk;

@@ -808,9 +808,11 @@ TEST_F(SendWindows, DataMakingPassTurnsTheEventLoopAndStopsWhenItsWindowCloses)
     const QString folder = open(text, {0, 0});
     writeFile(folder, u"t.rtf"_s, rtf(u"A title"_s).toLatin1());
     MakeInfaceForm->progressIntervalMs = 0;
-    const auto restore = qScopeGuard([] {
+    const int workers = MakeInfaceForm->workerThreads;
+    const auto restore = qScopeGuard([workers] {
         MakeInfaceForm->progressIntervalMs = 16;
         MakeInfaceForm->onProgress = nullptr;
+        MakeInfaceForm->workerThreads = workers;
     });
 
     struct Turn {
@@ -838,8 +840,10 @@ TEST_F(SendWindows, DataMakingPassTurnsTheEventLoopAndStopsWhenItsWindowCloses)
     EXPECT_FALSE(sendState().MakingSendData);
     EXPECT_EQ(MakeInfaceForm->result(), TMakeInfaceForm::PassResult::Done);
 
-    // Closed after its first area: the other areas get no frames and nothing is sent.
+    // Closed after its first area: areas not yet begun get no frames and nothing is sent. One
+    // worker is handed the areas one after another (and one ahead), so the fourth is not begun.
     QDir(folder + u"Image"_s).removeRecursively();
+    MakeInfaceForm->workerThreads = 1;
     MakeInfaceForm->onProgress = [&](int at, int) {
         if (at > 1 && MakeInfaceForm->isVisible())
             QTimer::singleShot(0, MakeInfaceForm, [] { MakeInfaceForm->close(); });

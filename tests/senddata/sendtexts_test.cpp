@@ -11,7 +11,11 @@
 #include "tempdir.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
+#include <QMap>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,6 +34,17 @@ struct Project {
     }
     QString folder() const { return dir.path() + u'/'; }
 };
+
+// Every file below folder by its name there, with its bytes.
+QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
+    }
+    return files;
+}
 
 } // namespace
 
@@ -280,4 +295,103 @@ TEST(MakeDataPass, DamagedAreaSizesMakeFramesNoLargerThanAScreen)
     pass.run(*p.ini, p.folder(), 0, 20);
     const QImage frame = Canvas::loadBitmap(p.dir.file(u"Image/Screen1/Act1/Area1/Scr1j1t1n1b1.bmp"_s));
     EXPECT_EQ(frame.size(), QSize(ProjectFile::MaxPixels, ProjectFile::MaxPixels));
+}
+
+// Areas made on worker threads give the files made one after another on the calling thread: the
+// same frames under the same names (pages of several screenfuls, pictures, titles), stale frames
+// removed, folders of screens and programs without frames; meanwhile the calling thread turns its
+// event loop. The first failure in the pass's order is the one reported, with its screen and
+// program, and a pass stopped by keepGoing begins no more areas.
+TEST(MakeDataPass, WorkersMakeTheFilesOfAPassOnTheCallingThread)
+{
+    QString text = u"[scrnum]\nscrnum=3\n[Scr1]\nactnum=3\n[Scr2]\nactnum=0\n[Scr3]\nactnum=1\n[Scr3j1]\nDnum=1\n"
+                   u"[Scr3j1t1]\ntype=6\n"_s;
+    for (int p = 1; p <= 3; ++p) {
+        const QString act = u"Scr1j"_s + QString::number(p);
+        text += u'[' + act + u"]\nDnum=4\n["_s + act + u"t1]\ntype=2\nNnum=3\nwith=96\nheigth=32\n["_s + act +
+                u"t1n1]\ntype=2\ndir=a.rtf\nLineSpace=1\n["_s + act + u"t1n2]\ntype=3\ndir=p.bmp\n["_s + act +
+                u"t1n3]\ntype=2\ndir=b.rtf\nwordSpace=2\nBackcolor=3\n["_s + act + u"t2]\ntype=6\n["_s + act +
+                u"t3]\ntype=5\nwith=64\nheigth=16\ndir=t.rtf\nbcolor=2\n["_s + act +
+                u"t4]\ntype=2\nNnum=1\n"
+                u"with=64\nheigth=16\n["_s +
+                act + u"t4n1]\ntype=2\ndir=b.rtf\n"_s;
+    }
+    const auto rtf = [](const QString &body) {
+        return (u"{\\rtf1\\ansi{\\fonttbl{\\f0 SimSun;}}{\\colortbl ;\\red255\\green0\\blue0;}\\f0\\fs24\\cf1 "_s +
+                body + u"\\par}"_s)
+            .toLatin1();
+    };
+    QImage picture(5, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 128, 255));
+    Project here(text), onWorkers(text);
+    for (const Project *p : {&here, &onWorkers}) {
+        p->dir.write(u"File/a.rtf"_s, rtf(u"Sign text \\par Sign text that breaks over lines \\par more text"_s));
+        p->dir.write(u"File/b.rtf"_s, rtf(u"Short"_s));
+        p->dir.write(u"File/t.rtf"_s, rtf(u"A title longer than its area"_s));
+        ASSERT_TRUE(Canvas::saveBitmap(picture, p->dir.file(u"File/p.bmp"_s)));
+        p->dir.write(u"Image/Screen1/Act2/Area1/Scr1j2t1n1b9.bmp"_s, "stale");
+    }
+
+    MakeDataPass one;
+    one.renderers = MakeDataPass::standardRenderers(*here.ini, here.folder());
+    ASSERT_TRUE(one.run(*here.ini, here.folder(), 0, 20));
+
+    const std::unique_ptr<IniFile> snapshot = onWorkers.ini->snapshot();
+    MakeDataPass pass;
+    pass.workers = 3;
+    pass.renderers = MakeDataPass::standardRenderers(*snapshot, onWorkers.folder());
+    QList<std::pair<int, int>> steps;
+    pass.progress = [&](int position, int maximum) { steps.append({position, maximum}); };
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(pass.run(*snapshot, onWorkers.folder(), 0, 20));
+    EXPECT_TRUE(turned);
+
+    const QMap<QString, QByteArray> expected = filesBelow(here.dir.file(u"Image"_s));
+    EXPECT_EQ(filesBelow(onWorkers.dir.file(u"Image"_s)), expected);
+    EXPECT_GT(expected.size(), 20);
+    EXPECT_TRUE(expected.contains(u"Screen1/Act3/Area1/Scr1j3t1n1b2.bmp"_s)); // a page of two screenfuls
+    EXPECT_FALSE(expected.contains(u"Screen1/Act2/Area1/Scr1j2t1n1b9.bmp"_s));
+    for (const char16_t *folder : {u"Image/Screen2", u"Image/Screen3/Act1"})
+        EXPECT_TRUE(QFileInfo(onWorkers.dir.file(QString::fromUtf16(folder))).isDir())
+            << QString::fromUtf16(folder).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(onWorkers.dir.file(u"Image/Screen1/Act1/Area2"_s)));
+    ASSERT_GE(steps.size(), 2);
+    EXPECT_EQ(steps.first(), std::make_pair(1, 150));
+    EXPECT_EQ(steps.last(), std::make_pair(150, 150));
+    for (qsizetype i = 1; i < steps.size(); ++i)
+        EXPECT_LE(steps[i - 1].first, steps[i].first);
+
+    // Titles fail in programs 1 to 3: program 1's is the one reported.
+    pass.renderers.insert(5, [](const QString &, const QString &) { return false; });
+    pass.progress = nullptr;
+    try {
+        pass.run(*snapshot, onWorkers.folder(), 0, 20);
+        ADD_FAILURE() << "no error";
+    } catch (const UserError &e) {
+        EXPECT_TRUE(e.message().endsWith(u"Act1/Area3"_s)) << qPrintable(e.message());
+    }
+    EXPECT_EQ(std::make_pair(pass.screen, pass.program), std::make_pair(1, 1));
+
+    // A file where program 2's folder goes.
+    pass.renderers = MakeDataPass::standardRenderers(*snapshot, onWorkers.folder());
+    ASSERT_TRUE(QDir(onWorkers.dir.file(u"Image/Screen1/Act2"_s)).removeRecursively());
+    onWorkers.dir.write(u"Image/Screen1/Act2"_s, "not a folder");
+    try {
+        pass.run(*snapshot, onWorkers.folder(), 0, 20);
+        ADD_FAILURE() << "no error";
+    } catch (const CreateDirError &e) {
+        EXPECT_EQ(e.message(), u"Cannot   create Act directory."_s);
+    }
+    EXPECT_EQ(std::make_pair(pass.screen, pass.program), std::make_pair(1, 2));
+
+    // Stopped after the first area done: areas not yet handed out are not begun.
+    QFile::remove(onWorkers.dir.file(u"Image/Screen1/Act2"_s));
+    ASSERT_TRUE(QDir(onWorkers.dir.file(u"Image"_s)).removeRecursively());
+    pass.workers = 1;
+    int done = 0;
+    pass.progress = [&](int, int) { ++done; };
+    pass.keepGoing = [&] { return done < 2; };
+    EXPECT_FALSE(pass.run(*snapshot, onWorkers.folder(), 0, 20));
+    EXPECT_FALSE(QFileInfo::exists(onWorkers.dir.file(u"Image/Screen1/Act2"_s)));
 }

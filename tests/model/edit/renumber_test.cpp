@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ProjectFile;
@@ -254,6 +256,48 @@ g1s2=2
     EXPECT_EQ(project.files(), QStringList({u"page_S1P1A2_1.rtf"_s, u"page_S1P1A2_2.rtf"_s, u"page_S3P1A2_1.rtf"_s,
                                             u"page_S3P1A2_2.rtf"_s, u"字幕111.rtf"_s, u"字幕211.rtf"_s}));
     EXPECT_EQ(project.fileText(u"字幕211.rtf"_s), u"S3P1A1"_s);
+}
+
+// The project file is written once a deletion, its title files' new names included (each write
+// puts a whole new file in place: counted as files moved onto its name); a title file that cannot
+// take its new name keeps its "dir" without a second write.
+TEST(Renumber, ADeletionWritesTheProjectFileOnce)
+{
+    const auto writesDuring = [](Project &project, const std::function<void()> &deletion) {
+        const int fd = inotify_init1(IN_NONBLOCK);
+        EXPECT_GE(fd, 0);
+        inotify_add_watch(fd, QFile::encodeName(project.dir.path()).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+        deletion();
+        int writes = 0;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len > 0 && QString::fromUtf8(event->name) == u"Project.ini"_s)
+                    ++writes;
+                at += sizeof(inotify_event) + event->len;
+            }
+        close(fd);
+        return writes;
+    };
+    Project screens(3);
+    EXPECT_EQ(writesDuring(
+                  screens,
+                  [&] { ASSERT_TRUE(Renumber::deleteScreen(screens.ini, screens.lines, screens.dir.path(), 1).done); }),
+              1);
+    EXPECT_EQ(screens.ini.readString(u"Scr1j1t1"_s, u"dir"_s, {}), titleFileName(1, 1, 1));
+    EXPECT_EQ(screens.fileText(titleFileName(1, 1, 1)), u"S2P1A1"_s);
+
+    Project areas(1, 1, 4);
+    areas.lines = {u"4,3,2,1"_s};
+    areas.dir.write(u"File/"_s + titleFileName(1, 1, 3), "stray"); // where area 4's title would go
+    EXPECT_EQ(
+        writesDuring(
+            areas, [&] { ASSERT_TRUE(Renumber::deleteArea(areas.ini, areas.lines, areas.dir.path(), 1, 1, 2).done); }),
+        1);
+    EXPECT_EQ(areas.ini.readString(u"Scr1j1t3"_s, u"dir"_s, {}), titleFileName(1, 1, 4));
+    EXPECT_EQ(areas.fileText(titleFileName(1, 1, 4)), u"S1P1A4"_s);
+    EXPECT_EQ(areas.fileText(titleFileName(1, 1, 3)), u"stray"_s);
 }
 
 // The screen groups follow a deleted screen: it leaves its group, the later members take their new
