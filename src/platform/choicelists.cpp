@@ -4,10 +4,12 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QMetaObject>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <utility>
 
 namespace {
 
@@ -40,31 +42,64 @@ public:
     }
 };
 
-// Paints the closed box: the frame and arrow of the style, and the current colour in the field.
-class ClosedColorPainter : public QObject {
+// Paints the closed box (the frame and arrow of the style, and the current colour in the field)
+// and gives the open list its colour bars. The list's pop-up is made by Qt only when something
+// asks for it, and a combo never opened costs the start-up nothing for it: the bars' delegate is
+// set when a press or key reaches the box, before the box opens its list. A pop-up made some other
+// way gets the delegate at the next turn of the event loop.
+class ColorListControl : public QObject {
 public:
-    using QObject::QObject;
+    explicit ColorListControl(QComboBox *combo) : QObject(combo), m_combo(combo) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *combo = qobject_cast<QComboBox *>(watched);
-        if (!combo || event->type() != QEvent::Paint)
+        if (watched != m_combo)
             return false;
-        QPainter painter(combo);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+            setDelegate();
+            return false;
+        case QEvent::ChildAdded:
+            if (!m_delegateSet && static_cast<QChildEvent *>(event)->child()->isWidgetType())
+                QMetaObject::invokeMethod(this, &ColorListControl::setDelegate, Qt::QueuedConnection);
+            return false;
+        case QEvent::Paint:
+            paintClosed();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void setDelegate()
+    {
+        if (std::exchange(m_delegateSet, true))
+            return;
+        m_combo->setItemDelegate(new ColorItemDelegate(m_combo));
+    }
+
+    void paintClosed()
+    {
+        QPainter painter(m_combo);
         QStyleOptionComboBox option;
-        option.initFrom(combo);
+        option.initFrom(m_combo);
         option.editable = false;
         option.frame = true;
         option.subControls = QStyle::SC_All;
-        combo->style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, combo);
-        if (combo->currentIndex() >= 0) {
+        m_combo->style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, m_combo);
+        if (m_combo->currentIndex() >= 0) {
             const QRect field =
-                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-            paintBar(&painter, field.adjusted(1, 1, -1, -1), combo->currentData(Qt::UserRole).value<QColor>(),
-                     combo->hasFocus());
+                m_combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_combo);
+            paintBar(&painter, field.adjusted(1, 1, -1, -1), m_combo->currentData(Qt::UserRole).value<QColor>(),
+                     m_combo->hasFocus());
         }
-        return true;
     }
+
+    QComboBox *m_combo;
+    bool m_delegateSet = false;
 };
 
 } // namespace
@@ -95,8 +130,7 @@ void makeColorList(QComboBox *combo, const QList<QColor> &colors)
         combo->addItem(QString(), c);
     if (!combo->property("quorColorList").toBool()) {
         combo->setProperty("quorColorList", true);
-        combo->setItemDelegate(new ColorItemDelegate(combo));
-        combo->installEventFilter(new ClosedColorPainter(combo));
+        combo->installEventFilter(new ColorListControl(combo));
     }
 }
 

@@ -154,6 +154,26 @@ void TForm5::FormCreate()
     ui->Edit10->setEnabled(false);
     ui->ComboBox1->setEnabled(false);
     // The wizard writes its program file and texts below "Configuration Files/Image".
+    QDir().mkpath(m_files->imageDir());
+    WizardIni = std::make_unique<IniFile>(m_files->wizardIni());
+}
+
+void TForm5::dressForFirstShow()
+{
+    if (std::exchange(m_dressed, true))
+        return;
+    // The four step panels are white under a blue title bar.
+    const QString title = u"background-color: #1f5fa8; color: white; font-size: 20px; font-weight: bold; "
+                          u"padding-left: 24px;"_s;
+    const struct {
+        QFrame *panel;
+        QLabel *title;
+    } steps[] = {
+        {ui->Panel1, ui->Image10}, {ui->Panel2, ui->Image11}, {ui->Panel3, ui->Image12}, {ui->Panel4, ui->Image13}};
+    for (const auto &step : steps) {
+        step.panel->setStyleSheet(u"QFrame#"_s + step.panel->objectName() + u" { background-color: white; }"_s);
+        step.title->setStyleSheet(title);
+    }
     // The thumbnails beside the template buttons: the templates' pictures.
     QLabel *thumbnails[] = {ui->Image1, ui->Image2, ui->Image3, ui->Image4,
                             ui->Image5, ui->Image6, ui->Image7, ui->Image8};
@@ -162,12 +182,11 @@ void TForm5::FormCreate()
         if (!picture.isNull())
             thumbnails[t]->setPixmap(QPixmap::fromImage(picture));
     }
-    QDir().mkpath(m_files->imageDir());
-    WizardIni = std::make_unique<IniFile>(m_files->wizardIni());
 }
 
 void TForm5::showEvent(QShowEvent *event)
 {
+    dressForFirstShow();
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();

@@ -165,6 +165,10 @@ private:
     SendSteps m_steps;
     bool m_sending = false;   // "发送并保存" runs
     bool m_closeHeld = false; // a close waits for the walk's step to end
+    // The template pictures and the step panels' colours are put in at the first show: a wizard
+    // never opened costs the start-up nothing for them.
+    void dressForFirstShow();
+    bool m_dressed = false;
     std::unique_ptr<Ui::TForm5> ui;
     std::unique_ptr<WizardFiles> m_files;
     std::unique_ptr<Host> m_host;

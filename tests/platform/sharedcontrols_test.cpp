@@ -7,11 +7,13 @@
 #include "platform/integertext.h"
 #include "platform/updown.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <gtest/gtest.h>
@@ -90,6 +92,16 @@ TEST(ChoiceLists, ColourListPaintsBarsWithoutText)
     combo.setCurrentIndex(2);
     const QImage shot = combo.grab().toImage();
     EXPECT_EQ(shot.pixelColor(shot.width() / 3, shot.height() / 2), QColor(0, 255, 0));
+    // The list's pop-up is not made until the box is pressed; the press opens it with the bars.
+    EXPECT_EQ(combo.findChild<QAbstractItemView *>(), nullptr);
+    combo.show();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), combo.mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&combo, &press);
+    ASSERT_NE(combo.findChild<QAbstractItemView *>(), nullptr);
+    EXPECT_TRUE(combo.view()->isVisible());
+    EXPECT_EQ(combo.view()->sizeHintForRow(0), 16);
+    combo.hidePopup();
     // The delegate paints an item as its colour, outlined white when it has no focus.
     QImage item(40, 16, QImage::Format_RGB32);
     item.fill(Qt::gray);
@@ -110,6 +122,20 @@ TEST(ChoiceLists, ColourListPaintsBarsWithoutText)
         combo.itemDelegate()->paint(&p, option, combo.model()->index(1, 0));
     }
     EXPECT_EQ(item.pixelColor(0, 0), QColor(0, 0, 255));
+    // A pop-up that code asks for gets the bars at the next turn of the event loop.
+    QComboBox other;
+    ChoiceLists::makeColorList(&other, {QColor(0, 0, 255)});
+    other.view();
+    QCoreApplication::processEvents();
+    item.fill(Qt::gray);
+    {
+        QPainter p(&item);
+        QStyleOptionViewItem option;
+        option.rect = item.rect();
+        option.state = QStyle::State_Enabled;
+        other.itemDelegate()->paint(&p, option, other.model()->index(0, 0));
+    }
+    EXPECT_EQ(item.pixelColor(20, 8), QColor(0, 0, 255));
 }
 
 TEST(UpDown, StepsTheEditWithinItsRangeAndKeepsTypedText)

@@ -353,6 +353,32 @@ TEST_F(WizardWindows, SizeFieldsRoundAndHoldTheirRange)
 }
 
 // 快速导航: nothing without an open project; with one, the first screen selected and the wizard modal.
+// A wizard made at start-up has not read its template pictures nor dressed its step panels yet:
+// both come with its first opening, and the opened wizard looks as it always did.
+TEST_F(WizardWindows, TemplatePicturesAndPanelColoursComeWithTheFirstOpening)
+{
+    TForm5 wizard;
+    wizard.sendSteps().StartSearch = [] {};
+    auto *thumbnail = wizard.findChild<QLabel *>(u"Image3"_s);
+    auto *panel = wizard.findChild<QFrame *>(u"Panel1"_s);
+    auto *title = wizard.findChild<QLabel *>(u"Image10"_s);
+    ASSERT_TRUE(thumbnail && panel && title);
+    EXPECT_TRUE(thumbnail->pixmap().isNull());
+    EXPECT_TRUE(panel->styleSheet().isEmpty());
+    EXPECT_TRUE(title->styleSheet().isEmpty());
+    wizard.show();
+    // The third template's picture (red 90, stored as a JPEG).
+    const QImage picture = thumbnail->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(16, 8));
+    EXPECT_NEAR(picture.pixelColor(8, 4).red(), 90, 4);
+    // The blue title bar in white letters over a white panel.
+    EXPECT_EQ(title->grab().toImage().pixelColor(2, title->height() / 2), QColor(0x1f, 0x5f, 0xa8));
+    EXPECT_EQ(title->font().pixelSize(), 20);
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(panel->grab().toImage().pixelColor(panel->width() - 2, panel->height() - 2), QColor(Qt::white));
+    wizard.reject();
+}
+
 TEST_F(WizardWindows, QuickStartButtonOpensTheWizardOnTheFirstScreen)
 {
     load(TwoScreens);
