@@ -152,8 +152,9 @@ TEST_F(NumericEdits, ATypedNumberIsHeldStoredAndShownOnceTabLeavesTheEdit)
         ASSERT_TRUE(edit->hasFocus());
         edit->selectAll();
         type(edit, QString::fromUtf16(c.typed));
-        if (c.storesAtOnce)
+        if (c.storesAtOnce) {
             EXPECT_EQ(storedNow(), held);
+        }
 
         key(edit, Qt::Key_Tab, u"\t"_s);
         EXPECT_FALSE(edit->hasFocus()); // Tab left the edit
