@@ -57,8 +57,15 @@ void TForm6::setThread(TMyThread *thread)
     if (m_thread)
         disconnect(m_thread, nullptr, this, nullptr);
     m_thread = thread;
+    const quint64 turn = ++m_threadTurn;
     if (thread)
-        connect(thread, &TMyThread::frameReady, this, &TForm6::takeFrame, Qt::QueuedConnection);
+        connect(
+            thread, &TMyThread::frameReady, this,
+            [this, turn] {
+                if (turn == m_threadTurn)
+                    takeFrame();
+            },
+            Qt::QueuedConnection);
 }
 
 void TForm6::takeFrame()

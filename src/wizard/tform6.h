@@ -3,9 +3,9 @@
 // the scrolling text played by the preview thread, the fixed text's first frame and the clock's
 // stock picture. Closing it stops the thread and waits for it.
 
+#include "wizard/tmythread.h"
 #include <QDialog>
 #include <QPointer>
-#include "wizard/tmythread.h"
 #include <memory>
 
 class QLabel;
@@ -46,6 +46,8 @@ private:
     int m_width = 64;
     int m_height = 32;
     QPointer<TMyThread> m_thread;
+    // Counts the threads shown: a frame signal queued by an earlier thread is left alone.
+    quint64 m_threadTurn = 0;
     std::unique_ptr<Ui::TForm6> ui;
 };
 

@@ -736,6 +736,25 @@ TEST_F(WizardPreview, ClosingEndsTheThreadAndPreviewsNeverOverlap)
     EXPECT_EQ(TMyThread::drawingNow(), 0);
 }
 
+// A frame signalled by the thread of an earlier preview, still waiting in the queue when the next
+// preview starts, shows nothing: the window only takes frames from its own thread.
+TEST_F(WizardPreview, AFrameOfAnEarlierPreviewIsNotShown)
+{
+    TMyThread earlier(dir->file(u"none"_s), 100, QSize(8, 4));
+    TMyThread now(dir->file(u"none"_s), 100, QSize(8, 4));
+    Form6->Image1()->clear();
+    Form6->setThread(&earlier);
+    emit earlier.frameReady();
+    Form6->setThread(&now);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form6->Image1()->pixmap().isNull());
+    emit now.frameReady();
+    QApplication::processEvents();
+    EXPECT_FALSE(Form6->Image1()->pixmap().isNull());
+    Form6->setThread(nullptr);
+    Form6->Image1()->clear();
+}
+
 // The wipe: each frame enters from the right over the one before; after the last frame comes the
 // first again. A missing frame 1 is looked for again until the window closes.
 TEST_F(WizardPreview, FramesWipeInTurnAndAMissingFirstFrameIsAwaited)
