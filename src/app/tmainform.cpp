@@ -52,6 +52,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,6 +64,55 @@ namespace {
 constexpr int ControlBarHeight = 65;
 // Widths of the five status panels.
 constexpr std::array<int, 5> PanelWidths = {120, 200, 400, 200, 60};
+
+// A status panel's place in the status bar, filled by the panel. A send changes the panels' texts at
+// every request; a label sitting in the bar itself would have the bar, and with it the whole main
+// window, laid out again at every change. Here a new text lays out only when the panel's wanted size
+// changes (a text wider than the panel asks for room, as before); otherwise the panel just repaints.
+class StatusPanelPlace : public QWidget {
+public:
+    StatusPanelPlace(QLabel *panel, QWidget *parent) : QWidget(parent), m_panel(panel)
+    {
+        panel->setParent(this);
+        setSizePolicy(panel->sizePolicy());
+        setMinimumSize(panel->minimumSize());
+        m_wanted = wanted();
+    }
+    QSize sizeHint() const override { return m_wanted.first; }
+    QSize minimumSizeHint() const override { return m_wanted.second; }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        // The panel's geometry changed (its text, font or style), or the place shows after
+        // changes made while hidden.
+        if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show) {
+            if (const auto now = wanted(); now != m_wanted) {
+                m_wanted = now;
+                updateGeometry();
+            }
+            if (e->type() == QEvent::LayoutRequest)
+                return true;
+        }
+        return QWidget::event(e);
+    }
+    void resizeEvent(QResizeEvent *) override { m_panel->setGeometry(rect()); }
+
+private:
+    // The sizes the bar's layout takes from the panel: its hints within its own limits, so that a
+    // text narrower than the panel's least width changes nothing.
+    std::pair<QSize, QSize> wanted() const
+    {
+        const QSize least = m_panel->minimumSize();
+        const QSize hintedLeast = m_panel->minimumSizeHint();
+        const QSize smallest(least.width() > 0 ? least.width() : hintedLeast.width(),
+                             least.height() > 0 ? least.height() : hintedLeast.height());
+        return {m_panel->sizeHint().expandedTo(smallest).boundedTo(m_panel->maximumSize()), smallest};
+    }
+
+    QLabel *m_panel;
+    std::pair<QSize, QSize> m_wanted;
+};
 
 // The date pickers and their calendars speak the language in use (month and day names); the dates
 // themselves keep their one numeric form whatever the language. A picker makes its calendar when
@@ -193,7 +243,7 @@ TMainForm::TMainForm(QWidget *parent)
         panel->setObjectName(u"StatusPanel"_s + QString::number(i));
         panel->setMinimumWidth(PanelWidths[i]);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        statusBar()->addWidget(panel, i == 2 ? 1 : 0);
+        statusBar()->addWidget(new StatusPanelPlace(panel, statusBar()), i == 2 ? 1 : 0);
         m_panels[i] = panel;
     }
     m_panels[0]->setText(u"工程："_s);

@@ -42,11 +42,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QValidator>
+#include <array>
 #include <gmock/gmock.h>
 #include <memory>
 
@@ -361,6 +363,63 @@ TEST_F(ShellWindows, AboutFileSetsCaptionAndMenuSwitches)
         EXPECT_TRUE(branded.findChild<QAction *>(u"NHelp"_s)->isVisible());
     }
     QFile::remove(about);
+}
+
+// A status text that fits its panel repaints the panel alone: the main window is not laid out
+// again (a send changes these texts at every request). A text wider than its panel still asks
+// for the room to show it, and the panels keep their widths at the start.
+TEST_F(ShellWindows, StatusTextsLayOutTheMainWindowOnlyWhenAPanelMustGrow)
+{
+    MainForm->show();
+    ASSERT_TRUE(waitFor([] { return MainForm->isVisible(); }));
+    QApplication::processEvents();
+    QLabel *panels[5];
+    for (int i = 0; i < 5; ++i) {
+        panels[i] = MainForm->findChild<QLabel *>(u"StatusPanel"_s + QString::number(i));
+        ASSERT_NE(panels[i], nullptr) << i;
+    }
+    const std::array<int, 5> widths = {120, 200, 400, 200, 60};
+    for (int i : {0, 1, 3, 4})
+        EXPECT_EQ(panels[i]->width(), widths[size_t(i)]) << i;
+    MainForm->setStatusText(2, u"第1包"_s);
+    MainForm->setStatusText(3, u"发送中"_s);
+    for (int i = 0; i < 4; ++i) // the bar, then the window
+        QApplication::processEvents();
+
+    struct LayoutCounter : QObject {
+        int requests = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::LayoutRequest)
+                ++requests;
+            return false;
+        }
+    } counter;
+    MainForm->installEventFilter(&counter);
+    const QRect before[] = {panels[1]->geometry(), panels[2]->geometry(), panels[3]->geometry()};
+    for (int n = 2; n < 6; ++n) {
+        MainForm->setStatusText(2, u"第"_s + QString::number(n) + u"包"_s);
+        MainForm->setStatusText(3, u"发送中 "_s + QString::number(n));
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(counter.requests, 0);
+    EXPECT_EQ(MainForm->statusText(2), u"第5包"_s);
+    EXPECT_EQ(panels[1]->geometry(), before[0]);
+    EXPECT_EQ(panels[2]->geometry(), before[1]);
+    EXPECT_EQ(panels[3]->geometry(), before[2]);
+
+    // Wider than panel 1: the main window is laid out again, the bar asking room to show it whole.
+    const int barWants = MainForm->statusBar()->sizeHint().width();
+    const QString wide = QString(30, u'W');
+    counter.requests = 0;
+    MainForm->setStatusText(1, wide);
+    EXPECT_TRUE(waitFor([&] { return counter.requests > 0; }));
+    QApplication::processEvents();
+    EXPECT_GE(MainForm->statusBar()->sizeHint().width(),
+              barWants + panels[1]->fontMetrics().horizontalAdvance(wide) - 200);
+    MainForm->removeEventFilter(&counter);
+    MainForm->hide();
 }
 
 TEST_F(ShellWindows, KeysActOnlyWhileEnabled)
