@@ -235,8 +235,8 @@ QStringList loadedState()
             line += u" checked "_s + QString::number(b->isChecked()) + u" "_s + b->text();
         else if (auto *c = qobject_cast<QComboBox *>(w))
             line += u" index "_s + QString::number(c->currentIndex()) + u" "_s + c->currentText();
-        else if (auto *d = qobject_cast<QDateTimeEdit *>(w))
-            line += u" at "_s + d->dateTime().toString(Qt::ISODate);
+        else if (qobject_cast<QDateTimeEdit *>(w))
+            ; // a program without its times shows the moment of the load, which moves on
         else if (auto *l = qobject_cast<QLabel *>(w))
             line += u" label "_s + l->text();
         else if (auto *t = qobject_cast<QTreeWidget *>(w)) {
@@ -295,14 +295,19 @@ void loadNodeByNode(const QString &path)
 TEST_F(ProjectWindows, LoadingLeavesTheWindowsAsFillingTheTreeNodeByNodeDoes)
 {
     const QString file = dir.write(u"hand/Project.ini"_s, handWrittenProject());
+    // Every command that loads marks the project as not loaded until the load is done.
+    openProject().ProjectLoaded = false;
     MainForm->LoadProject(file);
     const QStringList loaded = loadedState();
 
     TearDown();
     SetUp();
+    openProject().ProjectLoaded = false;
     loadNodeByNode(file);
     const QStringList nodeByNode = loadedState();
-    EXPECT_EQ(loaded, nodeByNode);
+    ASSERT_EQ(loaded.size(), nodeByNode.size());
+    for (int i = 0; i < loaded.size(); ++i)
+        EXPECT_EQ(loaded[i], nodeByNode[i]);
     EXPECT_GT(loaded.size(), 100);
 }
 
