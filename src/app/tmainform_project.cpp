@@ -51,28 +51,26 @@ void TMainForm::LoadProject(const QString &path)
     const int n = int(tree.screens.size());
     for (int s = 1; s <= n; ++s) {
         const ProjectTree::Screen &screen = tree.screens[s - 1];
-        QTreeWidgetItem *screenNode = TreeVForm->addScreenNode(screen.name);
+        // The screen's whole branch at once; the selections below run in the order the nodes
+        // were once added one by one, so the windows end as they did.
+        QTreeWidgetItem *screenNode = TreeVForm->addLoadedScreen(screen);
         TreeVForm->selectNode(screenNode);
         if (ShowForm)
             ShowForm->resize(screen.width, screen.height); // the last screen's size remains
         const int m = int(screen.programs.size());
         for (int p = 1; p <= m; ++p) {
             const ProjectTree::Program &program = screen.programs[p - 1];
-            QTreeWidgetItem *programNode = TreeVForm->addProgramNode(screenNode, program.name);
-            TreeVForm->selectNode(screenNode->child(p - 1));
+            QTreeWidgetItem *programNode = screenNode->child(p - 1);
+            TreeVForm->selectNode(programNode);
             const bool shown = s == n && p == m; // the last program gets its images
             const int d = int(program.areas.size());
-            for (int a = 1; a <= d; ++a) {
-                const ProjectTree::Area &area = program.areas[a - 1];
-                QTreeWidgetItem *areaNode = TreeVForm->addAreaNode(programNode, area.name, area.type);
-                if (shown) {
-                    TreeVForm->CreateAreaImage(s, p, a);
-                    TreeVForm->selectNode(areaNode);
-                    if (pageList) {
-                        for (const QString &label : ProjectTree::pageLabels(*openProject().ProjectIni, s, p, a)) {
-                            pageList->addTopLevelItem(new QTreeWidgetItem(QStringList{label}));
-                            pageList->setCurrentItem(pageList->topLevelItem(0));
-                        }
+            for (int a = 1; a <= d && shown; ++a) {
+                TreeVForm->CreateAreaImage(s, p, a);
+                TreeVForm->selectNode(programNode->child(a - 1));
+                if (pageList) {
+                    for (const QString &label : ProjectTree::pageLabels(*openProject().ProjectIni, s, p, a)) {
+                        pageList->addTopLevelItem(new QTreeWidgetItem(QStringList{label}));
+                        pageList->setCurrentItem(pageList->topLevelItem(0));
                     }
                 }
             }

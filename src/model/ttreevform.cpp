@@ -151,6 +151,30 @@ QTreeWidgetItem *TTreeVForm::addAreaNode(QTreeWidgetItem *program, const QString
     return node;
 }
 
+QTreeWidgetItem *TTreeVForm::addLoadedScreen(const ProjectTree::Screen &screen)
+{
+    auto *node = new QTreeWidgetItem(QStringList{screen.name});
+    node->setIcon(0, ImageTV.value(0));
+    for (const ProjectTree::Program &program : screen.programs) {
+        auto *programNode = new QTreeWidgetItem(node, QStringList{program.name});
+        programNode->setIcon(0, ImageTV.value(1));
+        for (const ProjectTree::Area &area : program.areas) {
+            auto *areaNode = new QTreeWidgetItem(programNode, QStringList{area.name});
+            areaNode->setData(0, Qt::UserRole, area.type);
+            if (area.type >= 0 && area.type < ImageTV.size())
+                areaNode->setIcon(0, ImageTV.value(area.type));
+        }
+    }
+    TreeView1->addTopLevelItem(node);
+    // Opened as adding the nodes one by one opens them: a node with children.
+    if (node->childCount() > 0)
+        TreeView1->expandItem(node);
+    for (int p = 0; p < node->childCount(); ++p)
+        if (node->child(p)->childCount() > 0)
+            TreeView1->expandItem(node->child(p));
+    return node;
+}
+
 void TTreeVForm::selectNode(QTreeWidgetItem *node)
 {
     TreeView1->setCurrentItem(node);

@@ -1,6 +1,7 @@
 #pragma once
 // The program tree window.
 
+#include "model/projecttree.h"
 #include "shell/shortcutkeys.h"
 
 #include <QIcon>
@@ -47,6 +48,9 @@ public:
     QTreeWidgetItem *addScreenNode(const QString &text);
     QTreeWidgetItem *addProgramNode(QTreeWidgetItem *screen, const QString &text);
     QTreeWidgetItem *addAreaNode(QTreeWidgetItem *program, const QString &text, int type);
+    // A loaded screen with its programs and areas, added to the tree in one step and opened as
+    // the nodes above do: the tree lays its rows out once for the screen, not after every node.
+    QTreeWidgetItem *addLoadedScreen(const ProjectTree::Screen &screen);
     // Selects a node as a click does: both selection handlers run.
     void selectNode(QTreeWidgetItem *node);
     // Removes every node and every area image.

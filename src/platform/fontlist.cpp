@@ -9,7 +9,9 @@
 
 namespace FontList {
 
-QStringList families()
+namespace {
+
+QStringList collect()
 {
     QStringList names = FontAlias::windowsNames();
     QSet<QString> seen;
@@ -30,6 +32,21 @@ QStringList families()
         seen.insert(f.toCaseFolded());
         names.append(f);
     }
+    return names;
+}
+
+} // namespace
+
+QStringList families()
+{
+    // The installed fonts are asked for once a run: every font box of the frames fills from the
+    // same list, and the font database answers slowly.
+    static QStringList cached;
+    if (!cached.isEmpty())
+        return cached;
+    QStringList names = collect();
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        cached = names;
     return names;
 }
 

@@ -9,6 +9,7 @@ namespace FontList {
 
 // The Windows names of the alias table first, in table order, then the installed families sorted
 // without regard to case; each name once.
+// Asked of the font database once a run.
 QStringList families();
 
 } // namespace FontList

@@ -2,7 +2,9 @@
 // screen settings' add button on temporary folders.
 
 #include "app/tmainform.h"
+#include "model/layerlist.h"
 #include "model/openproject.h"
+#include "model/projecttree.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
@@ -15,9 +17,14 @@
 #include "settings/tscrsettingform.h"
 #include "tempdir.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -174,6 +181,134 @@ TEST_F(ProjectWindows, HandWrittenProjectLoadsIntoTheTreeAndTheScreen)
     TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(1));
     EXPECT_TRUE(imageOrder().isEmpty());
     EXPECT_EQ(ShowForm->size(), QSize(512, 256));
+}
+
+namespace {
+
+// What a user can see after a load: the tree (names, kinds, pictures, opened nodes, the
+// selection), the area images and the screen window's size, and every control of the property
+// window with its value, whether it is shown and whether it is enabled.
+size_t pictureHash(QWidget *image)
+{
+    const QImage picture = image->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    return qHashBits(picture.constBits(), size_t(picture.sizeInBytes()));
+}
+
+QStringList loadedState()
+{
+    QStringList state;
+    const auto iconIndex = [](const QIcon &icon) {
+        for (int i = 0; i < TreeVForm->ImageTV.size(); ++i)
+            if (TreeVForm->ImageTV[i].cacheKey() == icon.cacheKey())
+                return i;
+        return -1;
+    };
+    const std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *node, int level) {
+        state.append(QString(level * 2, u' ') + node->text(0) + u" type "_s + node->data(0, Qt::UserRole).toString() +
+                     u" icon "_s + QString::number(iconIndex(node->icon(0))) + u" open "_s +
+                     QString::number(node->isExpanded()) +
+                     (node == TreeVForm->TreeView1->currentItem() ? u" current"_s : QString()));
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i), level + 1);
+    };
+    for (int i = 0; i < TreeVForm->TreeView1->topLevelItemCount(); ++i)
+        walk(TreeVForm->TreeView1->topLevelItem(i), 0);
+    for (QObject *child : ShowForm->children())
+        if (auto *image = qobject_cast<AreaImage *>(child)) {
+            const QRect r = image->geometry();
+            state.append(image->objectName() + u" at %1,%2 %3x%4 picture %5"_s.arg(r.x())
+                                                   .arg(r.y())
+                                                   .arg(r.width())
+                                                   .arg(r.height())
+                                                   .arg(pictureHash(image)));
+        }
+    state.append(u"screen window %1x%2"_s.arg(ShowForm->width()).arg(ShowForm->height()));
+    state.append(openProject().ListBoxScr);
+    for (QWidget *w : ProForm->findChildren<QWidget *>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(u"qt_"_s))
+            continue;
+        QString line = w->objectName() + u" shown "_s + QString::number(w->isVisibleTo(ProForm)) + u" enabled "_s +
+                       QString::number(w->isEnabled());
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            line += u" text "_s + e->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            line += u" checked "_s + QString::number(b->isChecked()) + u" "_s + b->text();
+        else if (auto *c = qobject_cast<QComboBox *>(w))
+            line += u" index "_s + QString::number(c->currentIndex()) + u" "_s + c->currentText();
+        else if (qobject_cast<QDateTimeEdit *>(w))
+            ; // a program without its times shows the moment of the load, which moves on
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            line += u" label "_s + l->text();
+        else if (auto *t = qobject_cast<QTreeWidget *>(w)) {
+            line += u" rows"_s;
+            for (int i = 0; i < t->topLevelItemCount(); ++i)
+                line += u" "_s + t->topLevelItem(i)->text(0);
+            if (t->currentItem())
+                line += u" current "_s + t->currentItem()->text(0);
+        }
+        state.append(line);
+    }
+    return state;
+}
+
+// The tree filled one node at a time, each screen and program selected as it is added and the
+// shown program's areas as their images are made: the way a load once went, node by node.
+void loadNodeByNode(const QString &path)
+{
+    openProject().ProjectIni = std::make_unique<IniFile>(path);
+    const ProjectTree tree = ProjectTree::read(*openProject().ProjectIni);
+    openProject().ListBoxScr.clear();
+    QTreeWidget *pageList = ProForm->findChild<QTreeWidget *>(u"TreeVText"_s);
+    const int n = int(tree.screens.size());
+    for (int s = 1; s <= n; ++s) {
+        const ProjectTree::Screen &screen = tree.screens[s - 1];
+        QTreeWidgetItem *screenNode = TreeVForm->addScreenNode(screen.name);
+        TreeVForm->selectNode(screenNode);
+        ShowForm->resize(screen.width, screen.height);
+        const int m = int(screen.programs.size());
+        for (int p = 1; p <= m; ++p) {
+            const ProjectTree::Program &program = screen.programs[p - 1];
+            QTreeWidgetItem *programNode = TreeVForm->addProgramNode(screenNode, program.name);
+            TreeVForm->selectNode(programNode);
+            const int d = int(program.areas.size());
+            for (int a = 1; a <= d; ++a) {
+                QTreeWidgetItem *areaNode =
+                    TreeVForm->addAreaNode(programNode, program.areas[a - 1].name, program.areas[a - 1].type);
+                if (s == n && p == m) {
+                    TreeVForm->CreateAreaImage(s, p, a);
+                    TreeVForm->selectNode(areaNode);
+                    for (const QString &label : ProjectTree::pageLabels(*openProject().ProjectIni, s, p, a)) {
+                        pageList->addTopLevelItem(new QTreeWidgetItem(QStringList{label}));
+                        pageList->setCurrentItem(pageList->topLevelItem(0));
+                    }
+                }
+            }
+            openProject().ListBoxScr.append(LayerList::loadedLine(d));
+        }
+    }
+}
+
+} // namespace
+
+// Loading adds each screen's branch in one step; the windows end exactly as when the tree was
+// filled node by node, with every selection on the way.
+TEST_F(ProjectWindows, LoadingLeavesTheWindowsAsFillingTheTreeNodeByNodeDoes)
+{
+    const QString file = dir.write(u"hand/Project.ini"_s, handWrittenProject());
+    // Every command that loads marks the project as not loaded until the load is done.
+    openProject().ProjectLoaded = false;
+    MainForm->LoadProject(file);
+    const QStringList loaded = loadedState();
+
+    TearDown();
+    SetUp();
+    openProject().ProjectLoaded = false;
+    loadNodeByNode(file);
+    const QStringList nodeByNode = loadedState();
+    ASSERT_EQ(loaded.size(), nodeByNode.size());
+    for (int i = 0; i < loaded.size(); ++i)
+        EXPECT_EQ(loaded[i], nodeByNode[i]);
+    EXPECT_GT(loaded.size(), 100);
 }
 
 // Sizes from a damaged file are held within 8 .. 4096 pixels wherever they size the screen window
