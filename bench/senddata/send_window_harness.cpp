@@ -20,6 +20,7 @@
 #include "fakecard_programs.h"
 #include "model/openproject.h"
 #include "model/ttreevform.h"
+#include "pacedline.h"
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
 #include "platform/serialport.h"
@@ -338,130 +339,6 @@ struct CardThread {
     }
 };
 
-void setRaw(int fd)
-{
-    termios tio{};
-    ::tcgetattr(fd, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(fd, TCSANOW, &tio);
-}
-
-// A serial line at `baud` between the program's pseudo-terminal and the card's: each block
-// written arrives when its last byte would have crossed the line, one direction at a time
-// busy like a real line.
-class PacedLine {
-public:
-    PacedLine(const QString &cardPty, int baud) : m_baud(baud)
-    {
-        char name[256] = {};
-        ::openpty(&m_programMaster, &m_programSlave, name, nullptr, nullptr);
-        setRaw(m_programSlave);
-        programDevice = QString::fromLocal8Bit(name);
-        m_card = ::open(cardPty.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        setRaw(m_card);
-        ::fcntl(m_programMaster, F_SETFL, ::fcntl(m_programMaster, F_GETFL) | O_NONBLOCK);
-        m_thread = std::thread([this] { loop(); });
-    }
-    ~PacedLine()
-    {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_card);
-        ::close(m_programSlave);
-        ::close(m_programMaster);
-    }
-    QString programDevice;
-    std::mutex lock;
-    qint64 up = 0, down = 0;       // bytes each way
-    double cardMs = 0;             // the card's own time between a request and its reply
-    Clock::time_point firstByte{}; // the first byte the program wrote
-    Clock::time_point lastReply{}; // the last byte handed to the program
-    QList<double> gapsMs;          // from a reply handed to the program to its next byte
-    bool any = false;
-    QCryptographicHash sent{QCryptographicHash::Md5};
-
-private:
-    struct Pending {
-        Clock::time_point due;
-        QByteArray bytes;
-    };
-    void loop()
-    {
-        std::deque<Pending> toCard, toProgram;
-        Clock::time_point lineFree[2] = {Clock::now(), Clock::now()};
-        Clock::time_point deliveredToCard{};
-        bool awaitingCard = false;
-        char buf[4096];
-        while (!m_stop) {
-            const auto now = Clock::now();
-            auto deliver = [&](std::deque<Pending> &q, int fd) {
-                while (!q.empty() && q.front().due <= now) {
-                    ::write(fd, q.front().bytes.constData(), size_t(q.front().bytes.size()));
-                    q.pop_front();
-                    if (fd == m_programMaster) {
-                        std::lock_guard g(lock);
-                        lastReply = Clock::now();
-                        m_replyHanded = true;
-                    }
-                    if (fd == m_card) {
-                        deliveredToCard = Clock::now();
-                        awaitingCard = true;
-                    }
-                }
-            };
-            deliver(toCard, m_card);
-            deliver(toProgram, m_programMaster);
-            int timeout = 5;
-            for (auto *q : {&toCard, &toProgram})
-                if (!q->empty())
-                    timeout = std::min<int>(
-                        timeout, int(std::max<qint64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                             q->front().due - Clock::now())
-                                                             .count())));
-            pollfd fds[2] = {{m_programMaster, POLLIN, 0}, {m_card, POLLIN, 0}};
-            ::poll(fds, 2, timeout);
-            const auto perByte = std::chrono::nanoseconds(qint64(10e9 / m_baud));
-            if (fds[0].revents & POLLIN) {
-                const ssize_t n = ::read(m_programMaster, buf, sizeof buf);
-                if (n > 0) {
-                    const auto t = Clock::now();
-                    std::lock_guard g(lock);
-                    if (!any) {
-                        firstByte = t;
-                        any = true;
-                    } else if (m_replyHanded) {
-                        gapsMs.append(msSince(lastReply, t));
-                    }
-                    m_replyHanded = false;
-                    up += n;
-                    sent.addData(QByteArrayView(buf, n));
-                    lineFree[0] = std::max(t, lineFree[0]) + perByte * n;
-                    toCard.push_back({lineFree[0], QByteArray(buf, n)});
-                }
-            }
-            if (fds[1].revents & POLLIN) {
-                const ssize_t n = ::read(m_card, buf, sizeof buf);
-                if (n > 0) {
-                    const auto t = Clock::now();
-                    std::lock_guard g(lock);
-                    if (awaitingCard) {
-                        cardMs += msSince(deliveredToCard, t);
-                        awaitingCard = false;
-                    }
-                    down += n;
-                    lineFree[1] = std::max(t, lineFree[1]) + perByte * n;
-                    toProgram.push_back({lineFree[1], QByteArray(buf, n)});
-                }
-            }
-        }
-    }
-    bool m_replyHanded = false;
-    int m_baud;
-    int m_programMaster = -1, m_programSlave = -1, m_card = -1;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
 // The screens sent: a 128 x 32 one-page screen, or a 512 x 256 screen of four areas (a text
 // page, a title, a time area and a second text page).
 QString sendProject(bool big, const QString &link)
@@ -497,14 +374,7 @@ int runSerial(int baud, bool big)
     MainForm->MakeSendData(); // the folders made once, as after the first send
     const int runs = qEnvironmentVariableIsSet("HARNESS_RUNS") ? qEnvironmentVariableIntValue("HARNESS_RUNS") : 2;
     for (int run = 0; run < runs; ++run) {
-        {
-            std::lock_guard g(line.lock);
-            line.up = line.down = 0;
-            line.cardMs = 0;
-            line.any = false;
-            line.gapsMs.clear();
-            line.sent.reset();
-        }
+        line.reset();
         Harness::settle();
         const auto t0 = Clock::now();
         Harness::pressF6();
@@ -517,14 +387,14 @@ int runSerial(int baud, bool big)
                     msSince(t0, t1) / floor, line.any ? msSince(t0, line.firstByte) : -1.0, qPrintable(card.faults()),
                     line.sent.result().toHex().constData());
         double turnaround = 0;
-        for (double g : std::as_const(line.gapsMs))
-            turnaround += g;
+        for (const PacedLine::Gap &g : std::as_const(line.gaps))
+            turnaround += g.ms;
         std::printf("  before the first byte %.1f ms, turnarounds %.1f ms in %lld, after the last reply %.1f ms\n",
-                    line.any ? msSince(t0, line.firstByte) : -1.0, turnaround, qint64(line.gapsMs.size()),
-                    msSince(line.lastReply, t1));
+                    line.any ? msSince(t0, line.firstByte) : -1.0, turnaround, qint64(line.gaps.size()),
+                    msSince(line.lastDelivered, t1));
         if (qEnvironmentVariableIsSet("HARNESS_GAPS"))
-            for (double g : std::as_const(line.gapsMs))
-                std::printf("  gap %.2f ms\n", g);
+            for (const PacedLine::Gap &g : std::as_const(line.gaps))
+                std::printf("  gap %.2f ms\n", g.ms);
     }
     return 0;
 }
