@@ -172,6 +172,18 @@ protected:
     {
         return u"Communicate=1\nIP="_s + card.udpAddress() + u"\nPort="_s + QString::number(card.udpPort()) + u'\n';
     }
+    // Puts the card on a pseudo-terminal (at the test port) or on UDP; returns the screen's link
+    // keys, empty when the card could not be reached.
+    static QString attach(FakeCard &card, bool serial)
+    {
+        if (serial) {
+            if (!card.openPty())
+                return {};
+            SerialPortMap::setDevice(TestPort, card.ptyDevice());
+            return u"Communicate=0\nComm=2\nBaud=4\n"_s;
+        }
+        return card.listenUdp() ? udpLink(card) : QString();
+    }
     // The card's own screen: 512 x 256, two colours, named 屏幕1.
     static QString screen(int s, const QString &link, int programs, const QString &more = {})
     {
@@ -214,15 +226,8 @@ TEST_P(SendEndToEnd, F6SendsEveryProgramAndTheBorder)
     ScriptedPrompts prompts;
     FakeCard card;
     FakeCardPrograms store(card);
-    QString link;
-    if (serial) {
-        ASSERT_TRUE(card.openPty());
-        SerialPortMap::setDevice(TestPort, card.ptyDevice());
-        link = u"Communicate=0\nComm=2\nBaud=4\n"_s;
-    } else {
-        ASSERT_TRUE(card.listenUdp());
-        link = udpLink(card);
-    }
+    const QString link = attach(card, serial);
+    ASSERT_FALSE(link.isEmpty());
     const QString text =
         u"[scrnum]\nscrnum=1\n"_s + screen(1, link, 2, u"xinghao=T16KR\nFramelength=256\n"_s) +
         u"[Scr1j1]\nname=A\nDnum=2\n"
@@ -367,15 +372,8 @@ TEST_P(SendEndToEnd, F6SendsTheClockFamilyAreas)
     ScriptedPrompts prompts;
     FakeCard card;
     FakeCardPrograms store(card);
-    QString link;
-    if (serial) {
-        ASSERT_TRUE(card.openPty());
-        SerialPortMap::setDevice(TestPort, card.ptyDevice());
-        link = u"Communicate=0\nComm=2\nBaud=4\n"_s;
-    } else {
-        ASSERT_TRUE(card.listenUdp());
-        link = udpLink(card);
-    }
+    const QString link = attach(card, serial);
+    ASSERT_FALSE(link.isEmpty());
     struct Area {
         int type, left, top, width, height;
         QString keys;
@@ -713,15 +711,8 @@ TEST_F(SendWindows, WindowsLockedAndStatusShownOnceAFrameWhileTheCardTakesTheSen
         ScriptedPrompts prompts;
         FakeCard card;
         FakeCardPrograms store(card);
-        QString link;
-        if (serial) {
-            ASSERT_TRUE(card.openPty());
-            SerialPortMap::setDevice(TestPort, card.ptyDevice());
-            link = u"Communicate=0\nComm=2\nBaud=4\n"_s;
-        } else {
-            ASSERT_TRUE(card.listenUdp());
-            link = udpLink(card);
-        }
+        const QString link = attach(card, serial);
+        ASSERT_FALSE(link.isEmpty());
         const QString folder = open(u"[scrnum]\nscrnum=1\n"_s + screen(1, link, 1) + titleProgram(1, 1));
         writeFile(folder, u"t.rtf"_s, rtf(u"A title longer than its area"_s).toLatin1());
         MainForm->setStatusText(2, u"before"_s);
