@@ -373,12 +373,19 @@ int runSerial(int baud, bool big)
     h.open(sendProject(big, u"Communicate=0\nComm=0\nBaud="_s + QString::number(baudIndex) + u'\n'), SendFiles);
     MainForm->MakeSendData(); // the folders made once, as after the first send
     const int runs = qEnvironmentVariableIsSet("HARNESS_RUNS") ? qEnvironmentVariableIntValue("HARNESS_RUNS") : 2;
+    auto *app = static_cast<TimedApplication *>(QCoreApplication::instance());
+    const bool events = qEnvironmentVariableIsSet("HARNESS_EVENTS");
     for (int run = 0; run < runs; ++run) {
         line.reset();
         Harness::settle();
+        app->handled.clear();
+        app->recording = events;
+        const double gui0 = processCpuMs(CLOCK_THREAD_CPUTIME_ID);
         const auto t0 = Clock::now();
         Harness::pressF6();
         const auto t1 = Clock::now();
+        const double gui = processCpuMs(CLOCK_THREAD_CPUTIME_ID) - gui0;
+        app->recording = false;
         std::lock_guard g(line.lock);
         const double floor = double(line.up + line.down) * 10.0 * 1000.0 / baud + line.cardMs;
         std::printf("serial %d %s run %d: F6 %.1f ms, floor %.1f ms (%lld up, %lld down, card %.1f ms) = %.3fx; "
@@ -389,9 +396,19 @@ int runSerial(int baud, bool big)
         double turnaround = 0;
         for (const PacedLine::Gap &g : std::as_const(line.gaps))
             turnaround += g.ms;
-        std::printf("  before the first byte %.1f ms, turnarounds %.1f ms in %lld, after the last reply %.1f ms\n",
+        std::printf("  before the first byte %.1f ms, turnarounds %.1f ms in %lld, after the last reply %.1f ms; "
+                    "GUI thread CPU %.1f ms\n",
                     line.any ? msSince(t0, line.firstByte) : -1.0, turnaround, qint64(line.gaps.size()),
-                    msSince(line.lastDelivered, t1));
+                    msSince(line.lastDelivered, t1), gui);
+        // HARNESS_EVENTS=1: the events handled before the first byte and after the last reply.
+        for (const auto &h : std::as_const(app->handled)) {
+            const bool before = line.any && h.start < line.firstByte;
+            const bool after = h.end > line.lastDelivered;
+            if ((before || after) && msSince(h.start, h.end) > 0.1 && h.type != QEvent::KeyRelease &&
+                h.type != QEvent::KeyPress)
+                std::printf("  %s: at %6.1f ms %6.2f ms event %d to %s\n", before ? "before the first byte" : "after the last reply",
+                            msSince(t0, h.start), msSince(h.start, h.end), h.type, h.receiver.constData());
+        }
         if (qEnvironmentVariableIsSet("HARNESS_GAPS"))
             for (const PacedLine::Gap &g : std::as_const(line.gaps))
                 std::printf("  gap %.2f ms\n", g.ms);

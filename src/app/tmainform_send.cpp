@@ -170,13 +170,14 @@ bool TMainForm::MakeSendData()
     }
     if (!MakeInfaceForm)
         return false;
-    // Above the main window while it works, like every dialog of the program.
+    // Without an owner, as the modal boxes: a window owned by the main window stays below the
+    // windows that stay on top, however high its own layer.
     MakeInfaceForm->winId();
-    if (MakeInfaceForm->windowHandle() && windowHandle())
-        MakeInfaceForm->windowHandle()->setTransientParent(windowHandle());
+    if (MakeInfaceForm->windowHandle())
+        MakeInfaceForm->windowHandle()->setTransientParent(nullptr);
     MakeInfaceForm->ProgressBar1->setMaximum(20);
     MakeInfaceForm->ProgressBar1->setValue(0);
-    MakeInfaceForm->exec();
+    MakeInfaceForm->runShown();
     return MakeInfaceForm->result() == TMakeInfaceForm::PassResult::Done;
 }
 

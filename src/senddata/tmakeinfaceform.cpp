@@ -8,18 +8,103 @@
 #include "senddata/makedatapass.h"
 #include "senddata/sendstate.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 TMakeInfaceForm *MakeInfaceForm = nullptr;
+
+namespace {
+
+// Holds back the user's input to the program's windows while the pass window is up, as a modal
+// window would, without taking the focus from them: clicks, keys, shortcuts and the window
+// manager's close. Windows made later (an error box of the pass) take input as usual.
+class OtherWindowsHeld : public QObject {
+public:
+    explicit OtherWindowsHeld(QWidget *open) : m_open(open)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != open)
+                m_held.append(w);
+        qApp->installEventFilter(this);
+    }
+    ~OtherWindowsHeld() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            break;
+        case QEvent::Close:
+            // The window manager's close; the program closing a window goes through.
+            if (!event->spontaneous())
+                return false;
+            break;
+        default:
+            return false;
+        }
+        if (!held(watched))
+            return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_open)
+            m_open->close();
+        return true;
+    }
+
+private:
+    // Whether `o` is one of the held windows, a widget in one, or an action or shortcut of one.
+    bool held(const QObject *o) const
+    {
+        if (o->isWindowType()) {
+            for (const QPointer<QWidget> &w : m_held)
+                if (w && w->windowHandle() == o)
+                    return true;
+            return false;
+        }
+        while (o && !o->isWidgetType())
+            o = o->parent();
+        if (!o)
+            return false;
+        const QWidget *window = static_cast<const QWidget *>(o)->window();
+        for (const QPointer<QWidget> &w : m_held)
+            if (w == window)
+                return true;
+        return false;
+    }
+
+    QPointer<QWidget> m_open;
+    QList<QPointer<QWidget>> m_held;
+};
+
+} // namespace
 
 TMakeInfaceForm::TMakeInfaceForm(QWidget *parent)
     : QDialog(parent), Timer1(new QTimer(this)), ui(std::make_unique<Ui::TMakeInfaceForm>())
@@ -35,6 +120,9 @@ TMakeInfaceForm::TMakeInfaceForm(QWidget *parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // Above the screen, tree and property windows, which stay on top themselves.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Shown without taking the focus (see runShown()); set before the window system's window is
+    // made, which takes it then.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     Timer1->setObjectName(u"Timer1"_s);
@@ -51,6 +139,30 @@ void TMakeInfaceForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormShow();
+}
+
+void TMakeInfaceForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (m_shown)
+        m_shown->quit();
+}
+
+void TMakeInfaceForm::runShown()
+{
+    // Opened from a modal window (the sends to many cards), which holds back every window but its
+    // own: modal itself, above that one.
+    if (QApplication::activeModalWidget()) {
+        exec();
+        return;
+    }
+    const OtherWindowsHeld held(this);
+    QEventLoop loop;
+    m_shown = &loop;
+    show();
+    if (isVisible())
+        loop.exec();
+    m_shown = nullptr;
 }
 
 void TMakeInfaceForm::FormShow()

@@ -3,12 +3,15 @@
 // the whole project with a label and a progress bar, and closes when the pass is done. While the
 // pass the areas' frames are made on worker threads while the event loop turns, so the windows
 // behind it repaint throughout; the window shows the progress once a frame; closing it stops the
-// pass.
+// pass. It stays on top and holds back input to the other windows while it is up, but leaves the
+// focus where it was: the windows behind neither lose nor regain it, so none of them repaints as
+// the pass begins and ends.
 
 #include <QDialog>
 #include <functional>
 #include <memory>
 
+class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -29,6 +32,11 @@ public:
     QProgressBar *ProgressBar1 = nullptr;
     QTimer *Timer1 = nullptr;
 
+    // Shows the window, which runs the pass, and returns once it has closed. Input to the other
+    // windows is held back meanwhile; Esc in any of them closes this window, as in it. Opened
+    // while a modal window is up, it is modal and takes the focus.
+    void runShown();
+
     // The pass: started by Timer1 once the window shows, or called directly (the USB export).
     // True when every area's frames were made; a folder or frame that could not be written is
     // shown in the error box.
@@ -43,6 +51,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -51,6 +60,7 @@ private:
     void showProgress();
 
     std::unique_ptr<Ui::TMakeInfaceForm> ui;
+    QEventLoop *m_shown = nullptr; // runShown()'s loop while the window is up
     PassResult m_result = PassResult::Pending;
     int m_position = 0; // where the pass stands
     int m_maximum = 0;

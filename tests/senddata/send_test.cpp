@@ -37,14 +37,18 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -806,6 +810,30 @@ TEST_F(SendWindows, DataMakingPassTurnsTheEventLoopAndStopsWhenItsWindowCloses)
         MakeInfaceForm->workerThreads = workers;
     });
 
+    // What of a key sent to the main window and a click on the property window reaches them,
+    // behind the program's own filters.
+    struct InputProbe : QObject {
+        int reached = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            reached += e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress ? 1 : 0;
+            return false;
+        }
+        int sendKeyAndClick()
+        {
+            reached = 0;
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+            QApplication::sendEvent(MainForm, &key);
+            const QPointF at(5, 5);
+            QMouseEvent click(QEvent::MouseButtonPress, at, ProForm->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(ProForm, &click);
+            return reached;
+        }
+    } probe;
+    MainForm->installEventFilter(&probe);
+    ProForm->installEventFilter(&probe);
+
     struct Turn {
         int position = -1;
         bool making = false;
@@ -820,7 +848,7 @@ TEST_F(SendWindows, DataMakingPassTurnsTheEventLoopAndStopsWhenItsWindowCloses)
         if (at == 1)
             QTimer::singleShot(0, MainForm, [&] {
                 turn = Turn{position, sendState().MakingSendData,
-                            QApplication::activeModalWidget() == MakeInfaceForm && MakeInfaceForm->isVisible()};
+                            MakeInfaceForm->isVisible() && probe.sendKeyAndClick() == 0};
             });
     };
     EXPECT_TRUE(MainForm->MakeSendData());
@@ -830,21 +858,48 @@ TEST_F(SendWindows, DataMakingPassTurnsTheEventLoopAndStopsWhenItsWindowCloses)
     EXPECT_TRUE(turn->blocked);
     EXPECT_FALSE(sendState().MakingSendData);
     EXPECT_EQ(MakeInfaceForm->result(), TMakeInfaceForm::PassResult::Done);
+    // The windows take input again once the pass window has closed.
+    EXPECT_EQ(probe.sendKeyAndClick(), 2);
 
-    // Closed after its first area: areas not yet begun get no frames and nothing is sent. One
-    // worker is handed the areas one after another (and one ahead), so the fourth is not begun.
-    QDir(folder + u"Image"_s).removeRecursively();
-    MakeInfaceForm->workerThreads = 1;
-    MakeInfaceForm->onProgress = [&](int at, int) {
-        if (at > 1 && MakeInfaceForm->isVisible())
-            QTimer::singleShot(0, MakeInfaceForm, [] { MakeInfaceForm->close(); });
+    // Closed after its first area, by its close box or Esc in the main window: areas not yet begun
+    // get no frames and nothing is sent. One worker is handed the areas one after another (and
+    // one ahead), so the fourth is not begun.
+    const std::pair<const char *, std::function<void()>> closers[] = {
+        {"close box", [] { MakeInfaceForm->close(); }},
+        {"Esc in the main window",
+         [] {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(MainForm, &esc);
+         }},
     };
-    MainForm->ToolBSendScrDataClick();
-    EXPECT_EQ(MakeInfaceForm->result(), TMakeInfaceForm::PassResult::Cancelled);
-    EXPECT_FALSE(sendState().MakingSendData);
-    EXPECT_FALSE(QFileInfo::exists(folder + u"Image/Screen1/Act1/Area4"_s));
-    EXPECT_TRUE(card.received.isEmpty());
-    EXPECT_TRUE(formsEnabled());
+    for (const auto &[name, closeIt] : closers) {
+        SCOPED_TRACE(name);
+        QDir(folder + u"Image"_s).removeRecursively();
+        MakeInfaceForm->workerThreads = 1;
+        MakeInfaceForm->onProgress = [&](int at, int) {
+            if (at > 1 && MakeInfaceForm->isVisible())
+                QTimer::singleShot(0, MakeInfaceForm, closeIt);
+        };
+        MainForm->ToolBSendScrDataClick();
+        EXPECT_EQ(MakeInfaceForm->result(), TMakeInfaceForm::PassResult::Cancelled);
+        EXPECT_FALSE(MakeInfaceForm->isVisible());
+        EXPECT_FALSE(sendState().MakingSendData);
+        EXPECT_FALSE(QFileInfo::exists(folder + u"Image/Screen1/Act1/Area4"_s));
+        EXPECT_TRUE(card.received.isEmpty());
+        EXPECT_TRUE(formsEnabled());
+    }
+
+    // Opened from a modal window (the sends to many cards), which holds back every other window,
+    // the pass window is modal above it, so that it can still be closed.
+    QDialog modal;
+    bool modalAbove = false;
+    MakeInfaceForm->onProgress = [&](int, int) { modalAbove = QApplication::activeModalWidget() == MakeInfaceForm; };
+    QTimer::singleShot(0, &modal, [&] {
+        EXPECT_TRUE(MainForm->MakeSendData());
+        modal.close();
+    });
+    modal.exec();
+    EXPECT_TRUE(modalAbove);
     EXPECT_TRUE(prompts.allAnswered());
 }
 
