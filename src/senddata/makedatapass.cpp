@@ -194,6 +194,21 @@ QHash<int, MakeDataPass::Renderer> MakeDataPass::standardRenderers(IniFile &proj
     return table;
 }
 
+int MakeDataPass::framedAreaCount(const IniFile &project)
+{
+    int count = 0;
+    const int screens = screenCount(project);
+    for (int s = 1; s <= screens; ++s) {
+        const int programs = programCount(project, s);
+        for (int p = 1; p <= programs; ++p) {
+            const int areas = areaCount(project, s, p);
+            for (int a = 1; a <= areas; ++a)
+                count += rendersType(project.readInteger(AreaSection(s, p, a), ProjectKeys::Type, 0)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 bool MakeDataPass::run(const IniFile &project, const QString &projectFolder, int position, int maximum)
 {
     return workers > 0 ? runOnWorkers(project, projectFolder, position, maximum)

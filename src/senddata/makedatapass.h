@@ -44,6 +44,12 @@ public:
     // The area types that get frames.
     static bool rendersType(int type) { return type == 2 || type == 5 || type == 11; }
 
+    // How many areas of a project get frames. A pass of up to one full program's areas is made
+    // sooner on the calling thread: a new worker first loads fonts of its own, which takes longer
+    // than making such a pass where the fonts are loaded already.
+    static int framedAreaCount(const IniFile &project);
+    static constexpr int MostAreasMadeHere = 8;
+
 private:
     bool runHere(const IniFile &project, const QString &projectFolder, int position, int maximum);
     bool runOnWorkers(const IniFile &project, const QString &projectFolder, int position, int maximum);

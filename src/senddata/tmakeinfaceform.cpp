@@ -192,7 +192,8 @@ bool TMakeInfaceForm::Timer1Timer()
     m_maximum = ProgressBar1->maximum();
     MakeDataPass pass;
     pass.renderers = MakeDataPass::standardRenderers(*project, folder);
-    pass.workers = std::max(0, workerThreads);
+    const bool fewAreas = MakeDataPass::framedAreaCount(*project) <= MakeDataPass::MostAreasMadeHere;
+    pass.workers = fewAreas ? 0 : std::max(0, workerThreads);
     QElapsedTimer shown;
     shown.start();
     pass.progress = [this, &shown, &pass](int position, int maximum) {

@@ -45,8 +45,9 @@ public:
     std::function<void(int position, int maximum)> onProgress;
     // Least milliseconds between two showings of the progress; 0 shows every step.
     int progressIntervalMs = 16;
-    // Threads making the frames; 0 makes them on the GUI thread, which then turns its event loop
-    // where it shows the progress.
+    // Threads making the frames of a pass of more areas than MakeDataPass::MostAreasMadeHere; 0,
+    // and every smaller pass, makes them on the GUI thread, which then turns its event loop where
+    // it shows the progress.
     int workerThreads = 0;
 
 protected:
