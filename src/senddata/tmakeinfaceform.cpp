@@ -19,7 +19,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TMakeInfaceForm *MakeInfaceForm = nullptr;
+LazyWindow<TMakeInfaceForm> MakeInfaceForm;
 
 TMakeInfaceForm::TMakeInfaceForm(QWidget *parent)
     : QDialog(parent), Timer1(new QTimer(this)), ui(std::make_unique<Ui::TMakeInfaceForm>())

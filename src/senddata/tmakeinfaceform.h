@@ -5,6 +5,7 @@
 // behind it repaint throughout; the window shows the progress once a frame; closing it stops the
 // pass.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -56,4 +57,4 @@ private:
     int m_maximum = 0;
 };
 
-extern TMakeInfaceForm *MakeInfaceForm;
+extern LazyWindow<TMakeInfaceForm> MakeInfaceForm;
