@@ -72,15 +72,13 @@ template <typename Form> void create(Form *&global)
     });
 }
 
-// A window nobody sees at start: made, hidden and wired the first time code uses it, then given
-// the language in use (when the main window has applied one).
-template <typename Form> void createOnFirstUse(LazyWindow<Form> &global, std::function<void(Form *)> wire = {})
+// A window nobody sees at start: made and hidden the first time code uses it, then given the
+// language in use (when the main window has applied one).
+template <typename Form> void createOnFirstUse(LazyWindow<Form> &global)
 {
-    global.setMaker([wire = std::move(wire)] {
+    global.setMaker([] {
         auto *window = new Form();
         window->hide();
-        if (wire)
-            wire(window);
         if (MainForm)
             MainForm->followLanguageInNewWindow(window);
         return window;

@@ -123,15 +123,13 @@ private:
 void followLanguageInDatePickers(const QString &language, QWidget *window = nullptr)
 {
     const QLocale locale = Language::locale(language);
-    const QList<QDateTimeEdit *> pickers =
-        window ? window->findChildren<QDateTimeEdit *>() : QList<QDateTimeEdit *>();
     const auto follow = [&locale](QDateTimeEdit *picker) {
         picker->setLocale(locale);
         if (auto *calendar = picker->findChild<QCalendarWidget *>())
             calendar->setLocale(locale);
     };
     if (window) {
-        for (QDateTimeEdit *picker : pickers)
+        for (QDateTimeEdit *picker : window->findChildren<QDateTimeEdit *>())
             follow(picker);
         return;
     }
