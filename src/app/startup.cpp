@@ -47,8 +47,16 @@ namespace Startup {
 
 namespace {
 
-// How to destroy each created window, newest last.
+// How to destroy each window that exists, in the order of createWindows; destroyWindows walks it
+// backwards.
 std::vector<std::function<void()>> &destroyers()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+// How to stop making each window on first use, so that nothing is made while the program ends.
+std::vector<std::function<void()>> &makersToClear()
 {
     static std::vector<std::function<void()>> list;
     return list;
@@ -64,6 +72,24 @@ template <typename Form> void create(Form *&global)
     });
 }
 
+// A window nobody sees at start: made and hidden the first time code uses it, then given the
+// language in use (when the main window has applied one).
+template <typename Form> void createOnFirstUse(LazyWindow<Form> &global)
+{
+    global.setMaker([] {
+        auto *window = new Form();
+        window->hide();
+        if (MainForm)
+            MainForm->followLanguageInNewWindow(window);
+        return window;
+    });
+    makersToClear().push_back([&global] { global.setMaker({}); });
+    destroyers().push_back([&global] {
+        delete global.existing();
+        global = nullptr;
+    });
+}
+
 } // namespace
 
 void createWindows()
@@ -74,8 +100,8 @@ void createWindows()
     // nothing to hand over: its show starts the timer again, so it waits stopped until then.
     StartForm->Timer1->stop();
     create(MainForm);
-    create(Form4);
-    create(TableForm);
+    createOnFirstUse(Form4);
+    createOnFirstUse(TableForm);
     create(ShowForm);
     create(TreeVForm);
     // Every row of the program tree is one line beside a 16-pixel picture: told so, the tree
@@ -83,41 +109,45 @@ void createWindows()
     TreeVForm->TreeView1->setUniformRowHeights(true);
     create(ProForm);
     MainForm->ConnectTreeKeys();
-    create(TextPaperForm);
+    createOnFirstUse(TextPaperForm);
+    // The link settings the sending window reads are the settings dialog's: both from start.
     create(ScrSettingForm);
     create(WriteAndSendForm);
     WriteAndSendForm->setShell(&MainLinkShell::instance());
     WriteAndSendForm->setSendHost(&TMainForm::sendHost());
     WriteAndSendForm->setSettings(&ScrSettingForm->linkSettings());
-    create(AdjustBrightForm);
-    create(OpenAndCloseScrForm);
-    create(MakeInfaceForm);
-    create(ReadyPreviewForm);
-    create(CardInfoForm);
-    create(AdjustDateTimeForm);
-    create(EditionForm);
-    create(CallMeForm);
-    create(TableTitleForm);
-    create(LockScrForm);
-    create(SendOneScrToAllForm);
-    create(SendToAllCommForm);
-    create(Form1);
-    create(Form_Mac);
-    create(Manage);
-    create(Form_SystemSet);
-    create(sendtime);
-    create(Form2);
-    create(detection);
-    create(Scantype);
-    create(Form3);
-    create(Form5);
-    create(Form6);
-    create(Form_Type);
-    create(USB);
+    createOnFirstUse(AdjustBrightForm);
+    createOnFirstUse(OpenAndCloseScrForm);
+    createOnFirstUse(MakeInfaceForm);
+    createOnFirstUse(ReadyPreviewForm);
+    createOnFirstUse(CardInfoForm);
+    createOnFirstUse(AdjustDateTimeForm);
+    createOnFirstUse(EditionForm);
+    createOnFirstUse(CallMeForm);
+    createOnFirstUse(TableTitleForm);
+    createOnFirstUse(LockScrForm);
+    createOnFirstUse(SendOneScrToAllForm);
+    createOnFirstUse(SendToAllCommForm);
+    createOnFirstUse(Form1);
+    createOnFirstUse(Form_Mac);
+    createOnFirstUse(Manage);
+    createOnFirstUse(Form_SystemSet);
+    createOnFirstUse(sendtime);
+    createOnFirstUse(Form2);
+    createOnFirstUse(detection);
+    createOnFirstUse(Scantype);
+    createOnFirstUse(Form3);
+    createOnFirstUse(Form5);
+    createOnFirstUse(Form6);
+    createOnFirstUse(Form_Type);
+    createOnFirstUse(USB);
 }
 
 void destroyWindows()
 {
+    for (const auto &clear : makersToClear())
+        clear();
+    makersToClear().clear();
     auto &list = destroyers();
     while (!list.empty()) {
         list.back()();

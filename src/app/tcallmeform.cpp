@@ -12,7 +12,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TCallMeForm *CallMeForm = nullptr;
+LazyWindow<TCallMeForm> CallMeForm;
 
 TCallMeForm::TCallMeForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TCallMeForm>())
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The contact box: up to six lines of two texts, laid out from "About.ini" on every show.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -30,4 +31,4 @@ private:
     std::unique_ptr<Ui::TCallMeForm> ui;
 };
 
-extern TCallMeForm *CallMeForm;
+extern LazyWindow<TCallMeForm> CallMeForm;

@@ -6,7 +6,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TEditionForm *EditionForm = nullptr;
+LazyWindow<TEditionForm> EditionForm;
 
 TEditionForm::TEditionForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TEditionForm>())
 {

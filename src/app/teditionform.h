@@ -1,6 +1,7 @@
 #pragma once
 // The version box.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -18,4 +19,4 @@ private:
     std::unique_ptr<Ui::TEditionForm> ui;
 };
 
-extern TEditionForm *EditionForm;
+extern LazyWindow<TEditionForm> EditionForm;

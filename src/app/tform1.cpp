@@ -3,7 +3,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TForm1 *Form1 = nullptr;
+LazyWindow<TForm1> Form1;
 
 TForm1::TForm1(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm1>())
 {

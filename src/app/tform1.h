@@ -1,6 +1,7 @@
 #pragma once
 // The window Form1.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -18,4 +19,4 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
 };
 
-extern TForm1 *Form1;
+extern LazyWindow<TForm1> Form1;

@@ -3,7 +3,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TForm3 *Form3 = nullptr;
+LazyWindow<TForm3> Form3;
 
 TForm3::TForm3(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm3>())
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The window Form3.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -18,4 +19,4 @@ private:
     std::unique_ptr<Ui::TForm3> ui;
 };
 
-extern TForm3 *Form3;
+extern LazyWindow<TForm3> Form3;

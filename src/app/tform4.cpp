@@ -3,7 +3,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TForm4 *Form4 = nullptr;
+LazyWindow<TForm4> Form4;
 
 TForm4::TForm4(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm4>())
 {

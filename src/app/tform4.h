@@ -1,6 +1,7 @@
 #pragma once
 // The window Form4.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -18,4 +19,4 @@ private:
     std::unique_ptr<Ui::TForm4> ui;
 };
 
-extern TForm4 *Form4;
+extern LazyWindow<TForm4> Form4;

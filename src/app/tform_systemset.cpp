@@ -8,7 +8,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TForm_SystemSet *Form_SystemSet = nullptr;
+LazyWindow<TForm_SystemSet> Form_SystemSet;
 
 TForm_SystemSet::TForm_SystemSet(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm_SystemSet>())
 {

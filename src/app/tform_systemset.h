@@ -1,6 +1,7 @@
 #pragma once
 // The system options window. Only the folder browse button acts; nothing of it is stored.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -21,4 +22,4 @@ private:
     std::unique_ptr<Ui::TForm_SystemSet> ui;
 };
 
-extern TForm_SystemSet *Form_SystemSet;
+extern LazyWindow<TForm_SystemSet> Form_SystemSet;

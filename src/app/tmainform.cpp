@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
@@ -118,16 +119,23 @@ private:
 // themselves keep their one numeric form whatever the language. A picker makes its calendar when
 // the calendar is first opened, in the picker's language; only calendars made already are told
 // here (asking a picker for its calendar would make it, tens of milliseconds for each picker).
-void followLanguageInDatePickers(const QString &language)
+// With a window given, only its pickers are told.
+void followLanguageInDatePickers(const QString &language, QWidget *window = nullptr)
 {
     const QLocale locale = Language::locale(language);
-    for (QWidget *w : QApplication::allWidgets()) {
-        auto *picker = qobject_cast<QDateTimeEdit *>(w);
-        if (!picker)
-            continue;
+    const auto follow = [&locale](QDateTimeEdit *picker) {
         picker->setLocale(locale);
         if (auto *calendar = picker->findChild<QCalendarWidget *>())
             calendar->setLocale(locale);
+    };
+    if (window) {
+        for (QDateTimeEdit *picker : window->findChildren<QDateTimeEdit *>())
+            follow(picker);
+        return;
+    }
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (auto *picker = qobject_cast<QDateTimeEdit *>(w))
+            follow(picker);
     }
 }
 
@@ -404,6 +412,7 @@ void TMainForm::FormShow()
         tree->clear();
     Language::applyQtTranslation(language);
     followLanguageInDatePickers(language);
+    m_languageName = language;
     QString languageFile = Language::filePath(AppDirs::current().program(), language);
     if (languageFile.isEmpty())
         languageFile = AppDirs::current().scratch() + u"/no-language.ini"_s;
@@ -422,7 +431,7 @@ void TMainForm::FormShow()
     if (!FirstShowProject())
         return;
     centreShowForm();
-    if (Form5)
+    if (Form5.exists())
         Form5->close();
 }
 
@@ -473,33 +482,65 @@ void TMainForm::centreShowForm()
 
 void TMainForm::ApplyLanguage()
 {
+    // Windows not made yet get their rows when they are made (followLanguageInNewWindow); looking
+    // for them here would walk every widget of the program at each of their rows.
+    QSet<QString> made;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        made.insert(w->objectName());
+    const auto reaches = [&made](const QString &window) { return made.contains(window); };
     const IniFile *language = languageInUse().LanguageIni.get();
     const QList<CaptionRow> &rows = captionTable();
     for (int step = 1; step <= 13; ++step) {
         for (const CaptionRow &row : rows) {
-            if (row.step == step)
+            if (row.step == step && reaches(row.windowName()))
                 CaptionApplier::apply(row,
                                       readLanguageText(language, row.keyText(), row.builtinText()) + row.suffixText());
         }
         languageInUse().Texts.loadStep(language, step);
-        fillLists(step);
+        fillLists(step, reaches);
     }
+    m_languageApplied = true;
 }
 
-void TMainForm::fillLists(int step)
+void TMainForm::followLanguageInNewWindow(QWidget *window)
+{
+    if (!m_languageApplied || !window)
+        return;
+    const QString name = window->objectName();
+    const auto reaches = [&name](const QString &w) { return w == name; };
+    const IniFile *language = languageInUse().LanguageIni.get();
+    const QList<CaptionRow> &rows = captionTable();
+    for (int step = 1; step <= 13; ++step) {
+        for (const CaptionRow &row : rows) {
+            if (row.step == step && row.windowName() == name)
+                CaptionApplier::apply(row,
+                                      readLanguageText(language, row.keyText(), row.builtinText()) + row.suffixText());
+        }
+        fillLists(step, reaches);
+    }
+    if (!m_languageName.isEmpty())
+        followLanguageInDatePickers(m_languageName, window);
+}
+
+void TMainForm::fillLists(int step, const std::function<bool(const QString &)> &reaches)
 {
     const IniFile *language = languageInUse().LanguageIni.get();
     switch (step) {
     case 4:
+        if (!reaches(u"ScrSettingForm"_s))
+            break;
         fillList(listOf(u"ScrSettingForm"_s, {}, u"CombSendMode"_s), {languageTexts().ScrSetting_Comm_Send, languageTexts().ScrSetting_Net_Send}, 0,
                  true);
         fillList(listOf(u"ScrSettingForm"_s, {}, u"CombScrColor"_s),
                  {languageTexts().ScrSetting_Red_Color_Send, languageTexts().ScrSetting_Red_Green_Color_Send}, 0, true);
         break;
     case 5:
-        refreshScreenInfo();
+        if (reaches(u"ProForm"_s))
+            refreshScreenInfo();
         break;
     case 7:
+        if (!reaches(u"ProForm"_s))
+            break;
         fillList(listOf(u"ProForm"_s, u"FrameAct1"_s, u"cb_bian"_s), LanguageLists::borderPatterns(),
                  LanguageLists::BorderPatternSelected, false);
         fillList(listOf(u"ProForm"_s, u"FrameAct1"_s, u"ComboBox1"_s), LanguageLists::borderDirections(),
@@ -508,12 +549,18 @@ void TMainForm::fillLists(int step)
                  LanguageLists::BorderSpeedSelected, false);
         break;
     case 10:
+        if (!reaches(u"ProForm"_s))
+            break;
         fillList(listOf(u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s), languageTexts().entryEffects(), 0, true);
         break;
     case 11:
+        if (!reaches(u"Form_Mac"_s))
+            break;
         fillList(listOf(u"Form_Mac"_s, {}, u"com_Type"_s), LanguageLists::macLinks(language), 0, false);
         break;
     case 12:
+        if (!reaches(u"ProForm"_s))
+            break;
         selectList(listOf(u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s), 0);
         selectList(listOf(u"ProForm"_s, u"FrameTitle1"_s, u"CombScrWay"_s), LanguageLists::TitleEffectSelected);
         break;
@@ -549,6 +596,7 @@ void TMainForm::SwitchLanguage(const QString &name)
         Language::setCurrent(*languageInUse().PathIni, name);
         Language::applyQtTranslation(name);
         followLanguageInDatePickers(name);
+        m_languageName = name;
         languageInUse().LanguageIni.reset();
         const Qt::ToolButtonStyle style =
             Language::showsToolbarCaptions(name) ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;

@@ -49,6 +49,10 @@ public:
     // Reads every caption, hint, list and language text from LanguageIni (built-in texts where
     // the file or a key is missing) and puts each where it belongs.
     void ApplyLanguage();
+    // Gives a window made after the start (on first use) what the passes so far gave it: its
+    // captions, hints, texts and lists and its date pickers' language. Nothing before the first
+    // pass, which reaches every window that exists.
+    void followLanguageInNewWindow(QWidget *window);
     // The language commands: record the language in path.ini, open its file, apply it.
     void SwitchLanguage(const QString &name);
 
@@ -241,7 +245,8 @@ private:
     void FormShow();
     void placeWindows();
     void centreShowForm();
-    void fillLists(int step);
+    // Fills the lists of the step in the windows `reaches` accepts (by global instance name).
+    void fillLists(int step, const std::function<bool(const QString &)> &reaches);
     void refreshScreenInfo();
 
     std::unique_ptr<Ui::TMainForm> ui;
@@ -249,6 +254,8 @@ private:
     QLabel *Label2 = nullptr;
     QRect m_placed; // where the first show put the main window
     bool m_shown = false;
+    bool m_languageApplied = false; // a language pass has run
+    QString m_languageName;         // the language the date pickers follow, once told
     Qt::WindowStates m_lastState;
     std::unique_ptr<OpenProject> m_project;
     std::unique_ptr<LanguageInUse> m_language;

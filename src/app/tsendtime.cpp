@@ -12,7 +12,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Tsendtime *sendtime = nullptr;
+LazyWindow<Tsendtime> sendtime;
 
 Tsendtime::Tsendtime(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::Tsendtime>())
 {

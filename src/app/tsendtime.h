@@ -1,6 +1,7 @@
 #pragma once
 // The send options window: one tick box, written to "Config.ini" when confirmed.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -24,4 +25,4 @@ private:
     std::unique_ptr<IniFile> ConfigIni;
 };
 
-extern Tsendtime *sendtime;
+extern LazyWindow<Tsendtime> sendtime;

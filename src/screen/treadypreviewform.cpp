@@ -12,7 +12,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TReadyPreviewForm *ReadyPreviewForm = nullptr;
+LazyWindow<TReadyPreviewForm> ReadyPreviewForm;
 
 TReadyPreviewForm::TReadyPreviewForm(QWidget *parent)
     : QDialog(parent), Timer1(new QTimer(this)), ui(std::make_unique<Ui::TReadyPreviewForm>())

@@ -3,6 +3,7 @@
 // second later it renders the selected program's areas into the preview folder, starts their
 // players and closes itself.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -38,4 +39,4 @@ private:
     std::unique_ptr<Ui::TReadyPreviewForm> ui;
 };
 
-extern TReadyPreviewForm *ReadyPreviewForm;
+extern LazyWindow<TReadyPreviewForm> ReadyPreviewForm;

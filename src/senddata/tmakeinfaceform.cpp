@@ -22,7 +22,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TMakeInfaceForm *MakeInfaceForm = nullptr;
+LazyWindow<TMakeInfaceForm> MakeInfaceForm;
 
 namespace {
 

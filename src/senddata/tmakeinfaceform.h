@@ -7,6 +7,7 @@
 // focus where it was: the windows behind neither lose nor regain it, so none of them repaints as
 // the pass begins and ends.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -67,4 +68,4 @@ private:
     int m_maximum = 0;
 };
 
-extern TMakeInfaceForm *MakeInfaceForm;
+extern LazyWindow<TMakeInfaceForm> MakeInfaceForm;

@@ -12,7 +12,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Tdetection *detection = nullptr;
+LazyWindow<Tdetection> detection;
 
 const IniFile *Tdetection::library(std::unique_ptr<IniFile> &own) const
 {

@@ -3,6 +3,7 @@
 // candidate scan type after the other from the ticked families of "Scan.ini" until the user
 // presses 确定 when the picture looks right.
 
+#include "platform/lazywindow.h"
 #include "settings/scanlibrary.h"
 
 #include <QDialog>
@@ -85,4 +86,4 @@ private:
     bool m_stepping = false; // a step waits for the card: a timer tick meanwhile is dropped
 };
 
-extern Tdetection *detection;
+extern LazyWindow<Tdetection> detection;

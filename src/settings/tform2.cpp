@@ -19,7 +19,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TForm2 *Form2 = nullptr;
+LazyWindow<TForm2> Form2;
 
 TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm2>())
 {

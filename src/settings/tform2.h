@@ -2,6 +2,7 @@
 // The network settings window (高级设置): the UDP port, subnet mask, gateway and MAC address of
 // the current screen's network card, written to the card with 修改.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -43,4 +44,4 @@ private:
     bool m_macChosen = false; // Edit5 holds a MAC read, generated or typed
 };
 
-extern TForm2 *Form2;
+extern LazyWindow<TForm2> Form2;

@@ -8,7 +8,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TForm_Type *Form_Type = nullptr;
+LazyWindow<TForm_Type> Form_Type;
 
 TForm_Type::TForm_Type(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm_Type>())
 {

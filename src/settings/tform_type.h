@@ -1,6 +1,7 @@
 #pragma once
 // The model window (请求型号): model, version, capacity and fixed version of the last model reply.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -24,4 +25,4 @@ private:
     std::unique_ptr<Ui::TForm_Type> ui;
 };
 
-extern TForm_Type *Form_Type;
+extern LazyWindow<TForm_Type> Form_Type;

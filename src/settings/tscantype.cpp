@@ -12,7 +12,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TScantype *Scantype = nullptr;
+LazyWindow<TScantype> Scantype;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // The scan-type editor (自定义): shows a library entry of the screen settings' scan list, or takes
 // a new one, and saves it into "Scan.ini".
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -29,4 +30,4 @@ private:
     int m_entry = 0; // the entry shown, for the save
 };
 
-extern TScantype *Scantype;
+extern LazyWindow<TScantype> Scantype;

@@ -148,7 +148,7 @@ TScrSettingForm::~TScrSettingForm()
 {
     if (WriteAndSendForm && WriteAndSendForm->settings() == this)
         WriteAndSendForm->setSettings(nullptr);
-    if (detection && detection->host() == this)
+    if (detection.exists() && detection->host() == this)
         detection->setHost(nullptr);
 }
 
@@ -409,12 +409,13 @@ void TScrSettingForm::releaseLink()
 {
     // A running card search or scan detection ends with the dialog.
     DetectRunning = false;
-    if (detection) {
+    // Windows not made yet have nothing running or shown.
+    if (detection.exists()) {
         detection->stopDetection();
         if (detection->isVisible())
             detection->close();
     }
-    if (Scantype && Scantype->isVisible())
+    if (Scantype.exists() && Scantype->isVisible())
         Scantype->close();
     const int s = selectedScreen();
     IniFile *ini = projectIni();

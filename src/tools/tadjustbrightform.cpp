@@ -12,7 +12,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TAdjustBrightForm *AdjustBrightForm = nullptr;
+LazyWindow<TAdjustBrightForm> AdjustBrightForm;
 
 namespace {
 

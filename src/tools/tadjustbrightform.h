@@ -3,6 +3,7 @@
 // sent live when the slider is released, or to the light sensor with an offset, and saves the
 // setting in the controller on OK. Each showing reads the controller's setting back first.
 
+#include "platform/lazywindow.h"
 #include "tools/controllertooldialog.h"
 
 #include <memory>
@@ -63,4 +64,4 @@ private:
     std::unique_ptr<Ui::TAdjustBrightForm> ui;
 };
 
-extern TAdjustBrightForm *AdjustBrightForm;
+extern LazyWindow<TAdjustBrightForm> AdjustBrightForm;

@@ -8,7 +8,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TAdjustDateTimeForm *AdjustDateTimeForm = nullptr;
+LazyWindow<TAdjustDateTimeForm> AdjustDateTimeForm;
 
 TAdjustDateTimeForm::TAdjustDateTimeForm(QWidget *parent)
     : ControllerToolDialog(parent), ui(std::make_unique<Ui::TAdjustDateTimeForm>())

@@ -3,6 +3,7 @@
 // picked date and time, or the PC's, and saves it in the controller. The USB-disk export records
 // the same request for the disk through it.
 
+#include "platform/lazywindow.h"
 #include "tools/controllertooldialog.h"
 
 #include <memory>
@@ -43,4 +44,4 @@ private:
     std::unique_ptr<Ui::TAdjustDateTimeForm> ui;
 };
 
-extern TAdjustDateTimeForm *AdjustDateTimeForm;
+extern LazyWindow<TAdjustDateTimeForm> AdjustDateTimeForm;

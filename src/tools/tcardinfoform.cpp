@@ -3,7 +3,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TCardInfoForm *CardInfoForm = nullptr;
+LazyWindow<TCardInfoForm> CardInfoForm;
 
 TCardInfoForm::TCardInfoForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TCardInfoForm>())
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The window CardInfoForm.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -18,4 +19,4 @@ private:
     std::unique_ptr<Ui::TCardInfoForm> ui;
 };
 
-extern TCardInfoForm *CardInfoForm;
+extern LazyWindow<TCardInfoForm> CardInfoForm;

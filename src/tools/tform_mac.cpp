@@ -13,7 +13,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TForm_Mac *Form_Mac = nullptr;
+LazyWindow<TForm_Mac> Form_Mac;
 
 TForm_Mac::TForm_Mac(QWidget *parent) : ControllerToolDialog(parent), ui(std::make_unique<Ui::TForm_Mac>())
 {

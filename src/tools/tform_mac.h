@@ -4,6 +4,7 @@
 // show the screen's settings; reading and writing use the screen's stored link. The link stays
 // open after a read or a write.
 
+#include "platform/lazywindow.h"
 #include "tools/controllertooldialog.h"
 
 #include <QString>
@@ -67,4 +68,4 @@ private:
     std::unique_ptr<Ui::TForm_Mac> ui;
 };
 
-extern TForm_Mac *Form_Mac;
+extern LazyWindow<TForm_Mac> Form_Mac;

@@ -15,7 +15,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TLockScrForm *LockScrForm = nullptr;
+LazyWindow<TLockScrForm> LockScrForm;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // number of days of use, unlocks it with the password, or changes the password. The controller
 // keeps the password and the days; the program stores and checks neither.
 
+#include "platform/lazywindow.h"
 #include "tools/controllertooldialog.h"
 
 #include <memory>
@@ -51,4 +52,4 @@ private:
     std::unique_ptr<Ui::TLockScrForm> ui;
 };
 
-extern TLockScrForm *LockScrForm;
+extern LazyWindow<TLockScrForm> LockScrForm;

@@ -16,7 +16,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TManage *Manage = nullptr;
+LazyWindow<TManage> Manage;
 
 TManage::TManage(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TManage>())
 {

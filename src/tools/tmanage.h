@@ -4,6 +4,7 @@
 // groups (编组) or to send one (组发送), which shows the send button. Every edit goes to the
 // project file at once.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -53,4 +54,4 @@ private:
     bool m_filling = false; // the code sets check marks: no click handler
 };
 
-extern TManage *Manage;
+extern LazyWindow<TManage> Manage;

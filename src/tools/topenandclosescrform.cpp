@@ -11,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TOpenAndCloseScrForm *OpenAndCloseScrForm = nullptr;
+LazyWindow<TOpenAndCloseScrForm> OpenAndCloseScrForm;
 
 namespace {
 

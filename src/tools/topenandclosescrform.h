@@ -4,6 +4,7 @@
 // every day, every month or on chosen weekdays). Each showing reads the controller's schedule
 // back into the controls. The USB-disk export fills the same controls and sends through it.
 
+#include "platform/lazywindow.h"
 #include "tools/controllertooldialog.h"
 
 #include <QDate>
@@ -99,4 +100,4 @@ private:
     std::unique_ptr<Ui::TOpenAndCloseScrForm> ui;
 };
 
-extern TOpenAndCloseScrForm *OpenAndCloseScrForm;
+extern LazyWindow<TOpenAndCloseScrForm> OpenAndCloseScrForm;

@@ -18,7 +18,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TSendOneScrToAllForm *SendOneScrToAllForm = nullptr;
+LazyWindow<TSendOneScrToAllForm> SendOneScrToAllForm;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // of targets, one row per card with its IP address and UDP port, that can be saved to a target
 // list file and opened again; sending runs the screen's send once per row, to that row's card.
 
+#include "platform/lazywindow.h"
 #include "tools/sendtoallrun.h"
 
 #include <QDialog>
@@ -51,4 +52,4 @@ private:
     TargetRows m_rows;
 };
 
-extern TSendOneScrToAllForm *SendOneScrToAllForm;
+extern LazyWindow<TSendOneScrToAllForm> SendOneScrToAllForm;

@@ -20,7 +20,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TSendToAllCommForm *SendToAllCommForm = nullptr;
+LazyWindow<TSendToAllCommForm> SendToAllCommForm;
 
 namespace {
 

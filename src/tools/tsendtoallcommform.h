@@ -3,6 +3,7 @@
 // list of card addresses, one row per card, that can be saved to a target list file and opened
 // again; sending runs the screen's send once per row with that row's card address.
 
+#include "platform/lazywindow.h"
 #include "tools/sendtoallrun.h"
 
 #include <QDialog>
@@ -46,4 +47,4 @@ private:
     TargetRows m_rows;
 };
 
-extern TSendToAllCommForm *SendToAllCommForm;
+extern LazyWindow<TSendToAllCommForm> SendToAllCommForm;

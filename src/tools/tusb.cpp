@@ -32,7 +32,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TUSB *USB = nullptr;
+LazyWindow<TUSB> USB;
 
 namespace {
 

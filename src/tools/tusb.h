@@ -8,6 +8,7 @@
 // (addressed to any card) instead of sending it, and counts it as accepted; the export runs the
 // same operations as a send over a link and writes the lines to the disk.
 
+#include "platform/lazywindow.h"
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
@@ -91,4 +92,4 @@ private:
     bool m_exporting = false;
 };
 
-extern TUSB *USB;
+extern LazyWindow<TUSB> USB;

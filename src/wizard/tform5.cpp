@@ -34,7 +34,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TForm5 *Form5 = nullptr;
+LazyWindow<TForm5> Form5;
 
 TForm5::TForm5(QWidget *parent)
     : QDialog(parent), Timer1(new QTimer(this)), Timer3(new QTimer(this)), ui(std::make_unique<Ui::TForm5>())

@@ -4,6 +4,7 @@
 // screen size, step 4 picks a partition template and its texts, previews them, and "发送并保存"
 // configures the card, sends the program and adds the screen to the open project.
 
+#include "platform/lazywindow.h"
 #include "wizard/scanwalk.h"
 #include "wizard/wizardsend.h"
 
@@ -184,4 +185,4 @@ private:
     std::unique_ptr<WizardProgramSender> m_sender;
 };
 
-extern TForm5 *Form5;
+extern LazyWindow<TForm5> Form5;

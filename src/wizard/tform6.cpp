@@ -9,7 +9,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TForm6 *Form6 = nullptr;
+LazyWindow<TForm6> Form6;
 
 TForm6::TForm6(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm6>())
 {

@@ -3,6 +3,7 @@
 // the scrolling text played by the preview thread, the fixed text's first frame and the clock's
 // stock picture. Closing it stops the thread and waits for it.
 
+#include "platform/lazywindow.h"
 #include "wizard/tmythread.h"
 #include <QDialog>
 #include <QPointer>
@@ -51,4 +52,4 @@ private:
     std::unique_ptr<Ui::TForm6> ui;
 };
 
-extern TForm6 *Form6;
+extern LazyWindow<TForm6> Form6;

@@ -1,5 +1,5 @@
-// The windows of the shell: start-up order, the hand-over from the start window, the captions of
-// every window from the language file, language switching, the lists the pass fills, the about
+// The windows of the shell: start-up order, the windows made on first use, the hand-over from the
+// start window, the captions of every window from the language file, language switching, the lists the pass fills, the about
 // file and the key handler.
 #include "app/captionapplier.h"
 #include "model/openproject.h"
@@ -9,8 +9,18 @@
 #include "app/mainlinkshell.h"
 #include "shell/shellplacement.h"
 #include "app/startup.h"
+#include "app/tcallmeform.h"
+#include "app/teditionform.h"
+#include "app/tform1.h"
+#include "app/tform3.h"
+#include "app/tform4.h"
+#include "app/tform_systemset.h"
 #include "app/tmainform.h"
+#include "app/tsendtime.h"
 #include "app/tstartform.h"
+#include "areas/text/ttableform.h"
+#include "areas/text/ttabletitleform.h"
+#include "areas/text/ttextpaperform.h"
 #include "fakecard.h"
 #include "link/twriteandsendform.h"
 #include "model/ttreevform.h"
@@ -20,11 +30,27 @@
 #include "screen/previewcontrol.h"
 #include "screen/tproform.h"
 #include "screen/treadypreviewform.h"
+#include "screen/tshowform.h"
 #include "scriptedprompts.h"
+#include "senddata/tmakeinfaceform.h"
+#include "settings/tdetection.h"
 #include "settings/tform2.h"
+#include "settings/tform_type.h"
+#include "settings/tscantype.h"
 #include "settings/tscrsettingform.h"
 #include "tempdir.h"
+#include "tools/tadjustbrightform.h"
+#include "tools/tadjustdatetimeform.h"
 #include "tools/tcardinfoform.h"
+#include "tools/tform_mac.h"
+#include "tools/tlockscrform.h"
+#include "tools/tmanage.h"
+#include "tools/topenandclosescrform.h"
+#include "tools/tsendonescrtoallform.h"
+#include "tools/tsendtoallcommform.h"
+#include "tools/tusb.h"
+#include "wizard/tform5.h"
+#include "wizard/tform6.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -92,6 +118,73 @@ const char16_t *const WindowOrder[] = {u"StartForm",
                                        u"Form_Type",
                                        u"USB"};
 
+// The windows nobody sees at start, by global instance name: whether each exists (asked without
+// making it) and the window itself, made as the program's code makes it by using its global.
+struct LaterWindow {
+    const char16_t *name;
+    std::function<bool()> exists;
+    std::function<QWidget *()> use;
+};
+template <typename Form> LaterWindow later(const char16_t *name, LazyWindow<Form> &global)
+{
+    return {name, [&global] { return global.exists(); }, [&global]() -> QWidget * { return global; }};
+}
+const std::vector<LaterWindow> &laterWindows()
+{
+    static const std::vector<LaterWindow> windows = {
+        later(u"Form4", Form4),
+        later(u"TableForm", TableForm),
+        later(u"TextPaperForm", TextPaperForm),
+        later(u"AdjustBrightForm", AdjustBrightForm),
+        later(u"OpenAndCloseScrForm", OpenAndCloseScrForm),
+        later(u"MakeInfaceForm", MakeInfaceForm),
+        later(u"ReadyPreviewForm", ReadyPreviewForm),
+        later(u"CardInfoForm", CardInfoForm),
+        later(u"AdjustDateTimeForm", AdjustDateTimeForm),
+        later(u"EditionForm", EditionForm),
+        later(u"CallMeForm", CallMeForm),
+        later(u"TableTitleForm", TableTitleForm),
+        later(u"LockScrForm", LockScrForm),
+        later(u"SendOneScrToAllForm", SendOneScrToAllForm),
+        later(u"SendToAllCommForm", SendToAllCommForm),
+        later(u"Form1", Form1),
+        later(u"Form_Mac", Form_Mac),
+        later(u"Manage", Manage),
+        later(u"Form_SystemSet", Form_SystemSet),
+        later(u"sendtime", sendtime),
+        later(u"Form2", Form2),
+        later(u"detection", detection),
+        later(u"Scantype", Scantype),
+        later(u"Form3", Form3),
+        later(u"Form5", Form5),
+        later(u"Form6", Form6),
+        later(u"Form_Type", Form_Type),
+        later(u"USB", USB)};
+    return windows;
+}
+
+const LaterWindow *laterWindow(const QString &name)
+{
+    for (const LaterWindow &w : laterWindows())
+        if (QString::fromUtf16(w.name) == name)
+            return &w;
+    return nullptr;
+}
+
+// The window of that name, made first when it is made on first use.
+QWidget *useWindow(const QString &name)
+{
+    if (const LaterWindow *w = laterWindow(name))
+        return w->use();
+    return CaptionApplier::findWindow(name);
+}
+
+void useEveryWindow()
+{
+    for (const LaterWindow &w : laterWindows())
+        w.use();
+}
+
 bool waitFor(const std::function<bool()> &condition, int ms = 5000)
 {
     QElapsedTimer timer;
@@ -103,7 +196,7 @@ bool waitFor(const std::function<bool()> &condition, int ms = 5000)
 
 QComboBox *list(const QString &window, const QString &frame, const QString &name)
 {
-    QObject *root = CaptionApplier::findWindow(window);
+    QObject *root = useWindow(window);
     if (root && !frame.isEmpty())
         root = CaptionApplier::findControl(root, frame, false);
     return root ? qobject_cast<QComboBox *>(CaptionApplier::findControl(root, name)) : nullptr;
@@ -119,7 +212,7 @@ QStringList items(QComboBox *box)
 
 } // namespace
 
-// All 35 windows, created afresh for each test in a program folder of its own, so that no test
+// All 35 windows (those not needed at start made when a test uses them), created afresh for each test in a program folder of its own, so that no test
 // sees what another one left (the suite also runs shuffled).
 class ShellWindows : public ::testing::Test {
 protected:
@@ -152,17 +245,94 @@ protected:
 
 TempDir *ShellWindows::dir = nullptr;
 
+// The windows seen or needed from start exist at once; the others are made when first used. Each
+// is hidden until shown.
 TEST_F(ShellWindows, AllWindowsExistInTheirOrderAndHidden)
 {
     EXPECT_EQ(Startup::windowCount(), 35);
+    EXPECT_EQ(std::size(WindowOrder) - laterWindows().size(), 7u);
     for (const char16_t *name : WindowOrder) {
-        QWidget *w = CaptionApplier::findWindow(QString::fromUtf16(name));
-        ASSERT_NE(w, nullptr) << QString::fromUtf16(name).toStdString();
-        EXPECT_FALSE(w->isVisible()) << QString::fromUtf16(name).toStdString();
+        const QString window = QString::fromUtf16(name);
+        const LaterWindow *later = laterWindow(window);
+        if (later) {
+            EXPECT_FALSE(later->exists()) << window.toStdString();
+            EXPECT_EQ(CaptionApplier::findWindow(window), nullptr) << window.toStdString();
+        }
+        QWidget *w = useWindow(window);
+        ASSERT_NE(w, nullptr) << window.toStdString();
+        EXPECT_EQ(CaptionApplier::findWindow(window), w) << window.toStdString();
+        EXPECT_FALSE(w->isVisible()) << window.toStdString();
     }
     EXPECT_EQ(StartForm->windowTitle(), u"QUORVALINE 3.1"_s);
     EXPECT_EQ(StartForm->size(), QSize(115, 206));
     EXPECT_EQ(ProForm->frames().size(), 12);
+}
+
+// A window nobody sees at start is made when first used, in the language in use: switched to
+// before the window existed, the language gives it every caption, hint, text and list of its rows
+// and its date pickers' language; the next switch reaches it like the windows made at start.
+TEST_F(ShellWindows, WindowsMadeOnFirstUseComeUpInTheLanguageInUse)
+{
+    QString english;
+    for (const CaptionRow &row : captionTable())
+        english += row.keyText() + u"=en "_s + row.keyText() + u"\r\n"_s;
+    dir->write(u"Language/English.ini"_s, Gbk::encode(u"[Setting]\r\nComm_Serial=Serial\r\nComm_Network=Network\r\n"_s + english));
+    const auto rowsShow = [](const QString &window, const std::function<QString(const CaptionRow &)> &text) {
+        for (const CaptionRow &row : captionTable())
+            if (row.windowName() == window)
+                EXPECT_EQ(CaptionApplier::current(row), text(row) + row.suffixText()) << row.keyText().toStdString();
+    };
+    const auto picker = [] { return AdjustDateTimeForm->findChild<QDateEdit *>(u"DateTimePicker1"_s); };
+
+    MainForm->NEnglishClick();
+    for (const LaterWindow &w : laterWindows()) {
+        const QString name = QString::fromUtf16(w.name);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_FALSE(w.exists());
+        QWidget *made = w.use();
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(w.exists());
+        EXPECT_FALSE(made->isVisible());
+        rowsShow(name, [](const CaptionRow &row) { return u"en "_s + row.keyText(); });
+    }
+    QComboBox *links = list(u"Form_Mac"_s, {}, u"com_Type"_s);
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(items(links), QStringList({u"Serial"_s, u"Network"_s}));
+    EXPECT_EQ(links->currentIndex(), 0);
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->locale().language(), QLocale::English);
+
+    MainForm->NChineseClick(); // no file: the built-in texts
+    for (const LaterWindow &w : laterWindows()) {
+        SCOPED_TRACE(QString::fromUtf16(w.name).toStdString());
+        rowsShow(QString::fromUtf16(w.name), [](const CaptionRow &row) { return row.builtinText(); });
+    }
+    EXPECT_EQ(items(links), QStringList({u"串口通讯"_s, u"网络通讯"_s}));
+    EXPECT_EQ(picker()->locale().language(), QLocale::Chinese);
+}
+
+// The start, a language switch and the code that asks about windows not made yet (closing the
+// settings dialog asks about its detection and scan-type windows, the first show about the
+// wizard) make none of them.
+TEST_F(ShellWindows, AskingWhetherAWindowExistsDoesNotMakeIt)
+{
+    ScriptedPrompts prompts;
+    StartForm->show();
+    ASSERT_TRUE(waitFor([] { return MainForm->isVisible(); }));
+    ASSERT_TRUE(waitFor([] { return !MainForm->Timer4->isActive(); }));
+    ASSERT_TRUE(openProject().ProjectLoaded);
+    MainForm->NEnglishClick();
+    ScrSettingForm->reject();
+    QApplication::processEvents();
+    for (const LaterWindow &w : laterWindows()) {
+        const QString name = QString::fromUtf16(w.name);
+        EXPECT_FALSE(w.exists()) << name.toStdString();
+        EXPECT_EQ(CaptionApplier::findWindow(name), nullptr) << name.toStdString();
+    }
+    EXPECT_EQ(detection.existing(), nullptr);
+    EXPECT_FALSE(detection.exists());
+    EXPECT_NE(detection.get(), nullptr);
+    EXPECT_EQ(detection.existing(), CaptionApplier::findWindow(u"detection"_s));
 }
 
 // Every row of the caption table reaches its control, and without a language file every text is
@@ -171,6 +341,7 @@ TEST_F(ShellWindows, EveryCaptionRowReachesItsControlWithTheBuiltInText)
 {
     languageInUse().LanguageIni = std::make_unique<IniFile>(dir->file(u"Language/none.ini"_s));
     openProject().ProjectName = u"Project"_s;
+    useEveryWindow();
     MainForm->ApplyLanguage();
     for (const CaptionRow &row : captionTable()) {
         const std::string key = row.keyText().toStdString() + " " + row.windowName().toStdString();
@@ -191,8 +362,10 @@ TEST_F(ShellWindows, LanguageFileGivesTextsEvenInLowerCaseKeysAndEmptyValues)
     MainForm->ApplyLanguage();
     const auto caption = [](const QString &key, const QString &window, const QString &frame = {}) {
         for (const CaptionRow &row : captionTable()) {
-            if (row.keyText() == key && row.windowName() == window && row.frameName() == frame)
+            if (row.keyText() == key && row.windowName() == window && row.frameName() == frame) {
+                useWindow(window);
                 return CaptionApplier::current(row);
+            }
         }
         return u"<no row>"_s;
     };
@@ -466,7 +639,7 @@ TEST_F(ShellWindows, StartWindowHandsOverToTheMainWindow)
     EXPECT_TRUE(ProForm->isVisible());
     EXPECT_TRUE(CaptionApplier::findWindow(u"TreeVForm"_s)->isVisible());
     EXPECT_TRUE(CaptionApplier::findWindow(u"ShowForm"_s)->isVisible());
-    EXPECT_FALSE(CaptionApplier::findWindow(u"Form5"_s)->isVisible());
+    EXPECT_FALSE(Form5.exists());
     // The built-in Chinese texts are in force.
     EXPECT_EQ(MainForm->findChild<QMenu *>(u"MenFile"_s)->title(), u"文件(&F)"_s);
     EXPECT_TRUE(prompts.seen().isEmpty());
@@ -630,7 +803,7 @@ TEST_F(ShellWindows, KeysReleasedInTheMainAndTreeWindowsFollowOneTable)
 // "初始密码：" and then the initial password "583", shown whole.
 TEST_F(ShellWindows, SystemOptionsShowTheInitialPasswordBesideEachPassword)
 {
-    auto *options = qobject_cast<QDialog *>(CaptionApplier::findWindow(u"Form_SystemSet"_s));
+    auto *options = qobject_cast<QDialog *>(useWindow(u"Form_SystemSet"_s));
     ASSERT_NE(options, nullptr);
     auto *pages = options->findChild<QTabWidget *>();
     ASSERT_NE(pages, nullptr);
@@ -667,7 +840,7 @@ TEST_F(ShellWindows, SystemOptionsShowTheInitialPasswordBesideEachPassword)
 // does not exist yet, and the window closes.
 TEST_F(ShellWindows, SendOptionsWriteTheirTickAndClose)
 {
-    QWidget *options = CaptionApplier::findWindow(u"sendtime"_s);
+    QWidget *options = useWindow(u"sendtime"_s);
     ASSERT_NE(options, nullptr);
     auto *tick = options->findChild<QAbstractButton *>(u"CheckBox1"_s);
     auto *send = options->findChild<QAbstractButton *>(u"send"_s);

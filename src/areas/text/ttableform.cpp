@@ -26,7 +26,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace TextAreaContext;
 
-TTableForm *TableForm = nullptr;
+LazyWindow<TTableForm> TableForm;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // columns) and opens the table title dialog. Saving writes the page's table file and redraws the
 // page into the area image.
 
+#include "platform/lazywindow.h"
 #include "areas/text/tablegrid.h"
 
 #include <QDialog>
@@ -69,4 +70,4 @@ private:
     std::unique_ptr<Ui::TTableForm> ui;
 };
 
-extern TTableForm *TableForm;
+extern LazyWindow<TTableForm> TableForm;

@@ -11,7 +11,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace TextAreaContext;
 
-TTableTitleForm *TableTitleForm = nullptr;
+LazyWindow<TTableTitleForm> TableTitleForm;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // and its font. OK writes the page's "TableTitleText", "checktable" and "font" keys and marks the
 // table editor changed.
 
+#include "platform/lazywindow.h"
 #include <QDialog>
 #include <memory>
 
@@ -25,4 +26,4 @@ private:
     std::unique_ptr<Ui::TTableTitleForm> ui;
 };
 
-extern TTableTitleForm *TableTitleForm;
+extern LazyWindow<TTableTitleForm> TableTitleForm;

@@ -32,7 +32,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace TextAreaContext;
 
-TTextPaperForm *TextPaperForm = nullptr;
+LazyWindow<TTextPaperForm> TextPaperForm;
 
 TTextPaperForm::TTextPaperForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TTextPaperForm>())
 {

@@ -4,6 +4,7 @@
 // The opener loads the page file and shows it; saving writes the file and the page's keys and
 // redraws the area image.
 
+#include "platform/lazywindow.h"
 #include "platform/canvas.h"
 
 #include <QDialog>
@@ -78,4 +79,4 @@ private:
     std::unique_ptr<Ui::TTextPaperForm> ui;
 };
 
-extern TTextPaperForm *TextPaperForm;
+extern LazyWindow<TTextPaperForm> TextPaperForm;
