@@ -366,8 +366,6 @@ const QStringList SendFiles = {u"p.rtf"_s, rtfPage(u"Sign text 标牌文字"_s),
 int runSerial(int baud, bool big)
 {
     Harness h;
-    if (qEnvironmentVariableIsSet("HARNESS_WORKERS"))
-        MakeInfaceForm->workerThreads = qEnvironmentVariableIntValue("HARNESS_WORKERS");
     CardThread card(big ? 512 : 128, big ? 256 : 32, 1024);
     PacedLine line(card.pty, baud);
     SerialPortMap::setDevice(1, line.programDevice);
