@@ -23,6 +23,7 @@
 #include "wizard/wizardlink.h"
 #include "wizard/wizardtemplates.h"
 #include "wizard/wizardtextframes.h"
+#include "wizard/wizardtitlecopy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -546,6 +547,7 @@ void TForm5::endSendProgress()
 
 void TForm5::failSend(const QString &message)
 {
+    dropStagedScreen();
     endSendProgress();
     if (!message.isEmpty())
         Prompts::message(this, message, windowTitle(), PromptIcon::None);
@@ -599,7 +601,9 @@ void TForm5::Button12Click()
         failSend(u"配置信息失败！"_s);
         return;
     }
-    // A program that did not reach the card is not recorded in the project.
+    // A program that did not reach the card is not recorded in the project: what is staged for
+    // it meanwhile is dropped then.
+    stageWizardScreen();
     if (!m_steps.SendWizardAndShow || !m_steps.SendWizardAndShow()) {
         failSend(u"发送失败！"_s);
         return;
