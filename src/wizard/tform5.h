@@ -171,7 +171,7 @@ private:
     void sizeEditExit(int which);
 
     void installSteps();
-    // The keys of screen n as the wizard records it.
+    // The new screen's keys as the wizard records them.
     WizardScreen::Screen wizardScreen() const;
     void stageWizardScreen(IniFile &ini);
     std::unique_ptr<WizardTitleCopy::StagedCopies> m_stagedTitles;
