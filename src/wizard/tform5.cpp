@@ -601,10 +601,21 @@ void TForm5::Button12Click()
         failSend(u"配置信息失败！"_s);
         return;
     }
-    // A program that did not reach the card is not recorded in the project: what is staged for
-    // it meanwhile is dropped then.
-    stageWizardScreen();
-    if (!m_steps.SendWizardAndShow || !m_steps.SendWizardAndShow()) {
+    // What AddWizardScreen saves is staged from the event loop of the send's first wait, while its
+    // first request is on the line rather than before it; a send that ends before stages nothing.
+    // A program that did not reach the card is not recorded in the project: what was staged for
+    // it is dropped then.
+    const auto sendRuns = std::make_shared<bool>(true);
+    QMetaObject::invokeMethod(
+        this,
+        [this, sendRuns] {
+            if (*sendRuns)
+                stageWizardScreen();
+        },
+        Qt::QueuedConnection);
+    const bool sent = m_steps.SendWizardAndShow && m_steps.SendWizardAndShow();
+    *sendRuns = false;
+    if (!sent) {
         failSend(u"发送失败！"_s);
         return;
     }
