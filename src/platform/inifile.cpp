@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/gbk.h"
 #include "platform/inidates.h"
+#include "platform/stagedfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -388,13 +389,14 @@ void IniFile::flush()
     const QFileInfo info(m_fileName);
     // A file without its write bit is read-only, also for root (as the read-only attribute is).
     bool ok = !(info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)));
+    // A save staged for this flush is used when it holds what is written now, else dropped.
+    const std::unique_ptr<StagedFile> staged = std::move(m_staged);
     if (ok) {
-        QSaveFile f(m_fileName);
-        f.setDirectWriteFallback(false);
-        ok = f.open(QIODevice::WriteOnly);
-        if (ok) {
-            const QByteArray bytes = m_data->serialize();
-            ok = f.write(bytes) == bytes.size() && f.commit();
+        const QByteArray bytes = m_data->serialize();
+        if (!staged || staged->bytes() != bytes || !staged->commit()) {
+            QSaveFile f(m_fileName);
+            f.setDirectWriteFallback(false);
+            ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
         }
     }
     if (!ok) {
@@ -405,6 +407,27 @@ void IniFile::flush()
     }
     m_data->stamp = stampOf(m_fileName);
     m_dirty = false;
+}
+
+QByteArray IniFile::contents() const
+{
+    QMutexLocker lock(&m_mutex);
+    loadIfChanged();
+    return m_data->serialize();
+}
+
+void IniFile::stageSave(std::unique_ptr<StagedFile> staged)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_inMemory)
+        m_staged = std::move(staged);
+}
+
+void IniFile::dropStagedSave()
+{
+    std::unique_ptr<StagedFile> staged;
+    QMutexLocker lock(&m_mutex);
+    staged = std::move(m_staged);
 }
 
 template <typename F> void IniFile::modify(F &&change)

@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+class StagedFile;
+
 class IniFile {
 public:
     static constexpr int MaxValueBytes = 2047;
@@ -81,6 +83,15 @@ public:
     // leaves it, and `from` is erased. Used by renumbering.
     void renameSection(const QString &from, const QString &to);
 
+    // The bytes a save writes now: what this object reads, in the file's form.
+    QByteArray contents() const;
+    // A save made ahead of writes still to come (a StagedFile of this file, written and synced
+    // meanwhile): the flush that writes exactly its bytes renames its temporary over the file
+    // instead of writing and syncing again; the next flush uses or drops it. dropStagedSave drops
+    // it unused, its temporary removed.
+    void stageSave(std::unique_ptr<StagedFile> staged);
+    void dropStagedSave();
+
     // Groups many writes into one write to disk. Writes inside a batch are visible to readers of
     // this object at once. end() writes them (and throws IniWriteError when the disk refuses).
     // A batch left by an exception drops its writes, so a failed operation changes nothing on
@@ -115,4 +126,5 @@ private:
     bool m_dirty = false;
     bool m_discard = false;
     bool m_inMemory = false; // a snapshot
+    std::unique_ptr<StagedFile> m_staged;
 };

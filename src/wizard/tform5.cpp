@@ -23,6 +23,7 @@
 #include "wizard/wizardlink.h"
 #include "wizard/wizardtemplates.h"
 #include "wizard/wizardtextframes.h"
+#include "wizard/wizardtitlecopy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -546,6 +547,7 @@ void TForm5::endSendProgress()
 
 void TForm5::failSend(const QString &message)
 {
+    dropStagedScreen();
     endSendProgress();
     if (!message.isEmpty())
         Prompts::message(this, message, windowTitle(), PromptIcon::None);
@@ -599,8 +601,21 @@ void TForm5::Button12Click()
         failSend(u"配置信息失败！"_s);
         return;
     }
-    // A program that did not reach the card is not recorded in the project.
-    if (!m_steps.SendWizardAndShow || !m_steps.SendWizardAndShow()) {
+    // What AddWizardScreen saves is staged from the event loop of the send's first wait, while its
+    // first request is on the line rather than before it; a send that ends before stages nothing.
+    // A program that did not reach the card is not recorded in the project: what was staged for
+    // it is dropped then.
+    const auto sendRuns = std::make_shared<bool>(true);
+    QMetaObject::invokeMethod(
+        this,
+        [this, sendRuns] {
+            if (*sendRuns)
+                stageWizardScreen();
+        },
+        Qt::QueuedConnection);
+    const bool sent = m_steps.SendWizardAndShow && m_steps.SendWizardAndShow();
+    *sendRuns = false;
+    if (!sent) {
         failSend(u"发送失败！"_s);
         return;
     }

@@ -30,6 +30,12 @@ class WizardLink;
 namespace Ui {
 class TForm5;
 }
+namespace WizardScreen {
+struct Screen;
+}
+namespace WizardTitleCopy {
+struct StagedCopies;
+}
 
 class TForm5 : public QDialog {
     Q_OBJECT
@@ -63,6 +69,11 @@ public:
     // Adds the screen the wizard sent to the open project: the screen, its program, the template's
     // areas with the wizard's values, and the title texts in the project's "File" folder.
     void AddWizardScreen();
+    // While the program goes to the card, what AddWizardScreen will save is written ahead and
+    // synced beside its files (the project file as the screen's keys make it, the title copies);
+    // AddWizardScreen then only renames what it would write. A send that fails drops them.
+    void stageWizardScreen();
+    void dropStagedScreen();
     // The name of the screen the wizard adds: the project's next screen ("屏幕3"). The card is
     // given the same name, so the screen can be sent to it afterwards.
     QString newScreenName() const;
@@ -161,6 +172,10 @@ private:
     void sizeEditExit(int which);
 
     void installSteps();
+    // The new screen's keys as the wizard records them.
+    WizardScreen::Screen wizardScreen() const;
+    void stageWizardScreen(IniFile &ini);
+    std::unique_ptr<WizardTitleCopy::StagedCopies> m_stagedTitles;
 
     class Host;
     SendSteps m_steps;

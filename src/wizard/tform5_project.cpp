@@ -11,6 +11,7 @@
 #include "model/ttreevform.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
+#include "platform/stagedfile.h"
 #include "settings/tscrsettingform.h"
 #include "shell/languageinuse.h"
 #include "wizard/wizardlink.h"
@@ -44,30 +45,77 @@ QString TForm5::newScreenName() const
     return WizardScreen::screenName(languageTexts().MianForm_ToolBAddScr, WizardScreen::newScreenNumber(*ini));
 }
 
+WizardScreen::Screen TForm5::wizardScreen() const
+{
+    WizardScreen::Screen screen;
+    screen.name = newScreenName();
+    screen.programName = languageTexts().MianForm_ToolBAddAct + u"1"_s;
+    screen.linkMode = link().LinkMode;
+    screen.baudIndex = link().BaudIndex;
+    screen.ip = ui->Edit8->text();
+    screen.port = ui->Edit9->text(); // the port the wizard used
+    screen.width = ScreenWidth;
+    screen.height = ScreenHeight;
+    // The colours of the board the card was given (its "c" item less one).
+    screen.colour = cardSetup().twoColour ? 1 : 0;
+    screen.model = CardModel;
+    return screen;
+}
+
+void TForm5::stageWizardScreen()
+{
+    dropStagedScreen();
+    OpenProject &project = openProject();
+    if (!project.ProjectIni || !WizardIni)
+        return;
+    IniFile &ini = *project.ProjectIni;
+    // Staging only spares the wait for the disk: when it cannot start, the save writes as usual.
+    try {
+        stageWizardScreen(ini);
+    } catch (const std::exception &) {
+        dropStagedScreen();
+    }
+}
+
+void TForm5::stageWizardScreen(IniFile &ini)
+{
+    const int n = WizardScreen::newScreenNumber(ini);
+    // The project as it will be, made from copies on the writing thread. The program goes over the
+    // same link, so the link's keys read now are the ones recorded after it.
+    std::shared_ptr<IniFile> projectCopy = ini.snapshot();
+    std::shared_ptr<IniFile> wizardCopy = WizardIni->snapshot();
+    ini.stageSave(std::make_unique<StagedFile>(
+        ini.fileName(), [projectCopy, wizardCopy, n, screen = wizardScreen(),
+                         areas = WizardScreen::areasOf(checkedTemplate()), height = ScreenHeight] {
+            return std::optional<QByteArray>(
+                WizardScreen::projectWithScreen(*projectCopy, *wizardCopy, n, screen, areas, height));
+        }));
+    if (checkedTemplate() >= 0)
+        m_stagedTitles = WizardTitleCopy::StageTitleTexts(files(), openProject().projectFolder() + u"File"_s, n,
+                                                          WizardTemplates::templateAt(checkedTemplate()));
+}
+
+void TForm5::dropStagedScreen()
+{
+    if (openProject().ProjectIni)
+        openProject().ProjectIni->dropStagedSave();
+    m_stagedTitles.reset();
+}
+
 void TForm5::AddWizardScreen()
 {
     OpenProject &project = openProject();
     ProjectCommands *commands = ProjectCommands::instance();
     if (project.ProjectIni && TreeVForm && commands) {
         // The screen's keys, its areas and the wizard's values go to the project file together, in
-        // one safe save at the end; the tree and the screen window are brought in step with what
-        // was written instead of reading the whole project again.
+        // one safe save at the end (the one staged during the send when it holds the same bytes);
+        // the tree and the screen window are brought in step with what was written instead of
+        // reading the whole project again.
         bool saved = false;
         guarded(this, [&] {
             IniFile &ini = *project.ProjectIni;
             const int n = WizardScreen::newScreenNumber(ini);
-            WizardScreen::Screen screen;
-            screen.name = newScreenName();
-            screen.programName = languageTexts().MianForm_ToolBAddAct + u"1"_s;
-            screen.linkMode = link().LinkMode;
-            screen.baudIndex = link().BaudIndex;
-            screen.ip = ui->Edit8->text();
-            screen.port = ui->Edit9->text(); // the port the wizard used
-            screen.width = ScreenWidth;
-            screen.height = ScreenHeight;
-            // The colours of the board the card was given (its "c" item less one).
-            screen.colour = cardSetup().twoColour ? 1 : 0;
-            screen.model = CardModel;
+            const WizardScreen::Screen screen = wizardScreen();
             IniFile::Batch batch(ini);
             // The keys first: when they cannot be written no node is added.
             WizardScreen::writeScreen(ini, n, screen);
@@ -103,7 +151,8 @@ void TForm5::AddWizardScreen()
             // The title texts, copied straight under their project names.
             if (checkedTemplate() >= 0)
                 WizardTitleCopy::CopyTitleTexts(files(), project.projectFolder() + u"File"_s, n,
-                                                WizardTemplates::templateAt(checkedTemplate()));
+                                                WizardTemplates::templateAt(checkedTemplate()),
+                                                m_stagedTitles.get());
             batch.end();
             // A write refused inside the batch drops all of it: then nothing is on disk.
             saved = ini.sectionExists(ProjectFile::ScrSection(n));
@@ -133,6 +182,8 @@ void TForm5::AddWizardScreen()
         if (!saved)
             guarded(this, [commands] { commands->ReloadProject(); });
     }
+    // What was staged and not used goes.
+    dropStagedScreen();
     endSendProgress();
     UnlockContentStep();
 }

@@ -1,5 +1,6 @@
 #include "wizard/wizardscreen.h"
 
+#include "model/projectedit.h"
 #include "model/projectfile.h"
 #include "platform/inifile.h"
 #include "wizard/wizardtitlecopy.h"
@@ -150,6 +151,20 @@ void copyArea(IniFile &project, const IniFile &wizard, int s, const Area &area, 
     }
     }
     batch.end();
+}
+
+QByteArray projectWithScreen(IniFile &project, const IniFile &wizard, int n, const Screen &screen,
+                             const QList<Area> &areas, int screenHeight)
+{
+    writeScreen(project, n, screen);
+    QStringList layers; // the program list is the window's, not the file's
+    for (int a = 1; a <= int(areas.size()); ++a) {
+        const ProjectEdit::AreaKind *kind = ProjectEdit::areaKind(areaType(areas[a - 1].kind));
+        // The command's label only makes the area's first name, which the wizard's replaces.
+        ProjectEdit::addArea(project, layers, n, 1, a, *kind, QString::fromUtf16(kind->defaultLabel));
+        copyArea(project, wizard, n, areas[a - 1], screenHeight);
+    }
+    return project.contents();
 }
 
 } // namespace WizardScreen

@@ -4,6 +4,7 @@
 // added), then the main window's area commands add the template's areas and the copy operations
 // here overwrite their keys with the wizard's values; the title texts are copied into "File".
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -48,5 +49,11 @@ int areaType(Area::Kind kind);
 // Overwrite the keys of area `area.number` of screen s, program 1 with the wizard's values from
 // its program file. Time areas take their font sizes from the screen height.
 void copyArea(IniFile &project, const IniFile &wizard, int s, const Area &area, int screenHeight);
+
+// The bytes of the project file once screen n is added as the wizard adds it: the screen's keys,
+// each area as the main window's area command adds it to program 1, then the wizard's values.
+// `project` is a copy of the open project (IniFile::snapshot) that this changes.
+QByteArray projectWithScreen(IniFile &project, const IniFile &wizard, int n, const Screen &screen,
+                             const QList<Area> &areas, int screenHeight);
 
 } // namespace WizardScreen

@@ -1,7 +1,10 @@
 #include "wizard/wizardtitlecopy.h"
 
+#include "platform/stagedfile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,26 +24,60 @@ QString projectTitleName(int screen, int area)
 
 namespace {
 
-bool copyWhole(const QString &from, const QString &to)
+std::optional<QByteArray> readWhole(const QString &path)
 {
-    QFile source(from);
+    QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
+        return std::nullopt;
+    QByteArray bytes = source.readAll();
     if (source.error() != QFile::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+bool copyWhole(const QString &from, const QString &to, StagedCopies *staged)
+{
+    const std::optional<QByteArray> bytes = readWhole(from);
+    if (!bytes)
         return false;
+    if (staged) {
+        for (std::unique_ptr<StagedFile> &copy : staged->copies) {
+            if (!copy || copy->fileName() != to)
+                continue;
+            const bool renamed = copy->bytes() == bytes && copy->commit();
+            copy.reset();
+            if (renamed)
+                return true;
+        }
+    }
     QSaveFile target(to);
-    return target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() && target.commit();
+    return target.open(QIODevice::WriteOnly) && target.write(*bytes) == bytes->size() && target.commit();
 }
 
 } // namespace
 
-bool CopyTitleTexts(const WizardFiles &files, const QString &fileFolder, int screen, WizardTemplate t)
+StagedCopies::StagedCopies() = default;
+StagedCopies::~StagedCopies() = default;
+
+std::unique_ptr<StagedCopies> StageTitleTexts(const WizardFiles &files, const QString &fileFolder, int screen,
+                                              WizardTemplate t)
+{
+    auto staged = std::make_unique<StagedCopies>();
+    if (!QFileInfo(fileFolder).isDir())
+        return staged;
+    for (int area = 1; area <= (hasSecondTitle(t) ? 2 : 1); ++area)
+        staged->copies.push_back(std::make_unique<StagedFile>(fileFolder + u'/' + projectTitleName(screen, area),
+                                                              [from = files.textFile(area)] { return readWhole(from); }));
+    return staged;
+}
+
+bool CopyTitleTexts(const WizardFiles &files, const QString &fileFolder, int screen, WizardTemplate t,
+                    StagedCopies *staged)
 {
     QDir().mkpath(fileFolder);
-    bool ok = copyWhole(files.textFile(1), fileFolder + u'/' + projectTitleName(screen, 1));
+    bool ok = copyWhole(files.textFile(1), fileFolder + u'/' + projectTitleName(screen, 1), staged);
     if (hasSecondTitle(t))
-        ok = copyWhole(files.textFile(2), fileFolder + u'/' + projectTitleName(screen, 2)) && ok;
+        ok = copyWhole(files.textFile(2), fileFolder + u'/' + projectTitleName(screen, 2), staged) && ok;
     return ok;
 }
 

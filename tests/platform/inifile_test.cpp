@@ -1,10 +1,12 @@
 #include "platform/errors.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
+#include "platform/stagedfile.h"
 #include "tempdir.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -389,6 +391,66 @@ TEST_F(IniFileTest, StaleTemporariesOfTheFileAreCleared)
     for (const auto &c : names)
         EXPECT_EQ(IniFile::isTemporaryCopy(QString::fromUtf16(c.name)), c.temporary)
             << QString::fromUtf16(c.name).toStdString();
+}
+
+// A save staged ahead: the flush that writes its bytes renames its temporary (the file is then the
+// very file staged, with the old file's permissions); a flush that writes other bytes, one the
+// file refuses, or dropping it, removes it unused. No temporary is left either way.
+TEST_F(IniFileTest, AStagedSaveIsRenamedOnlyWhenItHoldsWhatIsWritten)
+{
+    enum End { Matching, Other, ReadOnly, Dropped };
+    const struct {
+        const char *name;
+        End end;
+        QByteArray expected;
+    } cases[] = {
+        {"matching", Matching, "[s]\r\nk=1\r\nn=2\r\n"},
+        {"other bytes", Other, "[s]\r\nk=1\r\nn=3\r\n"},
+        {"read-only file", ReadOnly, "[s]\r\nk=1\r\n"},
+        {"dropped", Dropped, "[s]\r\nk=1\r\n"},
+    };
+    const auto inode = [](const QString &file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const auto mode = [](const QString &file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        put("[s]\r\nk=1\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.end == ReadOnly ? 0444 : 0640), 0);
+        IniFile ini(path);
+        const std::unique_ptr<IniFile> copy = ini.snapshot();
+        auto staged = std::make_unique<StagedFile>(path, [&copy] {
+            copy->writeInteger(u"s"_s, u"n"_s, 2);
+            return std::optional<QByteArray>(copy->contents());
+        });
+        ASSERT_EQ(staged->bytes(), QByteArray("[s]\r\nk=1\r\nn=2\r\n"));
+        const QStringList temporaries =
+            QDir(dir.path()).entryList({u"t.ini.??????"_s}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(temporaries.size(), 1);
+        const ino_t stagedInode = inode(dir.file(temporaries[0]));
+        ini.stageSave(std::move(staged));
+        switch (c.end) {
+        case Matching:
+        case Other:
+            ini.writeInteger(u"s"_s, u"n"_s, c.end == Matching ? 2 : 3);
+            EXPECT_EQ(inode(path) == stagedInode, c.end == Matching);
+            EXPECT_EQ(mode(path), 0640u);
+            break;
+        case ReadOnly:
+            EXPECT_THROW(ini.writeInteger(u"s"_s, u"n"_s, 2), IniWriteError);
+            break;
+        case Dropped:
+            ini.dropStagedSave();
+            break;
+        }
+        EXPECT_EQ(bytes(), c.expected);
+        EXPECT_EQ(QDir(dir.path()).entryList({u"t.ini.*"_s}, QDir::Files | QDir::Hidden), QStringList());
+        ::chmod(QFile::encodeName(path).constData(), 0640);
+    }
 }
 
 } // namespace

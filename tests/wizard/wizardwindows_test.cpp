@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
@@ -43,9 +44,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -586,6 +589,72 @@ TEST_F(WizardWindows, SendAndSaveFailureExits)
     form->Button12->click();
     EXPECT_EQ(calls, QStringList({u"udp off"_s, u"template"_s, u"prepare"_s, u"off"_s, u"clear"_s, u"send"_s}));
     EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 3);
+}
+
+// While the program goes to the card, the project file and the title copies are written ahead
+// beside their files: a send that succeeds renames those very files into place, one that fails
+// leaves the project folder as it was, without a temporary.
+TEST_F(WizardWindows, SendAndSaveWritesItsSavesDuringTheSend)
+{
+    const auto inode = [](const QString &file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const QString folder = dir->file(u"p"_s);
+    // Each file below the project folder with its bytes; the temporaries by the file they stand for.
+    const auto contents = [&] {
+        QMap<QString, QByteArray> files;
+        for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            files.insert(path.mid(folder.size() + 1), readBytes(path));
+        }
+        return files;
+    };
+    const QRegularExpression temporary(u"^(.+\\.(ini|rtf))\\.[A-Za-z0-9]{6}$"_s);
+    const auto temporaries = [&] {
+        QMap<QString, ino_t> found;
+        for (const QString &name : contents().keys())
+            if (const QRegularExpressionMatch m = temporary.match(name); m.hasMatch())
+                found.insert(m.captured(1), inode(folder + u'/' + name));
+        return found;
+    };
+    const QStringList staged = {u"File/字幕311.rtf"_s, u"File/字幕312.rtf"_s, u"Project.ini"_s};
+    for (const bool sent : {false, true}) {
+        SCOPED_TRACE(sent ? "sent" : "not sent");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder + u"/File"_s);
+        const QString file = load(TwoScreens);
+        writeWizardTemplate32();
+        const QMap<QString, QByteArray> before = contents();
+        QStringList calls;
+        Form5->sendSteps() = countingSteps(calls);
+        QMap<QString, ino_t> seen;
+        Form5->sendSteps().SendWizardAndShow = [&] {
+            runUntil([&] { return (seen = temporaries()).size() == staged.size(); });
+            return sent;
+        };
+        Form5->show();
+        form->RadioButton14->setChecked(true);
+        form->RadioButton7->setChecked(true);
+        Form5->ScreenWidth = 128;
+        Form5->ScreenHeight = 32;
+        if (!sent)
+            prompts.expect(u"发送失败！"_s);
+        form->Button12->click();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(seen.keys(), staged);
+        EXPECT_EQ(temporaries(), (QMap<QString, ino_t>()));
+        if (!sent) {
+            EXPECT_EQ(contents(), before);
+            EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 2);
+            continue;
+        }
+        ASSERT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 3);
+        for (const QString &name : staged)
+            EXPECT_EQ(inode(folder + u'/' + name), seen.value(name)) << name.toStdString();
+        EXPECT_EQ(readBytes(file), openProject().ProjectIni->contents());
+        EXPECT_EQ(readBytes(folder + u"/File/字幕312.rtf"_s), QByteArray("{\\rtf1 scroll}"));
+    }
 }
 
 // The progress of a send cycles through 0 .. 99 from the shared counter.
