@@ -121,6 +121,7 @@ public:
     {
         for (int i = 0; i < count; ++i) {
             m_threads.push_back(QThread::create([this] { loop(); }));
+            m_threads.back()->setObjectName(QString::fromLatin1(MakeDataPass::ThreadName)); // as the system lists it
             m_threads.back()->start();
         }
     }

@@ -49,6 +49,8 @@ public:
     // than making such a pass where the fonts are loaded already.
     static int framedAreaCount(const IniFile &project);
     static constexpr int MostAreasMadeHere = 8;
+    // The name the worker threads carry while they live.
+    static constexpr const char *ThreadName = "data pass";
 
 private:
     bool runHere(const IniFile &project, const QString &projectFolder, int position, int maximum);

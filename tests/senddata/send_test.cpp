@@ -23,6 +23,7 @@
 #include "scriptedprompts.h"
 #include "senddata/bitplanes.h"
 #include "senddata/clockdata.h"
+#include "senddata/makedatapass.h"
 #include "senddata/programsender.h"
 #include "senddata/sendstate.h"
 #include "senddata/sendtexts.h"
@@ -796,12 +797,23 @@ TEST_F(SendWindows, DataMakingPassTurnsTheEventLoopAndStopsWhenItsWindowCloses)
     ScriptedPrompts prompts;
     FakeCard card;
     ASSERT_TRUE(card.listenUdp());
-    QString text = u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) + u"[Scr1j1]\nname=A\nDnum=4\n"_s;
-    for (int a = 1; a <= 4; ++a)
-        text += u"[Scr1j1t"_s + QString::number(a) + u"]\ntype=5\nleft="_s + QString::number(64 * (a - 1)) +
-                u"\ntop=0\nwith=64\nheigth=16\ndir=t.rtf\n"_s;
-    const QString folder = open(text, {0, 0});
-    writeFile(folder, u"t.rtf"_s, rtf(u"A title"_s).toLatin1());
+    // A screen of title areas: four in one program, or a full program of eight and one more.
+    const auto project = [&](bool fullProgramAndOne) {
+        const QList<int> areas = fullProgramAndOne ? QList<int>{8, 1} : QList<int>{4};
+        QString text = u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), int(areas.size()));
+        for (int p = 1; p <= areas.size(); ++p) {
+            const QString act = u"Scr1j"_s + QString::number(p);
+            text += u'[' + act + u"]\nname=A\nDnum="_s + QString::number(areas[p - 1]) + u'\n';
+            for (int a = 1; a <= areas[p - 1]; ++a)
+                text += u'[' + act + u't' + QString::number(a) + u"]\ntype=5\nleft="_s +
+                        QString::number(32 * ((a - 1) % 4)) + u"\ntop="_s + QString::number(16 * ((a - 1) / 4)) +
+                        u"\nwith=32\nheigth=16\ndir=t.rtf\n"_s;
+        }
+        const QString folder = open(text, {0, 0});
+        writeFile(folder, u"t.rtf"_s, rtf(u"A title"_s).toLatin1());
+        return folder;
+    };
+    QString folder = project(false);
     MakeInfaceForm->progressIntervalMs = 0;
     const int workers = MakeInfaceForm->workerThreads;
     const auto restore = qScopeGuard([workers] {
@@ -862,8 +874,19 @@ TEST_F(SendWindows, DataMakingPassTurnsTheEventLoopAndStopsWhenItsWindowCloses)
     EXPECT_EQ(probe.sendKeyAndClick(), 2);
 
     // Closed after its first area, by its close box or Esc in the main window: areas not yet begun
-    // get no frames and nothing is sent. One worker is handed the areas one after another (and
-    // one ahead), so the fourth is not begun.
+    // get no frames and nothing is sent. Up to a program's areas are made on the GUI thread, which
+    // sees the close before the next area; more go to the workers, and one worker is handed the
+    // areas one after another (and one ahead), so the last is not begun.
+    // Whether a worker thread of the pass is running now, by the name the system lists.
+    const auto workerRunning = [] {
+        const QDir tasks(u"/proc/self/task"_s);
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(task + u"/comm"_s));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == MakeDataPass::ThreadName)
+                return true;
+        }
+        return false;
+    };
     const std::pair<const char *, std::function<void()>> closers[] = {
         {"close box", [] { MakeInfaceForm->close(); }},
         {"Esc in the main window",
@@ -872,21 +895,31 @@ TEST_F(SendWindows, DataMakingPassTurnsTheEventLoopAndStopsWhenItsWindowCloses)
              QApplication::sendEvent(MainForm, &esc);
          }},
     };
-    for (const auto &[name, closeIt] : closers) {
-        SCOPED_TRACE(name);
-        QDir(folder + u"Image"_s).removeRecursively();
-        MakeInfaceForm->workerThreads = 1;
-        MakeInfaceForm->onProgress = [&](int at, int) {
-            if (at > 1 && MakeInfaceForm->isVisible())
-                QTimer::singleShot(0, MakeInfaceForm, closeIt);
-        };
-        MainForm->ToolBSendScrDataClick();
-        EXPECT_EQ(MakeInfaceForm->result(), TMakeInfaceForm::PassResult::Cancelled);
-        EXPECT_FALSE(MakeInfaceForm->isVisible());
-        EXPECT_FALSE(sendState().MakingSendData);
-        EXPECT_FALSE(QFileInfo::exists(folder + u"Image/Screen1/Act1/Area4"_s));
-        EXPECT_TRUE(card.received.isEmpty());
-        EXPECT_TRUE(formsEnabled());
+    for (const bool onWorkers : {false, true}) {
+        SCOPED_TRACE(onWorkers ? "nine areas, on a worker" : "four areas, on the GUI thread");
+        folder = project(onWorkers);
+        const QString lastArea = onWorkers ? u"Image/Screen1/Act2/Area1"_s : u"Image/Screen1/Act1/Area4"_s;
+        for (const auto &[name, closeIt] : closers) {
+            SCOPED_TRACE(name);
+            QDir(folder + u"Image"_s).removeRecursively();
+            MakeInfaceForm->workerThreads = 1;
+            bool workersSeen = false;
+            bool closeAsked = false; // once: a close left queued would end the next pass
+            MakeInfaceForm->onProgress = [&](int at, int) {
+                workersSeen = workersSeen || workerRunning();
+                if (at > 6 && MakeInfaceForm->isVisible() && !std::exchange(closeAsked, true))
+                    QTimer::singleShot(0, MakeInfaceForm, closeIt); // (at 1 at the start, 6 as area 1 begins here)
+            };
+            MainForm->ToolBSendScrDataClick();
+            EXPECT_EQ(MakeInfaceForm->result(), TMakeInfaceForm::PassResult::Cancelled);
+            EXPECT_EQ(workersSeen, onWorkers);
+            EXPECT_FALSE(MakeInfaceForm->isVisible());
+            EXPECT_FALSE(sendState().MakingSendData);
+            EXPECT_TRUE(QFileInfo::exists(folder + u"Image/Screen1/Act1/Area1"_s));
+            EXPECT_FALSE(QFileInfo::exists(folder + lastArea));
+            EXPECT_TRUE(card.received.isEmpty());
+            EXPECT_TRUE(formsEnabled());
+        }
     }
 
     // Opened from a modal window (the sends to many cards), which holds back every other window,
