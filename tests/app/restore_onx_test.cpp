@@ -1,6 +1,7 @@
 // Minimising and restoring the main window under a real window manager: the screen, tree and
 // property windows come back every time, mapped, above the main window and kept on top.
 #include "tempdir.h"
+#include "testxdisplay.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -47,25 +48,15 @@ bool settles(const std::function<bool()> &holds, int times)
 // Five rounds, as the fault showed in three of five tries. Skipped only when Xvfb cannot start.
 TEST(MinimiseOnX, RestoreBringsTheThreeWindowsBackOnTop)
 {
-    const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
-    QProcess server;
-    server.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s});
-    if (!server.waitForStarted(10000) || !server.waitForReadyRead(20000))
+    TestXDisplay display;
+    const TestXDisplay::Start started = display.start();
+    if (started == TestXDisplay::Start::NoXvfb || started == TestXDisplay::Start::XvfbFailed)
         GTEST_SKIP() << "Xvfb cannot start";
+    ASSERT_EQ(started, TestXDisplay::Start::Ready) << "openbox is not installed";
     TempDir runtime;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_s, u":"_s + QString::fromLatin1(server.readLine().trimmed()));
-    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    QProcessEnvironment &env = display.env();
     env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
     env.insert(u"QUORVALINE_PROMPT_LOG"_s, runtime.file(u"prompts.log"_s));
-
-    QProcess manager;
-    manager.setProcessEnvironment(env);
-    manager.start(QStandardPaths::findExecutable(u"openbox"_s), {u"--startup"_s, u"echo ready"_s});
-    ASSERT_TRUE(manager.waitForStarted(10000)) << "openbox is not installed";
-    ASSERT_TRUE(manager.waitForReadyRead(20000));
 
     QProcess child;
     child.setProcessEnvironment(env);
@@ -119,8 +110,4 @@ TEST(MinimiseOnX, RestoreBringsTheThreeWindowsBackOnTop)
     child.write("end\n");
     child.closeWriteChannel();
     EXPECT_TRUE(child.waitForFinished(30000));
-    manager.kill();
-    manager.waitForFinished(10000);
-    server.kill();
-    server.waitForFinished(10000);
 }

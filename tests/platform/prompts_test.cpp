@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "scriptedprompts.h"
 #include "tempdir.h"
+#include "testxdisplay.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -128,25 +129,13 @@ QString run(const QString &program, const QStringList &args, const QProcessEnvir
 // each is left there.
 TEST(Prompts, DialogsComeUpAboveTheWindowsThatStayOnTop)
 {
-    const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
-    QProcess server;
-    server.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s});
-    if (!server.waitForStarted(10000) || !server.waitForReadyRead(20000))
+    TestXDisplay display;
+    const TestXDisplay::Start started = display.start();
+    if (started == TestXDisplay::Start::NoXvfb || started == TestXDisplay::Start::XvfbFailed)
         GTEST_SKIP() << "Xvfb cannot start";
-    const QString display = u":"_s + QString::fromLatin1(server.readLine().trimmed());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_s, display);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    ASSERT_EQ(started, TestXDisplay::Start::Ready) << "openbox is not installed";
+    QProcessEnvironment &env = display.env();
     env.remove(u"QUORVALINE_PROMPT_LOG"_s);
-
-    // The window manager says it is ready by running its start-up command.
-    QProcess manager;
-    manager.setProcessEnvironment(env);
-    manager.start(QStandardPaths::findExecutable(u"openbox"_s), {u"--startup"_s, u"echo ready"_s});
-    ASSERT_TRUE(manager.waitForStarted(10000)) << "openbox is not installed";
-    ASSERT_TRUE(manager.waitForReadyRead(20000));
 
     for (const QString &kind : {u"box"_s, u"open"_s, u"low"_s, u"owned"_s, u"cardinfo"_s, u"settings"_s}) {
         QProcess child;
@@ -188,8 +177,4 @@ TEST(Prompts, DialogsComeUpAboveTheWindowsThatStayOnTop)
         child.closeWriteChannel();
         EXPECT_TRUE(child.waitForFinished(30000));
     }
-    manager.kill();
-    manager.waitForFinished(10000);
-    server.kill();
-    server.waitForFinished(10000);
 }
