@@ -1,6 +1,5 @@
 // Minimising and restoring the main window under a real window manager: the screen, tree and
 // property windows come back every time, mapped, above the main window and kept on top.
-#include "tempdir.h"
 #include "testxdisplay.h"
 
 #include <QDeadlineTimer>
@@ -53,10 +52,8 @@ TEST(MinimiseOnX, RestoreBringsTheThreeWindowsBackOnTop)
     if (started == TestXDisplay::Start::NoXvfb || started == TestXDisplay::Start::XvfbFailed)
         GTEST_SKIP() << "Xvfb cannot start";
     ASSERT_EQ(started, TestXDisplay::Start::Ready) << "openbox is not installed";
-    TempDir runtime;
     QProcessEnvironment &env = display.env();
-    env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
-    env.insert(u"QUORVALINE_PROMPT_LOG"_s, runtime.file(u"prompts.log"_s));
+    env.insert(u"QUORVALINE_PROMPT_LOG"_s, display.runtimeFile(u"prompts.log"_s));
 
     QProcess child;
     child.setProcessEnvironment(env);

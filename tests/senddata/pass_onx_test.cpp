@@ -1,6 +1,5 @@
 // The data-making window under a real window manager: it opens and closes without taking the
 // focus from the main window, so the windows behind it do not repaint for a change of focus.
-#include "tempdir.h"
 #include "testxdisplay.h"
 
 #include <QProcess>
@@ -17,10 +16,8 @@ TEST(PassWindowOnX, MainWindowKeepsTheFocusAcrossThePass)
     if (started == TestXDisplay::Start::NoXvfb || started == TestXDisplay::Start::XvfbFailed)
         GTEST_SKIP() << "Xvfb cannot start";
     ASSERT_EQ(started, TestXDisplay::Start::Ready) << "openbox is not installed";
-    TempDir runtime;
     QProcessEnvironment &env = display.env();
-    env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
-    env.insert(u"QUORVALINE_PROMPT_LOG"_s, runtime.file(u"prompts.log"_s));
+    env.insert(u"QUORVALINE_PROMPT_LOG"_s, display.runtimeFile(u"prompts.log"_s));
 
     QProcess child;
     child.setProcessEnvironment(env);
