@@ -358,6 +358,20 @@ ScratchFiles::~ScratchFiles()
     --scratchScopes;
 }
 
+bool ScratchFiles::write(const QString &path, const QByteArray &bytes)
+{
+    // Opened for writing alone, a file is emptied; read and write keeps it.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) && !file.open(QIODevice::WriteOnly))
+        return false;
+    bool ok = file.write(bytes) == bytes.size() && (file.size() == bytes.size() || file.resize(bytes.size()));
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (!ok)
+        file.remove();
+    return ok;
+}
+
 bool ScratchFiles::active()
 {
     return scratchScopes > 0;
@@ -410,20 +424,8 @@ bool Canvas::saveBitmap(const QImage &image, const QString &path)
     const QByteArray bytes = bmpFile(image.format() == kFormat ? image : image.convertToFormat(kFormat));
     if (bytes.isEmpty())
         return false;
-    if (ScratchFiles::active()) {
-        // A frame written again is written over in place: emptying it first would free its blocks,
-        // which costs far more on a disk that discards them at once (and has ext4 write it out at
-        // the close). Opened for writing alone, a file is emptied; read and write keeps it.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadWrite) && !file.open(QIODevice::WriteOnly))
-            return false;
-        bool ok = file.write(bytes) == bytes.size() && (file.size() == bytes.size() || file.resize(bytes.size()));
-        file.close();
-        ok = ok && file.error() == QFileDevice::NoError;
-        if (!ok)
-            file.remove();
-        return ok;
-    }
+    if (ScratchFiles::active())
+        return ScratchFiles::write(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

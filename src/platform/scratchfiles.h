@@ -5,6 +5,9 @@
 // make a pass of thousands of frames wait on the disk for each. A file that cannot be written
 // whole is removed.
 
+class QByteArray;
+class QString;
+
 class ScratchFiles {
 public:
     ScratchFiles();
@@ -14,4 +17,9 @@ public:
 
     // True while a scope is open on the calling thread.
     static bool active();
+
+    // Writes a scratch file straight, over what it held in place: emptying it first would free its
+    // blocks, which costs far more on a disk that discards them at once (and has ext4 write it out
+    // at the close). No sync. A file that cannot be written whole is removed.
+    static bool write(const QString &path, const QByteArray &bytes);
 };

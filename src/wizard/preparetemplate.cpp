@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/richtext.h"
+#include "platform/scratchfiles.h"
 #include "wizard/wizardini.h"
 #include "wizard/wizardtextframes.h"
 
@@ -28,24 +29,13 @@ UserError cannotCreateFile(const QString &path)
 }
 
 // The wizard's texts are made again from its fields before every preview and send and read only
-// by them: a file already holding the bytes is left alone, another is written over in place,
-// without waiting for the disk.
+// by them: a file already holding the bytes is left alone, another is written as a scratch file.
 bool writeScratch(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (file.size() == bytes.size() && file.open(QIODevice::ReadOnly)) {
-        if (file.readAll() == bytes)
-            return true;
-        file.close();
-    }
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    bool ok = file.write(bytes) == bytes.size() && (file.size() == bytes.size() || file.resize(bytes.size()));
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError;
-    if (!ok)
-        file.remove();
-    return ok;
+    if (file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+        return true;
+    return ScratchFiles::write(path, bytes);
 }
 
 } // namespace

@@ -105,22 +105,17 @@ TEST(ChoiceLists, ColourListPaintsBarsWithoutText)
     // The delegate paints an item as its colour, outlined white when it has no focus.
     QImage item(40, 16, QImage::Format_RGB32);
     item.fill(Qt::gray);
-    {
+    const auto paintItem = [&item](QComboBox &list, int row, QStyle::State state) {
         QPainter p(&item);
         QStyleOptionViewItem option;
         option.rect = item.rect();
-        option.state = QStyle::State_Enabled;
-        combo.itemDelegate()->paint(&p, option, combo.model()->index(1, 0));
-    }
+        option.state = state;
+        list.itemDelegate()->paint(&p, option, list.model()->index(row, 0));
+    };
+    paintItem(combo, 1, QStyle::State_Enabled);
     EXPECT_EQ(item.pixelColor(20, 8), QColor(255, 0, 0));
     EXPECT_EQ(item.pixelColor(0, 0), QColor(255, 255, 255));
-    {
-        QPainter p(&item);
-        QStyleOptionViewItem option;
-        option.rect = item.rect();
-        option.state = QStyle::State_Enabled | QStyle::State_Selected;
-        combo.itemDelegate()->paint(&p, option, combo.model()->index(1, 0));
-    }
+    paintItem(combo, 1, QStyle::State_Enabled | QStyle::State_Selected);
     EXPECT_EQ(item.pixelColor(0, 0), QColor(0, 0, 255));
     // A pop-up that code asks for gets the bars at the next turn of the event loop.
     QComboBox other;
@@ -128,13 +123,7 @@ TEST(ChoiceLists, ColourListPaintsBarsWithoutText)
     other.view();
     QCoreApplication::processEvents();
     item.fill(Qt::gray);
-    {
-        QPainter p(&item);
-        QStyleOptionViewItem option;
-        option.rect = item.rect();
-        option.state = QStyle::State_Enabled;
-        other.itemDelegate()->paint(&p, option, other.model()->index(0, 0));
-    }
+    paintItem(other, 0, QStyle::State_Enabled);
     EXPECT_EQ(item.pixelColor(20, 8), QColor(0, 0, 255));
 }
 
