@@ -216,6 +216,7 @@ TMainForm::TMainForm(QWidget *parent)
             action->setChecked(checked);
     };
     WindowHooks::EnableForms = [this] { EnableForms(); };
+    WindowHooks::FollowLanguageInFrame = [this](QWidget *frame) { followLanguageInFrame(frame); };
     installProjectCommands();
     ui->setupUi(this);
     setObjectName(u"MainForm"_s);
@@ -380,6 +381,7 @@ TMainForm::~TMainForm()
     PreviewControl::setHost(nullptr);
     WindowHooks::SetViewItemChecked = nullptr;
     WindowHooks::EnableForms = nullptr;
+    WindowHooks::FollowLanguageInFrame = nullptr;
     ProjectCommands::install(nullptr);
 }
 
@@ -487,12 +489,12 @@ void TMainForm::ApplyLanguage()
     QSet<QString> made;
     for (const QWidget *w : QApplication::topLevelWidgets())
         made.insert(w->objectName());
-    const auto reaches = [&made](const QString &window) { return made.contains(window); };
+    const auto reaches = [&made](const QString &window, const QString &) { return made.contains(window); };
     const IniFile *language = languageInUse().LanguageIni.get();
     const QList<CaptionRow> &rows = captionTable();
     for (int step = 1; step <= 13; ++step) {
         for (const CaptionRow &row : rows) {
-            if (row.step == step && reaches(row.windowName()))
+            if (row.step == step && reaches(row.windowName(), {}))
                 CaptionApplier::apply(row,
                                       readLanguageText(language, row.keyText(), row.builtinText()) + row.suffixText());
         }
@@ -507,7 +509,7 @@ void TMainForm::followLanguageInNewWindow(QWidget *window)
     if (!m_languageApplied || !window)
         return;
     const QString name = window->objectName();
-    const auto reaches = [&name](const QString &w) { return w == name; };
+    const auto reaches = [&name](const QString &w, const QString &) { return w == name; };
     const IniFile *language = languageInUse().LanguageIni.get();
     const QList<CaptionRow> &rows = captionTable();
     for (int step = 1; step <= 13; ++step) {
@@ -522,12 +524,32 @@ void TMainForm::followLanguageInNewWindow(QWidget *window)
         followLanguageInDatePickers(m_languageName, window);
 }
 
-void TMainForm::fillLists(int step, const std::function<bool(const QString &)> &reaches)
+void TMainForm::followLanguageInFrame(QWidget *frame)
+{
+    if (!m_languageApplied || !frame)
+        return;
+    const QString name = frame->objectName();
+    const auto reaches = [&name](const QString &w, const QString &f) { return w == u"ProForm"_s && f == name; };
+    const IniFile *language = languageInUse().LanguageIni.get();
+    const QList<CaptionRow> &rows = captionTable();
+    for (int step = 1; step <= 13; ++step) {
+        for (const CaptionRow &row : rows) {
+            if (row.step == step && reaches(row.windowName(), row.frameName()))
+                CaptionApplier::apply(row,
+                                      readLanguageText(language, row.keyText(), row.builtinText()) + row.suffixText());
+        }
+        fillLists(step, reaches);
+    }
+    if (!m_languageName.isEmpty())
+        followLanguageInDatePickers(m_languageName, frame);
+}
+
+void TMainForm::fillLists(int step, const std::function<bool(const QString &, const QString &)> &reaches)
 {
     const IniFile *language = languageInUse().LanguageIni.get();
     switch (step) {
     case 4:
-        if (!reaches(u"ScrSettingForm"_s))
+        if (!reaches(u"ScrSettingForm"_s, {}))
             break;
         fillList(listOf(u"ScrSettingForm"_s, {}, u"CombSendMode"_s), {languageTexts().ScrSetting_Comm_Send, languageTexts().ScrSetting_Net_Send}, 0,
                  true);
@@ -535,11 +557,11 @@ void TMainForm::fillLists(int step, const std::function<bool(const QString &)> &
                  {languageTexts().ScrSetting_Red_Color_Send, languageTexts().ScrSetting_Red_Green_Color_Send}, 0, true);
         break;
     case 5:
-        if (reaches(u"ProForm"_s))
+        if (reaches(u"ProForm"_s, {}))
             refreshScreenInfo();
         break;
     case 7:
-        if (!reaches(u"ProForm"_s))
+        if (!reaches(u"ProForm"_s, u"FrameAct1"_s))
             break;
         fillList(listOf(u"ProForm"_s, u"FrameAct1"_s, u"cb_bian"_s), LanguageLists::borderPatterns(),
                  LanguageLists::BorderPatternSelected, false);
@@ -549,20 +571,20 @@ void TMainForm::fillLists(int step, const std::function<bool(const QString &)> &
                  LanguageLists::BorderSpeedSelected, false);
         break;
     case 10:
-        if (!reaches(u"ProForm"_s))
+        if (!reaches(u"ProForm"_s, u"FrameText1"_s))
             break;
         fillList(listOf(u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s), languageTexts().entryEffects(), 0, true);
         break;
     case 11:
-        if (!reaches(u"Form_Mac"_s))
+        if (!reaches(u"Form_Mac"_s, {}))
             break;
         fillList(listOf(u"Form_Mac"_s, {}, u"com_Type"_s), LanguageLists::macLinks(language), 0, false);
         break;
     case 12:
-        if (!reaches(u"ProForm"_s))
-            break;
-        selectList(listOf(u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s), 0);
-        selectList(listOf(u"ProForm"_s, u"FrameTitle1"_s, u"CombScrWay"_s), LanguageLists::TitleEffectSelected);
+        if (reaches(u"ProForm"_s, u"FrameText1"_s))
+            selectList(listOf(u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s), 0);
+        if (reaches(u"ProForm"_s, u"FrameTitle1"_s))
+            selectList(listOf(u"ProForm"_s, u"FrameTitle1"_s, u"CombScrWay"_s), LanguageLists::TitleEffectSelected);
         break;
     default:
         break;

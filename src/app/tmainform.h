@@ -53,6 +53,8 @@ public:
     // captions, hints, texts and lists and its date pickers' language. Nothing before the first
     // pass, which reaches every window that exists.
     void followLanguageInNewWindow(QWidget *window);
+    // The same for a property frame made after the pass.
+    void followLanguageInFrame(QWidget *frame);
     // The language commands: record the language in path.ini, open its file, apply it.
     void SwitchLanguage(const QString &name);
 
@@ -245,8 +247,9 @@ private:
     void FormShow();
     void placeWindows();
     void centreShowForm();
-    // Fills the lists of the step in the windows `reaches` accepts (by global instance name).
-    void fillLists(int step, const std::function<bool(const QString &)> &reaches);
+    // The lists the language pass fills at a step, in the windows and frames `reaches` names
+    // (a window's own controls are asked with an empty frame).
+    void fillLists(int step, const std::function<bool(const QString &window, const QString &frame)> &reaches);
     void refreshScreenInfo();
 
     std::unique_ptr<Ui::TMainForm> ui;

@@ -199,7 +199,7 @@ void showPanels(const QList<QWidget *> &shown)
 // The running border of a program, at program level with "display" default 0, at area level 1.
 void showProgramBorder(const IniFile &ini, const QString &act, int defaultDisplay)
 {
-    QWidget *frame = ProForm ? ProForm->FrameAct1 : nullptr;
+    QWidget *frame = ProForm ? static_cast<QWidget *>(ProForm->FrameAct1) : nullptr;
     const FrameHold hold(frame);
     auto *box = child<QCheckBox>(frame, u"CheckBox1"_s);
     auto *pattern = child<QComboBox>(frame, u"cb_bian"_s);

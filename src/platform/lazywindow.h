@@ -1,6 +1,7 @@
 #pragma once
-// A window of the program that is made the first time code uses it, not at start-up: it stands
-// where the window's global pointer stood (`extern LazyWindow<TForm1> Form1;`) and reads like it.
+// A window of the program (or a frame of the property window) that is made the first time code
+// uses it, not at start-up: it stands where the window's global pointer stood
+// (`extern LazyWindow<TForm1> Form1;`) and reads like it.
 // Using it (`Form1->...`, `if (Form1)`, passing it as a pointer) makes the window through the
 // maker the start-up installed; exists() and existing() ask without making it. Without a maker
 // (after the windows are destroyed, or in a test that builds its own windows) it is the plain

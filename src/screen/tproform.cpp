@@ -25,25 +25,26 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QSpinBox>
 
 using namespace Qt::Literals::StringLiterals;
 
 TProForm *ProForm = nullptr;
 
-namespace {
-
-// The frames lie on top of each other; the selected node decides which one shows.
-template <typename Frame> Frame *addFrame(QWidget *owner, int left, const QString &name)
+// The frames lie on top of each other; the selected node decides which one shows. A frame made
+// after the language pass gets its captions and lists from the main window.
+template <typename Frame> void TProForm::makeOnFirstUse(LazyWindow<Frame> &frame, int left, const QString &name)
 {
-    auto *frame = new Frame(owner);
-    frame->setObjectName(name);
-    frame->move(left, 0);
-    return frame;
+    frame.setMaker([this, left, name] {
+        auto *made = new Frame(this);
+        made->setObjectName(name);
+        made->move(left, 0);
+        made->hide();
+        if (WindowHooks::FollowLanguageInFrame)
+            WindowHooks::FollowLanguageInFrame(made);
+        return made;
+    });
 }
-
-} // namespace
 
 TProForm::TProForm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TProForm>())
 {
@@ -52,27 +53,27 @@ TProForm::TProForm(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::T
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
 
     setFixedSize(1024, 202);
-    FrameAct1 = addFrame<TFrameAct>(this, 4, u"FrameAct1"_s);
-    FrameText1 = addFrame<TFrameText>(this, 184, u"FrameText1"_s);
-    FrameTitle1 = addFrame<TFrameTitle>(this, 184, u"FrameTitle1"_s);
-    FrameLocat1 = addFrame<TFrameLocat>(this, 4, u"FrameLocat1"_s);
-    FrameTemperature1 = addFrame<TFrameTemperature>(this, 184, u"FrameTemperature1"_s);
-    FrameHum1 = addFrame<TFrameHum>(this, 184, u"FrameHum1"_s);
-    FrameTime1 = addFrame<TFrameTime>(this, 184, u"FrameTime1"_s);
-    FrameCountdown1 = addFrame<TFrameCountdown>(this, 184, u"FrameCountdown1"_s);
-    FramePlate1 = addFrame<TFramePlate>(this, 184, u"FramePlate1"_s);
-    FrameNoise1 = addFrame<TFrameNoise>(this, 184, u"FrameNoise1"_s);
-    FrameCartoon1 = addFrame<TFrameCartoon>(this, 184, u"FrameCartoon1"_s);
-    FrameLunarCalendar1 = addFrame<TFrameLunarCalendar>(this, 184, u"FrameLunarCalendar1"_s);
+    makeOnFirstUse(FrameAct1, 4, u"FrameAct1"_s);
+    makeOnFirstUse(FrameText1, 184, u"FrameText1"_s);
+    makeOnFirstUse(FrameTitle1, 184, u"FrameTitle1"_s);
+    makeOnFirstUse(FrameLocat1, 4, u"FrameLocat1"_s);
+    makeOnFirstUse(FrameTemperature1, 184, u"FrameTemperature1"_s);
+    makeOnFirstUse(FrameHum1, 184, u"FrameHum1"_s);
+    makeOnFirstUse(FrameTime1, 184, u"FrameTime1"_s);
+    makeOnFirstUse(FrameCountdown1, 184, u"FrameCountdown1"_s);
+    makeOnFirstUse(FramePlate1, 184, u"FramePlate1"_s);
+    makeOnFirstUse(FrameNoise1, 184, u"FrameNoise1"_s);
+    makeOnFirstUse(FrameCartoon1, 184, u"FrameCartoon1"_s);
+    makeOnFirstUse(FrameLunarCalendar1, 184, u"FrameLunarCalendar1"_s);
 
     // The screen window's area images draw and open text pages through the page list's own
     // routines: a mouse edit redraws the selected page, a double click opens it in its editor.
-    AreaHooks::DrawPage = [frame = QPointer<TFrameText>(FrameText1)](const QString &area, const QString &file, int k) {
-        if (frame)
+    AreaHooks::DrawPage = [this](const QString &area, const QString &file, int k) {
+        if (TFrameText *frame = FrameText1)
             frame->DrawPage(area, file, k);
     };
-    AreaHooks::OpenPage = [frame = QPointer<TFrameText>(FrameText1)](const QString &, int k) {
-        if (frame)
+    AreaHooks::OpenPage = [this](const QString &, int k) {
+        if (TFrameText *frame = FrameText1)
             frame->openPage(k);
     };
 
@@ -136,11 +137,12 @@ void TProForm::EditXChange()
 
 void TProForm::ApplyBorderChoice(QObject *sender)
 {
-    const auto *pattern = FrameAct1 ? FrameAct1->findChild<QComboBox *>(u"cb_bian"_s) : nullptr;
+    TFrameAct *act = FrameAct1;
+    const auto *pattern = act ? act->findChild<QComboBox *>(u"cb_bian"_s) : nullptr;
     if (ShowForm)
         ShowForm->ShowBorder(pattern ? pattern->currentIndex() : -1, sender != nullptr);
-    if (FrameAct1)
-        FrameAct1->EdtNameChange();
+    if (act)
+        act->EdtNameChange();
 }
 
 bool TProForm::eventFilter(QObject *watched, QEvent *event)
@@ -161,6 +163,10 @@ TProForm::~TProForm()
 {
     AreaHooks::DrawPage = nullptr;
     AreaHooks::OpenPage = nullptr;
+    // No frame is made while the window goes.
+    const auto stopMaking = [](auto &...frame) { (frame.setMaker({}), ...); };
+    stopMaking(FrameAct1, FrameText1, FrameTitle1, FrameLocat1, FrameTemperature1, FrameHum1, FrameTime1,
+               FrameCountdown1, FramePlate1, FrameNoise1, FrameCartoon1, FrameLunarCalendar1);
 }
 
 void TProForm::closeEvent(QCloseEvent *event)
@@ -172,6 +178,13 @@ void TProForm::closeEvent(QCloseEvent *event)
 
 QList<QWidget *> TProForm::frames() const
 {
-    return {FrameAct1,  FrameText1,      FrameTitle1, FrameLocat1, FrameTemperature1, FrameHum1,
-            FrameTime1, FrameCountdown1, FramePlate1, FrameNoise1, FrameCartoon1,     FrameLunarCalendar1};
+    const QList<QWidget *> all = {FrameAct1.existing(),       FrameText1.existing(),      FrameTitle1.existing(),
+                                  FrameLocat1.existing(),     FrameTemperature1.existing(), FrameHum1.existing(),
+                                  FrameTime1.existing(),      FrameCountdown1.existing(), FramePlate1.existing(),
+                                  FrameNoise1.existing(),     FrameCartoon1.existing(),   FrameLunarCalendar1.existing()};
+    QList<QWidget *> made;
+    for (QWidget *frame : all)
+        if (frame)
+            made.append(frame);
+    return made;
 }

@@ -2,6 +2,8 @@
 // The property window: shows and edits the selected node. Its panels and frames come with the
 // property display; this holds the window itself.
 
+#include "platform/lazywindow.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -31,20 +33,23 @@ public:
     explicit TProForm(QWidget *parent = nullptr);
     ~TProForm() override;
 
-    // The twelve property frames, in the order the main window's first show hides them.
-    TFrameAct *FrameAct1 = nullptr;
-    TFrameText *FrameText1 = nullptr;
-    TFrameTitle *FrameTitle1 = nullptr;
-    TFrameLocat *FrameLocat1 = nullptr;
-    TFrameTemperature *FrameTemperature1 = nullptr;
-    TFrameHum *FrameHum1 = nullptr;
-    TFrameTime *FrameTime1 = nullptr;
-    TFrameCountdown *FrameCountdown1 = nullptr;
-    TFramePlate *FramePlate1 = nullptr;
-    TFrameNoise *FrameNoise1 = nullptr;
-    TFrameCartoon *FrameCartoon1 = nullptr;
-    TFrameLunarCalendar *FrameLunarCalendar1 = nullptr;
+    // The twelve property frames. Each is made the first time code uses it (the selected node's
+    // frame, or an area of its kind to draw), hidden, and given the language in use; a program
+    // that never shows a countdown never makes its frame.
+    LazyWindow<TFrameAct> FrameAct1;
+    LazyWindow<TFrameText> FrameText1;
+    LazyWindow<TFrameTitle> FrameTitle1;
+    LazyWindow<TFrameLocat> FrameLocat1;
+    LazyWindow<TFrameTemperature> FrameTemperature1;
+    LazyWindow<TFrameHum> FrameHum1;
+    LazyWindow<TFrameTime> FrameTime1;
+    LazyWindow<TFrameCountdown> FrameCountdown1;
+    LazyWindow<TFramePlate> FramePlate1;
+    LazyWindow<TFrameNoise> FrameNoise1;
+    LazyWindow<TFrameCartoon> FrameCartoon1;
+    LazyWindow<TFrameLunarCalendar> FrameLunarCalendar1;
 
+    // The frames made so far, in the order above.
     QList<QWidget *> frames() const;
 
     // Hidden in the screen summary: the screen window's left and top as numbers. The screen
@@ -71,6 +76,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    template <typename Frame> void makeOnFirstUse(LazyWindow<Frame> &frame, int left, const QString &name);
+
     std::unique_ptr<Ui::TProForm> ui;
 };
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace WindowHooks {
 
 // Ticks or unticks an item of the View menu ("NActForm": the tree, "NProForm": the property
@@ -13,5 +15,7 @@ namespace WindowHooks {
 inline std::function<void(const QString &item, bool checked)> SetViewItemChecked;
 // Unlocks the main, property, tree and screen windows and switches the UDP link off.
 inline std::function<void()> EnableForms;
+// Gives a property frame made after the language pass its captions and lists.
+inline std::function<void(QWidget *frame)> FollowLanguageInFrame;
 
 } // namespace WindowHooks

@@ -1,6 +1,7 @@
 // The windows of the shell: start-up order, the windows made on first use, the hand-over from the
 // start window, the captions of every window from the language file, language switching, the lists the pass fills, the about
 // file and the key handler.
+#include "propertyframes.h"
 #include "app/captionapplier.h"
 #include "model/openproject.h"
 #include "shell/languageinuse.h"
@@ -183,6 +184,7 @@ void useEveryWindow()
 {
     for (const LaterWindow &w : laterWindows())
         w.use();
+    useEveryPropertyFrame();
 }
 
 bool waitFor(const std::function<bool()> &condition, int ms = 5000)
@@ -197,8 +199,10 @@ bool waitFor(const std::function<bool()> &condition, int ms = 5000)
 QComboBox *list(const QString &window, const QString &frame, const QString &name)
 {
     QObject *root = useWindow(window);
-    if (root && !frame.isEmpty())
+    if (root && !frame.isEmpty()) {
+        usePropertyFrame(frame);
         root = CaptionApplier::findControl(root, frame, false);
+    }
     return root ? qobject_cast<QComboBox *>(CaptionApplier::findControl(root, name)) : nullptr;
 }
 
@@ -265,12 +269,21 @@ TEST_F(ShellWindows, AllWindowsExistInTheirOrderAndHidden)
     }
     EXPECT_EQ(StartForm->windowTitle(), u"QUORVALINE 3.1"_s);
     EXPECT_EQ(StartForm->size(), QSize(115, 206));
-    EXPECT_EQ(ProForm->frames().size(), 12);
+    // The property frames too are made when first used, each hidden until a node shows it.
+    EXPECT_TRUE(ProForm->frames().isEmpty());
+    useEveryPropertyFrame();
+    ASSERT_EQ(ProForm->frames().size(), 12);
+    for (QWidget *frame : ProForm->frames()) {
+        EXPECT_EQ(frame->parentWidget(), ProForm);
+        EXPECT_TRUE(captionFrameNames().contains(frame->objectName())) << frame->objectName().toStdString();
+        EXPECT_FALSE(frame->isVisibleTo(ProForm)) << frame->objectName().toStdString();
+    }
 }
 
-// A window nobody sees at start is made when first used, in the language in use: switched to
-// before the window existed, the language gives it every caption, hint, text and list of its rows
-// and its date pickers' language; the next switch reaches it like the windows made at start.
+// A window nobody sees at start, or a property frame, is made when first used, in the language in
+// use: switched to before it existed, the language gives it every caption, hint, text and list of
+// its rows and its date pickers' language; the next switch reaches it like the windows made at
+// start.
 TEST_F(ShellWindows, WindowsMadeOnFirstUseComeUpInTheLanguageInUse)
 {
     QString english;
@@ -301,12 +314,30 @@ TEST_F(ShellWindows, WindowsMadeOnFirstUseComeUpInTheLanguageInUse)
     EXPECT_EQ(links->currentIndex(), 0);
     ASSERT_NE(picker(), nullptr);
     EXPECT_EQ(picker()->locale().language(), QLocale::English);
+    // So does a property frame: the switch made none, each made after it gets its rows, lists
+    // and pickers; a list's choice is the pass's.
+    EXPECT_TRUE(ProForm->frames().isEmpty());
+    QComboBox *border = list(u"ProForm"_s, u"FrameAct1"_s, u"cb_bian"_s);
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->count(), 24);
+    EXPECT_EQ(border->currentIndex(), 12);
+    // Making the other frames refills no list of a frame made already.
+    border->setCurrentIndex(3);
+    useEveryPropertyFrame();
+    EXPECT_EQ(border->currentIndex(), 3);
+    rowsShow(u"ProForm"_s, [](const CaptionRow &row) { return u"en "_s + row.keyText(); });
+    EXPECT_EQ(list(u"ProForm"_s, u"FrameTitle1"_s, u"CombScrWay"_s)->currentIndex(), 1);
+    QDateEdit *countdown = usePropertyFrame(u"FrameCountdown1"_s)->findChild<QDateEdit *>(u"DateTimePicker1"_s);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->locale().language(), QLocale::English);
 
     MainForm->NChineseClick(); // no file: the built-in texts
     for (const LaterWindow &w : laterWindows()) {
         SCOPED_TRACE(QString::fromUtf16(w.name).toStdString());
         rowsShow(QString::fromUtf16(w.name), [](const CaptionRow &row) { return row.builtinText(); });
     }
+    rowsShow(u"ProForm"_s, [](const CaptionRow &row) { return row.builtinText(); });
+    EXPECT_EQ(countdown->locale().language(), QLocale::Chinese);
     EXPECT_EQ(items(links), QStringList({u"串口通讯"_s, u"网络通讯"_s}));
     EXPECT_EQ(picker()->locale().language(), QLocale::Chinese);
 }
@@ -364,6 +395,7 @@ TEST_F(ShellWindows, LanguageFileGivesTextsEvenInLowerCaseKeysAndEmptyValues)
         for (const CaptionRow &row : captionTable()) {
             if (row.keyText() == key && row.windowName() == window && row.frameName() == frame) {
                 useWindow(window);
+                usePropertyFrame(frame);
                 return CaptionApplier::current(row);
             }
         }
@@ -434,9 +466,9 @@ TEST_F(ShellWindows, EnglishHidesTheCaptionsOfThreeToolbars)
 // use; a date picked in the calendar is shown and kept in the one form yyyy-M-d.
 TEST_F(ShellWindows, DatePickersSpeakTheLanguageInUseAndKeepOneDateForm)
 {
-    const QList<QDateEdit *> pickers = {ProForm->findChild<QWidget *>(u"FrameAct1"_s)->findChild<QDateEdit *>(u"DateTimePicker1"_s),
-                                        ProForm->findChild<QWidget *>(u"FrameAct1"_s)->findChild<QDateEdit *>(u"DateTimePicker3"_s),
-                                        ProForm->findChild<QWidget *>(u"FrameCountdown1"_s)->findChild<QDateEdit *>(u"DateTimePicker1"_s)};
+    const QList<QDateEdit *> pickers = {usePropertyFrame(u"FrameAct1"_s)->findChild<QDateEdit *>(u"DateTimePicker1"_s),
+                                        usePropertyFrame(u"FrameAct1"_s)->findChild<QDateEdit *>(u"DateTimePicker3"_s),
+                                        usePropertyFrame(u"FrameCountdown1"_s)->findChild<QDateEdit *>(u"DateTimePicker1"_s)};
     const struct {
         void (TMainForm::*click)();
         QLocale::Language language;
@@ -469,6 +501,7 @@ TEST_F(ShellWindows, DatePickersSpeakTheLanguageInUseAndKeepOneDateForm)
 // and that one speaks the language in use.
 TEST_F(ShellWindows, DatePickersMakeTheirCalendarsOnlyWhenOpened)
 {
+    useEveryPropertyFrame();
     MainForm->NEnglishClick();
     int pickers = 0;
     for (QWidget *w : QApplication::allWidgets())
@@ -477,7 +510,7 @@ TEST_F(ShellWindows, DatePickersMakeTheirCalendarsOnlyWhenOpened)
             EXPECT_EQ(picker->findChild<QCalendarWidget *>(), nullptr) << w->objectName().toStdString();
         }
     EXPECT_GE(pickers, 3);
-    QDateEdit *picker = ProForm->findChild<QWidget *>(u"FrameAct1"_s)->findChild<QDateEdit *>(u"DateTimePicker1"_s);
+    QDateEdit *picker = usePropertyFrame(u"FrameAct1"_s)->findChild<QDateEdit *>(u"DateTimePicker1"_s);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->calendarWidget()->locale().standaloneMonthName(1), u"January"_s);
 }

@@ -1,6 +1,7 @@
 // The project commands end to end: the main window, the tree window, the screen window and the
 // screen settings' add button on temporary folders.
 
+#include "propertyframes.h"
 #include "app/tmainform.h"
 #include "model/layerlist.h"
 #include "model/openproject.h"
@@ -295,6 +296,8 @@ void loadNodeByNode(const QString &path)
 TEST_F(ProjectWindows, LoadingLeavesTheWindowsAsFillingTheTreeNodeByNodeDoes)
 {
     const QString file = dir.write(u"hand/Project.ini"_s, handWrittenProject());
+    // Every frame made beforehand: the selections on the way make frames the load does not need.
+    useEveryPropertyFrame();
     // Every command that loads marks the project as not loaded until the load is done.
     openProject().ProjectLoaded = false;
     MainForm->LoadProject(file);
@@ -302,6 +305,7 @@ TEST_F(ProjectWindows, LoadingLeavesTheWindowsAsFillingTheTreeNodeByNodeDoes)
 
     TearDown();
     SetUp();
+    useEveryPropertyFrame();
     openProject().ProjectLoaded = false;
     loadNodeByNode(file);
     const QStringList nodeByNode = loadedState();

@@ -180,7 +180,7 @@ TEST_F(NumericEdits, TabAndBacktabMoveBetweenTheLocationEdits)
     QApplication::processEvents();
     TreeVForm->selectNode(area(2));
     QApplication::processEvents();
-    auto *frame = ProForm->FrameLocat1;
+    auto *frame = ProForm->FrameLocat1.get();
     QLineEdit *width = frame->edit(u"EdtWidth"_s), *height = frame->edit(u"EdtHeigth"_s);
     width->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();

@@ -245,7 +245,7 @@ TEST_F(ScreenWindows, LocationFrameApplies)
 {
     openProject();
     TreeVForm->selectNode(area(3));
-    auto *frame = ProForm->FrameLocat1;
+    auto *frame = ProForm->FrameLocat1.get();
     frame->edit(u"EdtName"_s)->setText(u"时间"_s);
     frame->edit(u"EdtHeigth"_s)->setText(u"40"_s); // top 32 on a 64 high screen: room 32
     frame->edit(u"EdtWidth"_s)->setText(u"100"_s);
@@ -310,7 +310,7 @@ TEST_F(ScreenWindows, TypingInTheLocationFrameReplacesTheSelection)
 {
     openProject();
     TreeVForm->selectNode(area(3)); // left 4, top 32, 120 x 28 on the 128 x 64 screen
-    auto *frame = ProForm->FrameLocat1;
+    auto *frame = ProForm->FrameLocat1.get();
     frame->Timer2->stop();
     QLineEdit *width = frame->edit(u"EdtWidth"_s);
     ProForm->show();

@@ -31,7 +31,7 @@ bool mouseUpRedraw(int areaType, const QString &section)
         return false;
     switch (areaType) {
     case 6:
-        if (auto *f = ProForm->FrameTime1) {
+        if (TFrameTime *f = ProForm->FrameTime1) {
             f->LoadTimeArea(section);
             f->DrawTimeArea(section);
             f->CombTextFontNameChange(); // laid out again for the new size
@@ -50,7 +50,7 @@ bool mouseUpRedraw(int areaType, const QString &section)
         ProForm->FrameHum1->DrawSensorArea(section);
         return true;
     case 11: {
-        auto *f = ProForm->FrameCartoon1;
+        TFrameCartoon *f = ProForm->FrameCartoon1;
         const auto *path = f->findChild<QLineEdit *>(u"EditCartPath"_s);
         const auto *invert = f->findChild<QCheckBox *>(u"CheckBInvert"_s);
         f->DrawCartoonArea(section, path ? path->text() : QString(), invert && invert->isChecked());

@@ -123,7 +123,7 @@ TEST_F(ClockWindows, SelectingEachAreaDrawsItAndWritesNothing)
 TEST_F(ClockWindows, TemperatureFrameLoadsAndOneEditWritesAllKeys)
 {
     TreeVForm->selectNode(area(4));
-    auto *frame = ProForm->FrameTemperature1;
+    auto *frame = ProForm->FrameTemperature1.get();
     EXPECT_EQ(frame->findChild<QLineEdit *>(u"EditTemperature"_s)->text(), u"温度："_s);
     EXPECT_EQ(frame->findChild<QComboBox *>(u"TemCombFontSize"_s)->currentText(), u"10"_s);
     EXPECT_EQ(frame->findChild<QComboBox *>(u"TemCombShowType"_s)->currentIndex(), 1);
@@ -144,7 +144,7 @@ TEST_F(ClockWindows, TemperatureFrameLoadsAndOneEditWritesAllKeys)
 TEST_F(ClockWindows, TypedValuesOutsideTheUpDownRangeAreHeldToIt)
 {
     TreeVForm->selectNode(area(4));
-    auto *temperature = ProForm->FrameTemperature1;
+    auto *temperature = ProForm->FrameTemperature1.get();
     auto *adjust = temperature->findChild<QLineEdit *>(u"EditAdjust1"_s);
     adjust->setText(u"150"_s); // the up-down counts 0 to 100
     EXPECT_EQ(adjust->text(), u"150"_s);
@@ -163,7 +163,7 @@ TEST_F(ClockWindows, TypedValuesOutsideTheUpDownRangeAreHeldToIt)
 TEST_F(ClockWindows, TimeFrameLoadsAndOneEditWritesAllKeys)
 {
     TreeVForm->selectNode(area(1));
-    auto *frame = ProForm->FrameTime1;
+    auto *frame = ProForm->FrameTime1.get();
     frame->findChild<QLineEdit *>(u"TimeEdit"_s)->setText(u"北京"_s);
     const QStringList k = keys(u"Scr1j1t1"_s);
     QStringList names;
@@ -184,7 +184,7 @@ TEST_F(ClockWindows, DialClampsTheDifferenceAndLunarTabsKeepTheirOwnFonts)
     EXPECT_EQ(keys(u"Scr1j1t2"_s).value(3), u"timedifference=0/24/0/0"_s);
 
     TreeVForm->selectNode(area(8));
-    auto *lunar = ProForm->FrameLunarCalendar1;
+    auto *lunar = ProForm->FrameLunarCalendar1.get();
     auto *termSize = lunar->findChild<QComboBox *>(u"CombFestivalFontSize"_s);
     termSize->setCurrentIndex(termSize->findText(u"20"_s));
     const QStringList k = keys(u"Scr1j1t8"_s);
@@ -230,7 +230,7 @@ TEST_F(ClockWindows, FontsAndSizesTheListsLackAreKept)
         ini.writeString(u"Scr1j1t4"_s, u"font"_s, u"100/没有的字体/2/5/2/0/1/0/0"_s);
     }
     TreeVForm->selectNode(area(4));
-    auto *frame = ProForm->FrameTemperature1;
+    auto *frame = ProForm->FrameTemperature1.get();
     EXPECT_EQ(frame->findChild<QComboBox *>(u"TemCombFontName"_s)->currentText(), u"没有的字体"_s);
     EXPECT_EQ(frame->findChild<QComboBox *>(u"TemCombFontSize"_s)->currentText(), u"100"_s);
     frame->findChild<QLineEdit *>(u"EditTemperature"_s)->setText(u"室温："_s);
