@@ -1,9 +1,6 @@
 // The tree window's share of editing: the property display of the selected node and the four
 // layer commands of its popup menu.
 
-#include "shell/languagetexts.h"
-#include "model/openproject.h"
-#include "shell/languageinuse.h"
 #include "areas/clock/clockareaimages.h"
 #include "areas/clock/tframecartoon.h"
 #include "areas/clock/tframecountdown.h"
@@ -17,6 +14,7 @@
 #include "areas/text/tframetitle.h"
 #include "model/layerlist.h"
 #include "model/layerorder.h"
+#include "model/openproject.h"
 #include "model/projectfile.h"
 #include "model/projecttree.h"
 #include "model/selectiondisplay.h"
@@ -27,6 +25,8 @@
 #include "screen/tframelocat.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
+#include "shell/languageinuse.h"
+#include "shell/languagetexts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -41,7 +41,6 @@
 #include <QSignalBlocker>
 #include <QTimeEdit>
 #include <QTreeWidget>
-#include <functional>
 #include <list>
 
 using namespace Qt::Literals::StringLiterals;
@@ -339,15 +338,41 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
         setText(locat, u"EdtHeigth"_s, QString::number(loc.heigth));
         showProgramBorder(ini, ActSection(s, p), 1);
 
+        // Only the frame of the area's kind is asked for: asking makes a frame not made yet.
         QWidget *frame = nullptr;
         const int type = loc.type;
-        if (isTextArea(type))
-            frame = ProForm->FrameText1;
-        else if (type >= TitleArea && type <= LunarArea) {
-            QWidget *frames[] = {ProForm->FrameTitle1,     ProForm->FrameTime1,        ProForm->FramePlate1,
-                                 ProForm->FrameCountdown1, ProForm->FrameTemperature1, ProForm->FrameHum1,
-                                 ProForm->FrameCartoon1,   ProForm->FrameNoise1,       ProForm->FrameLunarCalendar1};
-            frame = frames[type - TitleArea];
+        switch (type) {
+        case TitleArea:
+            frame = ProForm->FrameTitle1;
+            break;
+        case TimeArea:
+            frame = ProForm->FrameTime1;
+            break;
+        case PlateArea:
+            frame = ProForm->FramePlate1;
+            break;
+        case CountdownArea:
+            frame = ProForm->FrameCountdown1;
+            break;
+        case TemperatureArea:
+            frame = ProForm->FrameTemperature1;
+            break;
+        case HumidityArea:
+            frame = ProForm->FrameHum1;
+            break;
+        case CartoonArea:
+            frame = ProForm->FrameCartoon1;
+            break;
+        case NoiseArea:
+            frame = ProForm->FrameNoise1;
+            break;
+        case LunarArea:
+            frame = ProForm->FrameLunarCalendar1;
+            break;
+        default:
+            if (isTextArea(type))
+                frame = ProForm->FrameText1;
+            break;
         }
         if (frame) {
             showPanels({locat, frame});
@@ -437,8 +462,8 @@ void TTreeVForm::runLayerCommand(int command)
     const int line = LayerList::GlobalActIndex(*openProject().ProjectIni, s, p) - 1;
     if (line < 0 || line >= openProject().ListBoxScr.size())
         return;
-    const LayerOrder::Result result =
-        LayerOrder::apply(LayerOrder::Command(command), *openProject().ProjectIni, s, p, a, openProject().ListBoxScr[line]);
+    const LayerOrder::Result result = LayerOrder::apply(LayerOrder::Command(command), *openProject().ProjectIni, s, p,
+                                                        a, openProject().ListBoxScr[line]);
     openProject().ListBoxScr[line] = result.line;
     for (const LayerOrder::Step &step : result.restack)
         if (AreaImage *image = findAreaImage(AreaSection(s, p, step.area))) {

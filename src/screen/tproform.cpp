@@ -178,10 +178,10 @@ void TProForm::closeEvent(QCloseEvent *event)
 
 QList<QWidget *> TProForm::frames() const
 {
-    const QList<QWidget *> all = {FrameAct1.existing(),       FrameText1.existing(),      FrameTitle1.existing(),
-                                  FrameLocat1.existing(),     FrameTemperature1.existing(), FrameHum1.existing(),
-                                  FrameTime1.existing(),      FrameCountdown1.existing(), FramePlate1.existing(),
-                                  FrameNoise1.existing(),     FrameCartoon1.existing(),   FrameLunarCalendar1.existing()};
+    const QList<QWidget *> all = {FrameAct1.existing(),   FrameText1.existing(),        FrameTitle1.existing(),
+                                  FrameLocat1.existing(), FrameTemperature1.existing(), FrameHum1.existing(),
+                                  FrameTime1.existing(),  FrameCountdown1.existing(),   FramePlate1.existing(),
+                                  FrameNoise1.existing(), FrameCartoon1.existing(),     FrameLunarCalendar1.existing()};
     QList<QWidget *> made;
     for (QWidget *frame : all)
         if (frame)
