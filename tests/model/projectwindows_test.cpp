@@ -162,6 +162,10 @@ TEST_F(ProjectWindows, HandWrittenProjectLoadsIntoTheTreeAndTheScreen)
     EXPECT_EQ(imageOrder(), (QStringList{u"Scr3j1t1"_s, u"Scr3j1t2"_s}));
     EXPECT_EQ(TreeVForm->findAreaImage(u"Scr3j1t2"_s)->geometry(), QRect(32, 8, 32, 24));
     EXPECT_EQ(TreeVForm->TreeView1->currentItem()->text(0), u"右"_s);
+    // The property window made no frame of a kind the shown program lacks.
+    for (const QString &frame : {u"FramePlate1"_s, u"FrameCountdown1"_s, u"FrameTemperature1"_s, u"FrameHum1"_s,
+                                 u"FrameCartoon1"_s, u"FrameNoise1"_s, u"FrameLunarCalendar1"_s})
+        EXPECT_EQ(ProForm->findChild<QWidget *>(frame), nullptr) << frame.toStdString();
 
     // Another program of another screen: the screen window takes its size, the images swap.
     QTreeWidgetItem *program = TreeVForm->TreeView1->topLevelItem(0)->child(0);
