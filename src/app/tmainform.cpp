@@ -21,6 +21,7 @@
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/handlerguard.h"
+#include "platform/windowbuffer.h"
 #include "screen/previewcontrol.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
@@ -467,6 +468,10 @@ void TMainForm::placeWindows()
         for (QWidget *frame : ProForm->frames())
             frame->hide();
     }
+    // The windows' pixel buffers come in before the first paint, in one go each.
+    for (QWidget *window : {static_cast<QWidget *>(this), static_cast<QWidget *>(ShowForm),
+                            static_cast<QWidget *>(TreeVForm), static_cast<QWidget *>(ProForm)})
+        WindowBuffer::prepare(window);
 }
 
 void TMainForm::centreShowForm()
@@ -490,7 +495,10 @@ void TMainForm::ApplyLanguage()
     for (const QWidget *w : QApplication::topLevelWidgets())
         made.insert(w->objectName());
     const auto reaches = [&made](const QString &window, const QString &) { return made.contains(window); };
-    const IniFile *language = languageInUse().LanguageIni.get();
+    // The pass reads the file as it is now, once, not asking the disk again at each of its rows.
+    const IniFile *file = languageInUse().LanguageIni.get();
+    const std::unique_ptr<IniFile> snapshot = file ? file->snapshot() : nullptr;
+    const IniFile *language = snapshot.get();
     const QList<CaptionRow> &rows = captionTable();
     for (int step = 1; step <= 13; ++step) {
         for (const CaptionRow &row : rows) {

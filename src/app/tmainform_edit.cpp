@@ -294,6 +294,6 @@ bool TMainForm::CheckScreenLayout(int s)
 
 void TMainForm::Button4Click()
 {
-    if (ProForm && ProForm->FrameTitle1)
-        ProForm->FrameTitle1->RichEdtTitleChange();
+    if (TFrameTitle *title = ProForm ? ProForm->FrameTitle1.existing() : nullptr)
+        title->RichEdtTitleChange();
 }

@@ -156,8 +156,9 @@ bool TMainForm::sending() const
 
 void TMainForm::saveHeldEdits()
 {
-    if (ProForm && ProForm->FrameTitle1)
-        ProForm->FrameTitle1->saveHeldTitle();
+    // A title frame never made holds no title.
+    if (TFrameTitle *title = ProForm ? ProForm->FrameTitle1.existing() : nullptr)
+        title->saveHeldTitle();
 }
 
 bool TMainForm::MakeSendData()
