@@ -52,11 +52,14 @@ void TMainForm::LoadProject(const QString &path)
     for (int s = 1; s <= n; ++s) {
         const ProjectTree::Screen &screen = tree.screens[s - 1];
         // The screen's whole branch at once; the selections below run in the order the nodes
-        // were once added one by one, so the windows end as they did.
+        // were once added one by one, so the windows end as they did. A screen's own selection
+        // is left out but for the last screen: all it shows, the last screen's shows over.
         QTreeWidgetItem *screenNode = TreeVForm->addLoadedScreen(screen);
-        TreeVForm->selectNode(screenNode);
-        if (ShowForm)
-            ShowForm->resize(screen.width, screen.height); // the last screen's size remains
+        if (s == n) {
+            TreeVForm->selectNode(screenNode);
+            if (ShowForm)
+                ShowForm->resize(screen.width, screen.height);
+        }
         const int m = int(screen.programs.size());
         for (int p = 1; p <= m; ++p) {
             const ProjectTree::Program &program = screen.programs[p - 1];

@@ -15,6 +15,7 @@
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -101,10 +102,21 @@ bool TShowForm::loadBorderPattern(int n)
         return !BorderImagePath.isEmpty();
     BorderImagePath = BorderPatterns::storedPath(n);
     BorderPatternFile = BorderPatterns::patternFile(AppDirs::current().program(), BorderImagePath, 1);
-    const QImage pattern(BorderPatternFile);
+    const QImage pattern = patternPicture(BorderPatternFile);
     Image6->setPixmap(QPixmap::fromImage(pattern));
     Image2->resize(pattern.size());
     return !pattern.isNull();
+}
+
+QImage TShowForm::patternPicture(const QString &file)
+{
+    const QFileInfo info(file);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    PatternRead &read = m_patterns[file];
+    if (read.size != size || read.modified != modified || (size >= 0 && read.picture.isNull()))
+        read = {modified, size, QImage(file)};
+    return read.picture;
 }
 
 QSize TShowForm::borderPatternSize() const
@@ -241,7 +253,7 @@ bool TShowForm::TileBorder(const QString &path, int w, int h, bool report)
     for (QLabel *image : {Image1, Image2, Image3, Image4, Image5, Image6})
         image->clear();
     const QString file = BorderPatterns::patternFile(AppDirs::current().program(), path, 1);
-    const QImage pattern(file);
+    const QImage pattern = patternPicture(file);
     if (pattern.isNull() || path.isEmpty()) {
         if (report)
             Prompts::error(this, u"Cannot open file \""_s + file + u"\""_s);

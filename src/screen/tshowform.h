@@ -3,6 +3,9 @@
 // strips of the running border.
 
 #include <QColor>
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -97,7 +100,16 @@ private:
     void colourItemClicked(QAction *item, const QColor &colour);
     void writePositionEdits();
     void align(int command);
+    // A pattern bitmap, read again only when its file changed since the last read: selecting
+    // programs one after another asks for the same few patterns over and over.
+    QImage patternPicture(const QString &file);
 
+    struct PatternRead {
+        QDateTime modified;
+        qint64 size = -1;
+        QImage picture;
+    };
+    QHash<QString, PatternRead> m_patterns;
     QActionGroup *m_colourGroup = nullptr;
     bool m_dragging = false;   // a window drag runs
     bool m_trackMouse = false; // the system move was refused: the window follows the mouse

@@ -58,7 +58,16 @@ TEST_F(ScreenWindows, RunningBorder)
     EXPECT_EQ(ShowForm->grab().toImage().pixel(0, 0), left.pixel(0, 0));
     ShowForm->setEnabled(true);
 
-    // A missing pattern: an error naming it, the strips shown and empty.
+    // A pattern file changed on disk is read again.
+    QImage thicker(16, 6, QImage::Format_RGB32);
+    thicker.fill(Navy);
+    ASSERT_TRUE(thicker.save(dir.file(u"prog/Image/liushui/zsj1.bmp"_s), "BMP"));
+    ASSERT_TRUE(ShowForm->ShowBorder(12));
+    EXPECT_EQ(ShowForm->borderThickness(), 6);
+    EXPECT_EQ(ShowForm->Image1->pixmap().toImage().pixel(0, 0), Navy.rgb());
+
+    // A missing pattern, also one shown before: an error naming it, the strips shown and empty.
+    ASSERT_TRUE(ShowForm->ShowBorder(11));
     QFile::remove(dir.file(u"prog/Image/liushui/mh1.bmp"_s));
     ScriptedPrompts prompts;
     prompts.expect(u"mh1.bmp"_s);
