@@ -74,11 +74,14 @@ template <typename Form> void create(Form *&global)
 
 // A window nobody sees at start: made and hidden the first time code uses it, then given the
 // language in use (when the main window has applied one).
-template <typename Form> void createOnFirstUse(LazyWindow<Form> &global)
+template <typename Form>
+void createOnFirstUse(LazyWindow<Form> &global, std::function<void(Form *)> wire = {})
 {
-    global.setMaker([] {
+    global.setMaker([wire] {
         auto *window = new Form();
         window->hide();
+        if (wire)
+            wire(window);
         if (MainForm)
             MainForm->followLanguageInNewWindow(window);
         return window;
@@ -110,12 +113,16 @@ void createWindows()
     create(ProForm);
     MainForm->ConnectTreeKeys();
     createOnFirstUse(TextPaperForm);
-    // The link settings the sending window reads are the settings dialog's: both from start.
-    create(ScrSettingForm);
+    // The link settings the sending window reads are the settings dialog's, from when the
+    // dialog is made. Until then the sending window has none: every flag and value it would ask
+    // of them is one only the dialog (or a window it opens) sets.
+    createOnFirstUse(ScrSettingForm, std::function<void(TScrSettingForm *)>([](TScrSettingForm *dialog) {
+                         if (WriteAndSendForm)
+                             WriteAndSendForm->setSettings(&dialog->linkSettings());
+                     }));
     create(WriteAndSendForm);
     WriteAndSendForm->setShell(&MainLinkShell::instance());
     WriteAndSendForm->setSendHost(&TMainForm::sendHost());
-    WriteAndSendForm->setSettings(&ScrSettingForm->linkSettings());
     createOnFirstUse(AdjustBrightForm);
     createOnFirstUse(OpenAndCloseScrForm);
     createOnFirstUse(MakeInfaceForm);

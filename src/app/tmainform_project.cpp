@@ -249,7 +249,7 @@ void TMainForm::NOpenFileClick()
     stopPreviewFirst();
     guarded(this, [this] {
         selectScreenOfSelection();
-        if (ScrSettingForm && ScrSettingForm->ReloadProject) {
+        if (ScrSettingForm.exists() && ScrSettingForm->ReloadProject) {
             // The screen settings deleted a screen: the same project again.
             const QString path = languageInUse().PathIni ? languageInUse().PathIni->readString(u"Path"_s, u"path"_s, QString()) : QString();
             openProject().ProjectLoaded = false;

@@ -33,7 +33,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace ScrSettingParts;
 using ProjectFile::ScrSection;
 
-TScrSettingForm *ScrSettingForm = nullptr;
+LazyWindow<TScrSettingForm> ScrSettingForm;
 
 namespace {
 

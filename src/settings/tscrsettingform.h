@@ -5,6 +5,7 @@
 // and keeps the scan-type library.
 
 #include "link/linksettings.h"
+#include "platform/lazywindow.h"
 #include "settings/controllerlimits.h"
 #include "settings/paramread.h"
 #include "settings/tdetection.h"
@@ -175,4 +176,4 @@ private:
     bool m_releasing = false;
 };
 
-extern TScrSettingForm *ScrSettingForm;
+extern LazyWindow<TScrSettingForm> ScrSettingForm;

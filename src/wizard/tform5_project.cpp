@@ -120,8 +120,9 @@ void TForm5::AddWizardScreen()
             // The keys first: when they cannot be written no node is added.
             WizardScreen::writeScreen(ini, n, screen);
 
-            if (ScrSettingForm)
-                ScrSettingForm->TreeVScrSet->addTopLevelItem(new QTreeWidgetItem(QStringList{screen.name}));
+            // A settings dialog not made yet lists the project's screens when it opens.
+            if (TScrSettingForm *dialog = ScrSettingForm.existing())
+                dialog->TreeVScrSet->addTopLevelItem(new QTreeWidgetItem(QStringList{screen.name}));
             QTreeWidget *tree = TreeVForm->TreeView1;
             QTreeWidgetItem *screenNode = TreeVForm->addScreenNode(screen.name);
             QTreeWidgetItem *programNode = TreeVForm->addProgramNode(screenNode, screen.programName);

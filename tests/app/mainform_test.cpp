@@ -4,6 +4,7 @@
 #include "propertyframes.h"
 #include "app/captionapplier.h"
 #include "model/openproject.h"
+#include "model/projectstore.h"
 #include "shell/languageinuse.h"
 #include "shell/shortcutkeys.h"
 #include "shell/captiontable.h"
@@ -136,6 +137,7 @@ const std::vector<LaterWindow> &laterWindows()
         later(u"Form4", Form4),
         later(u"TableForm", TableForm),
         later(u"TextPaperForm", TextPaperForm),
+        later(u"ScrSettingForm", ScrSettingForm),
         later(u"AdjustBrightForm", AdjustBrightForm),
         later(u"OpenAndCloseScrForm", OpenAndCloseScrForm),
         later(u"MakeInfaceForm", MakeInfaceForm),
@@ -254,7 +256,7 @@ TempDir *ShellWindows::dir = nullptr;
 TEST_F(ShellWindows, AllWindowsExistInTheirOrderAndHidden)
 {
     EXPECT_EQ(Startup::windowCount(), 35);
-    EXPECT_EQ(std::size(WindowOrder) - laterWindows().size(), 7u);
+    EXPECT_EQ(std::size(WindowOrder) - laterWindows().size(), 6u);
     for (const char16_t *name : WindowOrder) {
         const QString window = QString::fromUtf16(name);
         const LaterWindow *later = laterWindow(window);
@@ -344,7 +346,8 @@ TEST_F(ShellWindows, WindowsMadeOnFirstUseComeUpInTheLanguageInUse)
 
 // The start, a language switch and the code that asks about windows not made yet (closing the
 // settings dialog asks about its detection and scan-type windows, the first show about the
-// wizard) make none of them.
+// wizard) make none of them but the settings dialog, through which the first start adds the
+// default screen.
 TEST_F(ShellWindows, AskingWhetherAWindowExistsDoesNotMakeIt)
 {
     ScriptedPrompts prompts;
@@ -357,6 +360,9 @@ TEST_F(ShellWindows, AskingWhetherAWindowExistsDoesNotMakeIt)
     QApplication::processEvents();
     for (const LaterWindow &w : laterWindows()) {
         const QString name = QString::fromUtf16(w.name);
+        // The first start adds the default project's screen through the settings dialog.
+        if (name == u"ScrSettingForm"_s)
+            continue;
         EXPECT_FALSE(w.exists()) << name.toStdString();
         EXPECT_EQ(CaptionApplier::findWindow(name), nullptr) << name.toStdString();
     }
@@ -364,6 +370,28 @@ TEST_F(ShellWindows, AskingWhetherAWindowExistsDoesNotMakeIt)
     EXPECT_FALSE(detection.exists());
     EXPECT_NE(detection.get(), nullptr);
     EXPECT_EQ(detection.existing(), CaptionApplier::findWindow(u"detection"_s));
+}
+
+// Opening a project that exists makes no settings dialog: the dialog lists the project's screens
+// when it opens.
+TEST_F(ShellWindows, OpeningAProjectMakesNoSettingsDialog)
+{
+    const QString file = dir->file(u"proj/Project.ini"_s);
+    QDir().mkpath(dir->file(u"proj"_s));
+    {
+        IniFile ini(file);
+        ProjectStore::writeDefaultScreen(ini, 1, u"Screen 1"_s, u"Program 1"_s);
+        ProjectStore::writeDefaultScreen(ini, 2, u"Screen 2"_s, u"Program 1"_s);
+    }
+    MainForm->LoadProject(file);
+    EXPECT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 2);
+    EXPECT_FALSE(ScrSettingForm.exists());
+    // Made by its first use, it lists the screens when it opens, and the sending window reads
+    // its link settings.
+    ScrSettingForm->show();
+    EXPECT_EQ(ScrSettingForm->TreeVScrSet->topLevelItemCount(), 2);
+    EXPECT_EQ(WriteAndSendForm->settings(), &ScrSettingForm->linkSettings());
+    ScrSettingForm->reject();
 }
 
 // Every row of the caption table reaches its control, and without a language file every text is
