@@ -521,7 +521,7 @@ private:
 
 int runUdp(bool big)
 {
-    QtUdpPort::setBindAddress(QHostAddress(u"127.0.0.4"_s));
+    SystemUdpPort::setBindAddress(*UdpAddress::parse(u"127.0.0.4"_s));
     Harness h;
     CardThread card(big ? 512 : 128, big ? 256 : 32, 1024);
     UdpRelay relay(card.udpPort);

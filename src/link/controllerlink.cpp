@@ -88,7 +88,7 @@ struct ControllerLink::LastLink {
 };
 
 ControllerLink::ControllerLink(LinkHost &host, SerialPort &serial, LinkTiming &timing, UdpPort *udp, QObject *parent)
-    : QObject(parent), m_host(host), m_serial(serial), m_timing(timing), m_udp(udp ? udp : new QtUdpPort)
+    : QObject(parent), m_host(host), m_serial(serial), m_timing(timing), m_udp(udp ? udp : new SystemUdpPort)
 {
     m_udp->setParent(this);
     connect(m_udp, &UdpPort::datagramReceived, this, &ControllerLink::IdUDPServer1UDPRead);
@@ -291,14 +291,14 @@ bool ControllerLink::sendUdp(const QByteArray &frame, const ScreenLink &link, in
 
     bool ok = false;
     const uint portNumber = port.trimmed().toUInt(&ok);
-    const QHostAddress address(ip.trimmed());
-    if (!ok || portNumber == 0 || portNumber > 65535 || address.protocol() != QAbstractSocket::IPv4Protocol) {
-        m_peerAddress.clear();
+    const std::optional<UdpAddress> address = UdpAddress::parse(ip);
+    if (!ok || portNumber == 0 || portNumber > 65535 || !address) {
+        m_peerAddress = UdpAddress();
         m_peerPort = 0;
         UdpError = u"Invalid address "_s + ip + u":"_s + port;
         return false;
     }
-    m_peerAddress = address;
+    m_peerAddress = *address;
     m_peerPort = quint16(portNumber);
     m_udp->setLocalPort(m_peerPort);
     if (!m_udp->activate(&UdpError))
@@ -456,10 +456,9 @@ void ControllerLink::CommReceiveCallback(int port)
     feed(bytes);
 }
 
-void ControllerLink::IdUDPServer1UDPRead(const QByteArray &data, const QHostAddress &from, quint16 fromPort)
+void ControllerLink::IdUDPServer1UDPRead(const QByteArray &data, UdpAddress from, quint16 fromPort)
 {
-    if (data.isEmpty() || m_peerPort == 0 || fromPort != m_peerPort ||
-        !from.isEqual(m_peerAddress, QHostAddress::ConvertV4MappedToIPv4))
+    if (data.isEmpty() || m_peerPort == 0 || fromPort != m_peerPort || from != m_peerAddress)
         return;
     feed(data.left(1024));
 }

@@ -9,9 +9,9 @@
 
 #include "link/linkreply.h"
 #include "link/replyparser.h"
+#include "platform/udpport.h"
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -23,7 +23,6 @@ class LinkHost;
 class LinkTiming;
 class QEventLoop;
 class SerialPort;
-class UdpPort;
 
 class ControllerLink : public QObject {
     Q_OBJECT
@@ -33,7 +32,7 @@ public:
     static constexpr unsigned AfterFirstSendSleepMs = 5000;
     static constexpr int Transmissions = 3;
 
-    // `udp` is owned by the link; nullptr makes a QtUdpPort.
+    // `udp` is owned by the link; nullptr makes a SystemUdpPort.
     ControllerLink(LinkHost &host, SerialPort &serial, LinkTiming &timing, UdpPort *udp = nullptr,
                    QObject *parent = nullptr);
     ~ControllerLink() override;
@@ -77,7 +76,7 @@ public:
 
     // What the drivers feed: the serial receive callback and the UDP read event.
     void CommReceiveCallback(int port);
-    void IdUDPServer1UDPRead(const QByteArray &data, const QHostAddress &from, quint16 fromPort);
+    void IdUDPServer1UDPRead(const QByteArray &data, UdpAddress from, quint16 fromPort);
     // Switches the UDP link off (the operations that used it do so when they end).
     void deactivateUdp();
 
@@ -150,7 +149,7 @@ private:
     QEventLoop *m_wake = nullptr;
     bool m_busy = false;
     int m_openPort = 0;
-    QHostAddress m_peerAddress;
+    UdpAddress m_peerAddress;
     quint16 m_peerPort = 0;
     std::function<void()> m_onWire; // the request's work while it crosses the line
     std::function<void()> m_beside; // work for the next request to go out

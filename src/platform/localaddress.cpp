@@ -1,6 +1,9 @@
 #include "platform/localaddress.h"
 
-#include <QNetworkInterface>
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 namespace LocalAddress {
 
@@ -9,18 +12,23 @@ std::function<QString()> g_lookup;
 
 QString fromInterfaces()
 {
-    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
-        const auto flags = iface.flags();
-        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
-            (flags & QNetworkInterface::IsLoopBack))
+    ifaddrs *list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return QStringLiteral("0.0.0.0");
+    QString found = QStringLiteral("0.0.0.0");
+    for (const ifaddrs *i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET)
             continue;
-        for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
-            const QHostAddress ip = entry.ip();
-            if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback())
-                return ip.toString();
-        }
+        if (!(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING) || (i->ifa_flags & IFF_LOOPBACK))
+            continue;
+        const quint32 ip = ntohl(reinterpret_cast<const sockaddr_in *>(i->ifa_addr)->sin_addr.s_addr);
+        if ((ip >> 24) == 127)
+            continue;
+        found = QStringLiteral("%1.%2.%3.%4").arg(ip >> 24).arg((ip >> 16) & 0xff).arg((ip >> 8) & 0xff).arg(ip & 0xff);
+        break;
     }
-    return QStringLiteral("0.0.0.0");
+    freeifaddrs(list);
+    return found;
 }
 } // namespace
 

@@ -1,89 +1,173 @@
 #include "platform/udpport.h"
 
-#include <QNetworkDatagram>
-#include <QUdpSocket>
+#include <QSocketNotifier>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+std::optional<UdpAddress> UdpAddress::parse(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    for (const QChar c : trimmed) {
+        const bool allowed = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') ||
+                             c == u'x' || c == u'X' || c == u'.';
+        if (!allowed)
+            return std::nullopt;
+    }
+    in_addr address{};
+    if (inet_aton(trimmed.toLatin1().constData(), &address) == 0)
+        return std::nullopt;
+    return UdpAddress(ntohl(address.s_addr));
+}
+
+QString UdpAddress::toString() const
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg((m_ip >> 24) & 0xff)
+        .arg((m_ip >> 16) & 0xff)
+        .arg((m_ip >> 8) & 0xff)
+        .arg(m_ip & 0xff);
+}
 
 namespace {
 
-QHostAddress &boundAddress()
+UdpAddress &boundAddress()
 {
-    static QHostAddress address(QHostAddress::AnyIPv4);
+    static UdpAddress address; // every IPv4 address
     return address;
+}
+
+sockaddr_in socketAddress(UdpAddress address, quint16 port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(address.toIPv4());
+    return a;
+}
+
+// Why a socket call failed, in the words the link has always shown for the usual reasons.
+QString reason(int error)
+{
+    switch (error) {
+    case EADDRINUSE:
+        return QStringLiteral("The bound address is already in use");
+    case EACCES:
+        return QStringLiteral("The address is protected");
+    case EADDRNOTAVAIL:
+        return QStringLiteral("The address is not available");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
 } // namespace
 
-void QtUdpPort::setBindAddress(const QHostAddress &address)
+void SystemUdpPort::setBindAddress(UdpAddress address)
 {
     boundAddress() = address;
 }
 
-QHostAddress QtUdpPort::bindAddress()
+UdpAddress SystemUdpPort::bindAddress()
 {
     return boundAddress();
 }
 
-QtUdpPort::QtUdpPort(QObject *parent) : UdpPort(parent) {}
+SystemUdpPort::SystemUdpPort(QObject *parent) : UdpPort(parent) {}
 
-QtUdpPort::~QtUdpPort() = default;
-
-bool QtUdpPort::isActive() const
+SystemUdpPort::~SystemUdpPort()
 {
-    return m_socket && m_socket->state() == QAbstractSocket::BoundState;
+    deactivate();
 }
 
-bool QtUdpPort::activate(QString *error)
+bool SystemUdpPort::isActive() const
+{
+    return m_socket >= 0;
+}
+
+bool SystemUdpPort::activate(QString *error)
 {
     if (isActive() && m_boundPort == m_wantedPort)
         return true;
     deactivate();
-    m_socket = new QUdpSocket(this);
-    if (!m_socket->bind(bindAddress(), m_wantedPort,
-                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
         if (error)
-            *error = m_socket->errorString();
-        delete m_socket;
-        m_socket = nullptr;
+            *error = reason(errno);
         return false;
     }
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const sockaddr_in here = socketAddress(bindAddress(), m_wantedPort);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&here), sizeof here) != 0) {
+        const int failure = errno;
+        ::close(fd);
+        if (error)
+            *error = reason(failure);
+        return false;
+    }
+    m_socket = fd;
     m_boundPort = m_wantedPort;
-    connect(m_socket, &QUdpSocket::readyRead, this, &QtUdpPort::readPending);
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SystemUdpPort::readPending);
     return true;
 }
 
-void QtUdpPort::deactivate()
+void SystemUdpPort::deactivate()
 {
-    if (!m_socket)
+    if (m_socket < 0)
         return;
-    m_socket->disconnect(this);
-    m_socket->close();
-    m_socket->deleteLater();
-    m_socket = nullptr;
+    // The notifier may be the one whose signal runs now: it goes once that has returned.
+    m_notifier->setEnabled(false);
+    m_notifier->deleteLater();
+    m_notifier = nullptr;
+    ::close(m_socket);
+    m_socket = -1;
     m_boundPort = 0;
 }
 
-bool QtUdpPort::send(const QByteArray &datagram, const QHostAddress &to, quint16 port, QString *error)
+bool SystemUdpPort::send(const QByteArray &datagram, UdpAddress to, quint16 port, QString *error)
 {
     if (!isActive() && !activate(error))
         return false;
-    if (m_socket->writeDatagram(datagram, to, port) != datagram.size()) {
+    const sockaddr_in there = socketAddress(to, port);
+    ssize_t sent = 0;
+    do {
+        sent = ::sendto(m_socket, datagram.constData(), size_t(datagram.size()), 0,
+                        reinterpret_cast<const sockaddr *>(&there), sizeof there);
+    } while (sent < 0 && errno == EINTR);
+    if (sent != datagram.size()) {
         if (error)
-            *error = m_socket->errorString();
+            *error = reason(sent < 0 ? errno : EMSGSIZE);
         return false;
     }
     return true;
 }
 
-void QtUdpPort::readPending()
+void SystemUdpPort::readPending()
 {
-    // The socket may be switched off by a receiver of the signal: re-check each round.
-    while (m_socket && m_socket->hasPendingDatagrams()) {
-        QNetworkDatagram datagram = m_socket->receiveDatagram(MaxDatagram);
-        if (!datagram.isValid())
+    char buffer[MaxDatagram];
+    // The socket may be switched off by a receiver of the signal: checked again each round.
+    while (m_socket >= 0) {
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        // A longer datagram is cut to the buffer.
+        const ssize_t got =
+            ::recvfrom(m_socket, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr *>(&from), &length);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return; // nothing more waits
+        }
+        if (got == 0)
             continue;
-        QByteArray data = datagram.data();
-        if (data.isEmpty())
-            continue;
-        emit datagramReceived(data, datagram.senderAddress(), quint16(datagram.senderPort()));
+        emit datagramReceived(QByteArray(buffer, int(got)), UdpAddress(ntohl(from.sin_addr.s_addr)),
+                              ntohs(from.sin_port));
     }
 }

@@ -3,11 +3,30 @@
 // and reports every datagram it receives with the sender's address and port (the read event).
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <optional>
 
-class QUdpSocket;
+class QSocketNotifier;
+
+// An IPv4 address of the UDP link, in host byte order; default-made it is 0.0.0.0, every address.
+class UdpAddress {
+public:
+    constexpr UdpAddress() = default;
+    constexpr explicit UdpAddress(quint32 ip) : m_ip(ip) {}
+    // The address a text names, as typed or stored for a screen: dotted parts, decimal, octal or
+    // hexadecimal, the last part filling the bytes left ("192.168.1" is 192.168.0.1); surrounding
+    // white space is ignored. Nothing for any other text.
+    static std::optional<UdpAddress> parse(const QString &text);
+    quint32 toIPv4() const { return m_ip; }
+    QString toString() const;
+    friend bool operator==(UdpAddress a, UdpAddress b) { return a.m_ip == b.m_ip; }
+    friend bool operator!=(UdpAddress a, UdpAddress b) { return a.m_ip != b.m_ip; }
+
+private:
+    quint32 m_ip = 0;
+};
+Q_DECLARE_METATYPE(UdpAddress)
 
 class UdpPort : public QObject {
     Q_OBJECT
@@ -24,39 +43,41 @@ public:
     virtual void deactivate() = 0;
     virtual bool isActive() const = 0;
     // Sends one datagram. False with a reason when it cannot be sent.
-    virtual bool send(const QByteArray &datagram, const QHostAddress &to, quint16 port, QString *error = nullptr) = 0;
+    virtual bool send(const QByteArray &datagram, UdpAddress to, quint16 port, QString *error = nullptr) = 0;
 
 signals:
-    void datagramReceived(const QByteArray &data, const QHostAddress &from, quint16 fromPort);
+    void datagramReceived(const QByteArray &data, UdpAddress from, quint16 fromPort);
 };
 
-// UdpPort over QUdpSocket, bound to every IPv4 address of the machine with address sharing, so
-// that a card on another loopback address of the same machine can use the same port number.
-class QtUdpPort : public UdpPort {
+// UdpPort over the system's IPv4 datagram socket, bound to every IPv4 address of the machine with
+// address sharing, so that a card on another loopback address of the same machine can use the
+// same port number.
+class SystemUdpPort : public UdpPort {
     Q_OBJECT
 public:
     // Datagrams longer than this are cut to it.
     static constexpr int MaxDatagram = 1024;
 
-    // The local address every QtUdpPort of this process binds (every IPv4 address by default).
-    // A test process binds a loopback address of its own, so that no other process shares its
-    // port and reads its replies.
-    static void setBindAddress(const QHostAddress &address);
-    static QHostAddress bindAddress();
+    // The local address every SystemUdpPort of this process binds (every IPv4 address by
+    // default). A test process binds a loopback address of its own, so that no other process
+    // shares its port and reads its replies.
+    static void setBindAddress(UdpAddress address);
+    static UdpAddress bindAddress();
 
-    explicit QtUdpPort(QObject *parent = nullptr);
-    ~QtUdpPort() override;
+    explicit SystemUdpPort(QObject *parent = nullptr);
+    ~SystemUdpPort() override;
     void setLocalPort(quint16 port) override { m_wantedPort = port; }
     quint16 localPort() const override { return m_wantedPort; }
     bool activate(QString *error = nullptr) override;
     void deactivate() override;
     bool isActive() const override;
-    bool send(const QByteArray &datagram, const QHostAddress &to, quint16 port, QString *error = nullptr) override;
+    bool send(const QByteArray &datagram, UdpAddress to, quint16 port, QString *error = nullptr) override;
 
 private:
     void readPending();
 
-    QUdpSocket *m_socket = nullptr;
+    int m_socket = -1;
+    QSocketNotifier *m_notifier = nullptr;
     quint16 m_wantedPort = 0;
     quint16 m_boundPort = 0;
 };

@@ -36,7 +36,7 @@ bool WizardReplyParser::feedBytes(QByteArrayView bytes, bool firstDataRule, bool
 }
 
 WizardLink::WizardLink(WizardHost &host, SerialPort &serial, LinkTiming &timing, UdpPort *udp, QObject *parent)
-    : QObject(parent), m_host(host), m_serial(serial), m_timing(timing), m_udp(udp ? udp : new QtUdpPort)
+    : QObject(parent), m_host(host), m_serial(serial), m_timing(timing), m_udp(udp ? udp : new SystemUdpPort)
 {
     m_udp->setParent(this);
     connect(m_udp, &UdpPort::datagramReceived, this, &WizardLink::IdUDPServer1UDPRead);
@@ -187,9 +187,10 @@ bool WizardLink::sendUdp(const QByteArray &frame, unsigned waitMs, int expected,
     PeerPort = udpPort;
     bool ok = false;
     const uint port = PeerPort.trimmed().toUInt(&ok);
-    const QHostAddress address(PeerIP.trimmed());
-    if (!ok || port == 0 || port > 65535 || address.protocol() != QAbstractSocket::IPv4Protocol)
+    const std::optional<UdpAddress> parsed = UdpAddress::parse(PeerIP);
+    if (!ok || port == 0 || port > 65535 || !parsed)
         return false;
+    const UdpAddress address = *parsed;
     m_udp->setLocalPort(quint16(port));
     if (!m_udp->activate())
         return false;
@@ -263,10 +264,9 @@ void WizardLink::setReplyText(const QString &text)
     m_recv.setReplyBytes(Gbk::encode(text));
 }
 
-void WizardLink::IdUDPServer1UDPRead(const QByteArray &data, const QHostAddress &from, quint16 fromPort)
+void WizardLink::IdUDPServer1UDPRead(const QByteArray &data, UdpAddress from, quint16 fromPort)
 {
-    if (data.isEmpty() || QString::number(fromPort) != PeerPort.trimmed() ||
-        !from.isEqual(QHostAddress(PeerIP.trimmed()), QHostAddress::ConvertV4MappedToIPv4))
+    if (data.isEmpty() || QString::number(fromPort) != PeerPort.trimmed() || UdpAddress::parse(PeerIP) != from)
         return;
     bool noRule = false;
     m_recv.feedBytes(data.left(MaxDatagram), false, noRule);

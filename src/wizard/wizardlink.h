@@ -12,9 +12,9 @@
 
 #include "link/linkreply.h"
 #include "link/replyparser.h"
+#include "platform/udpport.h"
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QObject>
 #include <QString>
 
@@ -22,7 +22,6 @@ class IniFile;
 class LinkTiming;
 class QEventLoop;
 class SerialPort;
-class UdpPort;
 class WizardHost;
 
 // The wizard's reply parser: the link's parser with one rule of its own. While
@@ -42,7 +41,7 @@ public:
     static constexpr int Transmissions = 3;
     static constexpr int MaxDatagram = 1024;
 
-    // `udp` is owned by the link; nullptr makes a QtUdpPort.
+    // `udp` is owned by the link; nullptr makes a SystemUdpPort.
     WizardLink(WizardHost &host, SerialPort &serial, LinkTiming &timing, UdpPort *udp = nullptr,
                QObject *parent = nullptr);
     ~WizardLink() override;
@@ -90,7 +89,7 @@ public:
     LinkReply snapshot(bool sent) const;
 
     // The UDP read event: a datagram counts only from PeerIP and PeerPort.
-    void IdUDPServer1UDPRead(const QByteArray &data, const QHostAddress &from, quint16 fromPort);
+    void IdUDPServer1UDPRead(const QByteArray &data, UdpAddress from, quint16 fromPort);
     UdpPort &udp() const { return *m_udp; }
     void deactivateUdp();
     LinkTiming &timing() const { return m_timing; }

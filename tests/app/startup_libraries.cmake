@@ -1,8 +1,10 @@
-# The program starts without FFmpeg and libcurl: neither the executable nor what it loads at start
-# needs them; the modules beside it that load them on first use do.
+# The program starts without FFmpeg, libcurl and Qt's network library (with the Kerberos and proxy
+# libraries it pulls in): neither the executable nor what it loads at start needs them; the modules
+# beside it that load FFmpeg and libcurl on first use do, and the UDP link is on the system's own
+# sockets.
 #   cmake -DPROGRAM=<Quorvaline> -P startup_libraries.cmake
 get_filename_component(folder "${PROGRAM}" DIRECTORY)
-set(heavy "libavcodec|libavformat|libavutil|libswscale|libcurl")
+set(heavy "libavcodec|libavformat|libavutil|libswscale|libcurl|libQt6Network|libgssapi_krb5|libproxy")
 execute_process(COMMAND ldd "${PROGRAM}" OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "ldd ${PROGRAM} failed")

@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     if (args.size() < 3)
         return 2;
     Host host(args[1]);
-    QtUdpPort::setBindAddress(QHostAddress(args[2]));
+    SystemUdpPort::setBindAddress(UdpAddress::parse(args[2]).value_or(UdpAddress()));
     ControllerLink link(host, SerialPort::instance(), LinkTiming::instance());
     if (args.size() > 3) {
         SerialPortMap::setDevice(1, args[3]);

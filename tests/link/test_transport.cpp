@@ -5,7 +5,12 @@
 #include "linkfixture.h"
 #include "platform/udpport.h"
 
+#include <QCoreApplication>
+#include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
+#include <QEventLoop>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using B = FakeCard::Behaviour;
@@ -264,6 +269,70 @@ TEST_F(LinkFixture, UdpPortInUseFailsQuietly)
     setKey(1, u"Port"_s, QString::number(holder.localPort()));
     EXPECT_FALSE(SingleCommands(*link).ScreenOff(1));
     EXPECT_EQ(host.unlocks, 1);
+    EXPECT_EQ(link->UdpError, u"The bound address is already in use"_s);
+}
+
+// An address is read in every form a screen's address was ever accepted in, and only in those.
+TEST(UdpAddressTest, ReadsTheDottedForms)
+{
+    const struct {
+        const char16_t *text;
+        const char16_t *address; // nullptr: no address
+    } cases[] = {{u"192.168.1.10", u"192.168.1.10"}, {u" 192.168.1.10 ", u"192.168.1.10"},
+                 {u"192.168.1", u"192.168.0.1"},     {u"127.1", u"127.0.0.1"},
+                 {u"0x7f.0.0.1", u"127.0.0.1"},      {u"010.0.0.1", u"8.0.0.1"},
+                 {u"4294967295", u"255.255.255.255"}, {u"1.2.3.4x", nullptr},
+                 {u"256.1.1.1", nullptr},            {u"1..2.3", nullptr},
+                 {u"1.2.3.4.5", nullptr},            {u"", nullptr},
+                 {u"::1", nullptr},                  {u"1.2.3.4 5", nullptr}};
+    for (const auto &c : cases) {
+        const std::optional<UdpAddress> read = UdpAddress::parse(QString::fromUtf16(c.text));
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        ASSERT_EQ(read.has_value(), c.address != nullptr);
+        if (read)
+            EXPECT_EQ(read->toString(), QString::fromUtf16(c.address));
+    }
+}
+
+// Each datagram waiting is handed on with its sender, a long one cut to 1024 bytes.
+TEST(UdpAddressTest, PortHandsOnEveryDatagramWithItsSender)
+{
+    // The address this process's ports bind (a loopback address of its own once a card listened).
+    const quint32 bound = SystemUdpPort::bindAddress().toIPv4();
+    const QHostAddress here = bound ? QHostAddress(bound) : QHostAddress(QHostAddress::LocalHost);
+    QUdpSocket finder; // an unused port of that address
+    ASSERT_TRUE(finder.bind(here, 0));
+    const quint16 local = finder.localPort();
+    finder.close();
+    SystemUdpPort port;
+    port.setLocalPort(local);
+    QString error;
+    ASSERT_TRUE(port.activate(&error)) << error.toStdString();
+    QList<std::tuple<QByteArray, QString, quint16>> received;
+    QObject::connect(&port, &UdpPort::datagramReceived, [&](const QByteArray &data, UdpAddress from, quint16 fromPort) {
+        received.append({data, from.toString(), fromPort});
+    });
+    const auto waitUntil = [](const std::function<bool()> &done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return done();
+    };
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    probe.writeDatagram(QByteArray("first"), here, local);
+    probe.writeDatagram(QByteArray(1500, 'x'), here, local);
+    ASSERT_TRUE(waitUntil([&] { return received.size() >= 2; }));
+    EXPECT_EQ(received[0], std::make_tuple(QByteArray("first"), u"127.0.0.1"_s, probe.localPort()));
+    EXPECT_EQ(std::get<0>(received[1]), QByteArray(1024, 'x'));
+    // And one sent back to the probe.
+    ASSERT_TRUE(port.send(QByteArray("back"), *UdpAddress::parse(u"127.0.0.1"_s), probe.localPort(), &error));
+    ASSERT_TRUE(waitUntil([&] { return probe.hasPendingDatagrams(); }));
+    EXPECT_EQ(probe.receiveDatagram().data(), QByteArray("back"));
+    port.deactivate();
+    EXPECT_FALSE(port.isActive());
 }
 
 TEST_F(LinkFixture, SendOnceReportsOnlyTheErrorOfItsOwnSend)
@@ -493,7 +562,7 @@ TEST_F(LinkFixture, CardPortCannotBeShared)
 {
     useUdp();
     EXPECT_NE(FakeCard::cardAddress(), FakeCard::linkAddress());
-    EXPECT_EQ(QtUdpPort::bindAddress(), FakeCard::linkAddress());
+    EXPECT_EQ(SystemUdpPort::bindAddress(), UdpAddress(FakeCard::linkAddress().toIPv4Address()));
     QUdpSocket intruder;
     EXPECT_FALSE(intruder.bind(QHostAddress(card.udpAddress()), card.udpPort(),
                                QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));

@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     if (args.size() < 4)
         return 2;
     AppDirs::setCurrent(AppDirs(args[1], args[1] + QStringLiteral("/user"), args[1] + QStringLiteral("/scratch")));
-    QtUdpPort::setBindAddress(QHostAddress(args[3]));
+    SystemUdpPort::setBindAddress(UdpAddress::parse(args[3]).value_or(UdpAddress()));
     Startup::createWindows();
 
     QTimer watch;

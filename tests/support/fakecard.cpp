@@ -86,7 +86,7 @@ bool FakeCard::listenUdp(quint16 port, const QHostAddress &requested)
     QHostAddress address = requested;
     if (address.isNull()) {
         address = cardAddress();
-        QtUdpPort::setBindAddress(linkAddress());
+        SystemUdpPort::setBindAddress(UdpAddress(linkAddress().toIPv4Address()));
     }
     m_udp = new QUdpSocket(this);
     // Not shared: no other socket may take this address and port while the card holds it.
@@ -263,7 +263,7 @@ void FakeCard::shareLine(FakeCard &other)
 
 bool FakeCard::listenUdpTogether(const QList<FakeCard *> &cards, const QList<QHostAddress> &addresses)
 {
-    QtUdpPort::setBindAddress(linkAddress());
+    SystemUdpPort::setBindAddress(UdpAddress(linkAddress().toIPv4Address()));
     for (int attempt = 0; attempt < 20; ++attempt) {
         // The first card takes a free port; the others try to join it.
         QUdpSocket probe;
