@@ -41,6 +41,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace Startup {
@@ -72,10 +73,11 @@ template <typename Form> void create(Form *&global)
     });
 }
 
-// A window nobody sees at start: made and hidden the first time code uses it, then given the
-// language in use (when the main window has applied one).
+// A window nobody sees at start: made and hidden the first time code uses it, connected to the
+// windows made at start by `wire`, then given the language in use (when the main window has
+// applied one).
 template <typename Form>
-void createOnFirstUse(LazyWindow<Form> &global, std::function<void(Form *)> wire = {})
+void createOnFirstUse(LazyWindow<Form> &global, std::type_identity_t<std::function<void(Form *)>> wire = {})
 {
     global.setMaker([wire] {
         auto *window = new Form();
@@ -116,10 +118,10 @@ void createWindows()
     // The link settings the sending window reads are the settings dialog's, from when the
     // dialog is made. Until then the sending window has none: every flag and value it would ask
     // of them is one only the dialog (or a window it opens) sets.
-    createOnFirstUse(ScrSettingForm, std::function<void(TScrSettingForm *)>([](TScrSettingForm *dialog) {
-                         if (WriteAndSendForm)
-                             WriteAndSendForm->setSettings(&dialog->linkSettings());
-                     }));
+    createOnFirstUse(ScrSettingForm, [](TScrSettingForm *dialog) {
+        if (WriteAndSendForm)
+            WriteAndSendForm->setSettings(&dialog->linkSettings());
+    });
     create(WriteAndSendForm);
     WriteAndSendForm->setShell(&MainLinkShell::instance());
     WriteAndSendForm->setSendHost(&TMainForm::sendHost());
