@@ -517,19 +517,7 @@ void TMainForm::followLanguageInNewWindow(QWidget *window)
     if (!m_languageApplied || !window)
         return;
     const QString name = window->objectName();
-    const auto reaches = [&name](const QString &w, const QString &) { return w == name; };
-    const IniFile *language = languageInUse().LanguageIni.get();
-    const QList<CaptionRow> &rows = captionTable();
-    for (int step = 1; step <= 13; ++step) {
-        for (const CaptionRow &row : rows) {
-            if (row.step == step && row.windowName() == name)
-                CaptionApplier::apply(row,
-                                      readLanguageText(language, row.keyText(), row.builtinText()) + row.suffixText());
-        }
-        fillLists(step, reaches);
-    }
-    if (!m_languageName.isEmpty())
-        followLanguageInDatePickers(m_languageName, window);
+    followLanguageIn(window, [&name](const QString &w, const QString &) { return w == name; });
 }
 
 void TMainForm::followLanguageInFrame(QWidget *frame)
@@ -537,7 +525,12 @@ void TMainForm::followLanguageInFrame(QWidget *frame)
     if (!m_languageApplied || !frame)
         return;
     const QString name = frame->objectName();
-    const auto reaches = [&name](const QString &w, const QString &f) { return w == u"ProForm"_s && f == name; };
+    followLanguageIn(frame, [&name](const QString &w, const QString &f) { return w == u"ProForm"_s && f == name; });
+}
+
+void TMainForm::followLanguageIn(QWidget *widget,
+                                 const std::function<bool(const QString &, const QString &)> &reaches)
+{
     const IniFile *language = languageInUse().LanguageIni.get();
     const QList<CaptionRow> &rows = captionTable();
     for (int step = 1; step <= 13; ++step) {
@@ -549,7 +542,7 @@ void TMainForm::followLanguageInFrame(QWidget *frame)
         fillLists(step, reaches);
     }
     if (!m_languageName.isEmpty())
-        followLanguageInDatePickers(m_languageName, frame);
+        followLanguageInDatePickers(m_languageName, widget);
 }
 
 void TMainForm::fillLists(int step, const std::function<bool(const QString &, const QString &)> &reaches)

@@ -247,6 +247,10 @@ private:
     void FormShow();
     void placeWindows();
     void centreShowForm();
+    // The rows, lists and date pickers of a window or frame made after the pass, which `reaches`
+    // names by window and frame.
+    void followLanguageIn(QWidget *widget,
+                          const std::function<bool(const QString &window, const QString &frame)> &reaches);
     // The lists the language pass fills at a step, in the windows and frames `reaches` names
     // (a window's own controls are asked with an empty frame).
     void fillLists(int step, const std::function<bool(const QString &window, const QString &frame)> &reaches);
