@@ -31,6 +31,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -241,7 +242,12 @@ int run(int baud, int runs)
     AppDirs::setCurrent(AppDirs(dir.path() + u"/prog"_s, dir.path() + u"/user"_s, dir.path() + u"/scratch"_s));
     Startup::createWindows();
     MainForm->show();
-    QApplication::processEvents();
+    // A user looks at the new window a moment before opening the wizard: what the program does
+    // once its windows are up (the property frames it makes in idle turns) is done by then.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
 
     CardThread card;
     PacedLine line(card.pty, baud);

@@ -398,6 +398,24 @@ void TMainForm::showEvent(QShowEvent *event)
     guarded(this, [this] { FormShow(); });
 }
 
+bool TMainForm::event(QEvent *event)
+{
+    // Once the windows are on the screen, the frames of the area kinds not shown yet are made in
+    // the event loop's idle turns: the first area of each kind then shows without making its
+    // frame first.
+    if (event->type() == QEvent::Paint && m_shown && !m_framesStarted) {
+        m_framesStarted = true;
+        QTimer::singleShot(0, this, &TMainForm::makeNextFrame);
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::makeNextFrame()
+{
+    if (ProForm && ProForm->makeOneMoreFrame() != nullptr)
+        QTimer::singleShot(0, this, &TMainForm::makeNextFrame);
+}
+
 void TMainForm::FormShow()
 {
     ShortcutKeys::KeysEnabled = true;

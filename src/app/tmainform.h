@@ -239,12 +239,17 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The first paint of the main window starts making the property frames no node has shown yet.
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void FormShow();
+    // Makes one property frame not made yet, then asks for the next one at the event loop's next
+    // turn, so that user input is handled in between.
+    void makeNextFrame();
     void placeWindows();
     void centreShowForm();
     // The rows, lists and date pickers of a window or frame made after the pass, which `reaches`
@@ -261,6 +266,7 @@ private:
     QLabel *Label2 = nullptr;
     QRect m_placed; // where the first show put the main window
     bool m_shown = false;
+    bool m_framesStarted = false; // the property frames are being made after the first paint
     bool m_languageApplied = false; // a language pass has run
     QString m_languageName;         // the language the date pickers follow, once told
     Qt::WindowStates m_lastState;

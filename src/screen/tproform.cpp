@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -174,6 +175,21 @@ void TProForm::closeEvent(QCloseEvent *event)
     if (WindowHooks::SetViewItemChecked)
         WindowHooks::SetViewItemChecked(u"NProForm"_s, false);
     event->accept();
+}
+
+QWidget *TProForm::makeOneMoreFrame()
+{
+    QWidget *made = nullptr;
+    const auto makeFirst = [&made](auto &...frame) { ((!frame.exists() && (made = frame.get()) != nullptr) || ...); };
+    makeFirst(FrameAct1, FrameText1, FrameTitle1, FrameLocat1, FrameTemperature1, FrameHum1, FrameTime1,
+              FrameCountdown1, FramePlate1, FrameNoise1, FrameCartoon1, FrameLunarCalendar1);
+    if (made) {
+        // What its first show would do, done now: the style's look and the layout's sizes.
+        made->ensurePolished();
+        if (QLayout *layout = made->layout())
+            layout->activate();
+    }
+    return made;
 }
 
 QList<QWidget *> TProForm::frames() const

@@ -51,6 +51,9 @@ public:
 
     // The frames made so far, in the order above.
     QList<QWidget *> frames() const;
+    // Makes the first frame not made yet, polished and laid out as a first show would; nullptr
+    // when every frame is made.
+    QWidget *makeOneMoreFrame();
 
     // Hidden in the screen summary: the screen window's left and top as numbers. The screen
     // window's drag writes them with their handler held off; any other change moves the window.

@@ -372,6 +372,24 @@ TEST_F(ShellWindows, AskingWhetherAWindowExistsDoesNotMakeIt)
     EXPECT_EQ(detection.existing(), CaptionApplier::findWindow(u"detection"_s));
 }
 
+// Once the main window has painted, the property frames no node showed yet are made in the event
+// loop's idle turns, hidden and polished, so that the first area of each kind shows without a wait.
+TEST_F(ShellWindows, FramesAreMadeInIdleTurnsAfterTheFirstPaint)
+{
+    ScriptedPrompts prompts;
+    EXPECT_TRUE(ProForm->frames().isEmpty());
+    StartForm->show();
+    ASSERT_TRUE(waitFor([] { return MainForm->isVisible(); }));
+    ASSERT_TRUE(waitFor([] { return ProForm->frames().size() == 12; }));
+    int shown = 0;
+    for (QWidget *frame : ProForm->frames()) {
+        EXPECT_TRUE(frame->testAttribute(Qt::WA_WState_Polished)) << frame->objectName().toStdString();
+        shown += frame->isVisibleTo(ProForm) ? 1 : 0;
+    }
+    // Only the selected node's frames show (an area's position and kind, at most).
+    EXPECT_LE(shown, 2);
+}
+
 // Opening a project that exists makes no settings dialog: the dialog lists the project's screens
 // when it opens.
 TEST_F(ShellWindows, OpeningAProjectMakesNoSettingsDialog)
