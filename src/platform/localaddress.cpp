@@ -1,4 +1,5 @@
 #include "platform/localaddress.h"
+#include "platform/udpport.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -24,7 +25,7 @@ QString fromInterfaces()
         const quint32 ip = ntohl(reinterpret_cast<const sockaddr_in *>(i->ifa_addr)->sin_addr.s_addr);
         if ((ip >> 24) == 127)
             continue;
-        found = QStringLiteral("%1.%2.%3.%4").arg(ip >> 24).arg((ip >> 16) & 0xff).arg((ip >> 8) & 0xff).arg(ip & 0xff);
+        found = UdpAddress(ip).toString();
         break;
     }
     freeifaddrs(list);

@@ -26,15 +26,6 @@ std::optional<UdpAddress> UdpAddress::parse(const QString &text)
     return UdpAddress(ntohl(address.s_addr));
 }
 
-QString UdpAddress::toString() const
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg((m_ip >> 24) & 0xff)
-        .arg((m_ip >> 16) & 0xff)
-        .arg((m_ip >> 8) & 0xff)
-        .arg(m_ip & 0xff);
-}
-
 namespace {
 
 UdpAddress &boundAddress()

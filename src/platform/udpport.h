@@ -19,7 +19,15 @@ public:
     // white space is ignored. Nothing for any other text.
     static std::optional<UdpAddress> parse(const QString &text);
     quint32 toIPv4() const { return m_ip; }
-    QString toString() const;
+    // Dotted decimal; written here so that the machine's own address is shown alike.
+    QString toString() const
+    {
+        return QStringLiteral("%1.%2.%3.%4")
+            .arg(m_ip >> 24)
+            .arg((m_ip >> 16) & 0xff)
+            .arg((m_ip >> 8) & 0xff)
+            .arg(m_ip & 0xff);
+    }
     friend bool operator==(UdpAddress a, UdpAddress b) { return a.m_ip == b.m_ip; }
     friend bool operator!=(UdpAddress a, UdpAddress b) { return a.m_ip != b.m_ip; }
 
