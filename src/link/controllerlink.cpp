@@ -11,6 +11,9 @@
 #include "platform/serialport.h"
 #include "platform/udpport.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QScopedValueRollback>
@@ -92,6 +95,13 @@ ControllerLink::ControllerLink(LinkHost &host, SerialPort &serial, LinkTiming &t
 {
     m_udp->setParent(this);
     connect(m_udp, &UdpPort::datagramReceived, this, &ControllerLink::IdUDPServer1UDPRead);
+    m_eventsRan.start();
+    if (QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance())
+        connect(events, &QAbstractEventDispatcher::awake, this, [this] { m_eventsRan.restart(); });
+    // The application quits (its main window closed) while replies are read without the event
+    // loop: no wait's loop sees it, so the link stops here.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_timing.stop(); });
 }
 
 ControllerLink::~ControllerLink()
@@ -311,7 +321,7 @@ bool ControllerLink::sendUdp(const QByteArray &frame, const ScreenLink &link, in
         return true;
     };
     steps.wait = [&] {
-        WaitReply(link.waitMs);
+        WaitReply(link.waitMs, true);
         return false;
     };
     steps.settled = [&] { return acceptedBetweenTries(expected); };
@@ -418,14 +428,44 @@ bool ControllerLink::sendOnce(const QByteArray &frame, int screen, const ScreenL
     return true;
 }
 
-void ControllerLink::WaitReply(unsigned timeout)
+void ControllerLink::WaitReply(unsigned timeout, bool network)
 {
     if (ExpectedCodeText == u"5026"_s && !LongWaitUsed) {
         LongWaitUsed = true;
         timeout = LongWaitMs;
     }
+    if (network)
+        readReplyStraight(timeout);
     m_timing.wait(
         timeout, [this] { return m_recv.complete(); }, m_wake);
+}
+
+// A card on the network answers within a millisecond or so. Its reply is read straight from the
+// socket, so that no paint or other work of the windows falls between the reply and the next
+// request. The windows still get a pass of the event loop whenever it has not run for
+// EventPassMs; a reply that takes longer than StraightReadMs is waited for in the event loop.
+void ControllerLink::readReplyStraight(unsigned timeout)
+{
+    constexpr int StraightReadMs = 2;
+    constexpr qint64 EventPassMs = 10;
+    if (m_timing.usesEventPasses() || m_timing.stopped() || m_recv.complete())
+        return;
+    const int limit = std::min(StraightReadMs, m_timing.scaled(timeout));
+    if (limit <= 0)
+        return;
+    if (m_eventsRan.elapsed() >= EventPassMs) {
+        QCoreApplication::processEvents();
+        // A window closed in the pass posts the application's quit: delivered now, as a new event
+        // loop (a later wait's) would drop it. The quit stops the link (aboutToQuit).
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
+        m_eventsRan.restart();
+    }
+    const QDeadlineTimer deadline(limit, Qt::PreciseTimer);
+    while (!m_recv.complete() && !m_timing.stopped() && m_udp->isActive()) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0 || !m_udp->waitForDatagram(int(left)))
+            break;
+    }
 }
 
 void ControllerLink::transmitted()

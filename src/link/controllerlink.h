@@ -12,6 +12,7 @@
 #include "platform/udpport.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -61,8 +62,9 @@ public:
     bool SendAndWait(const QByteArray &frame, int screen, int expected);
     // One transmission and one wait. A failed UDP send is shown (LinkHost::showUdpError).
     bool SendOnce(const QByteArray &frame, int screen);
-    // Waits until the reply is complete or `timeout` ms have passed.
-    void WaitReply(unsigned timeout);
+    // Waits until the reply is complete or `timeout` ms have passed; with `network`, a reply that
+    // comes at once is read straight from the UDP socket first (readReplyStraight).
+    void WaitReply(unsigned timeout, bool network = false);
 
     // True while a request waits for its reply.
     bool busy() const { return m_busy; }
@@ -140,6 +142,7 @@ private:
     Reply snapshot(bool sent) const;
     void feed(QByteArrayView bytes);
     void transmitted();
+    void readReplyStraight(unsigned timeout);
 
     LinkHost &m_host;
     SerialPort &m_serial;
@@ -147,6 +150,7 @@ private:
     UdpPort *m_udp;
     ReplyParser m_recv;
     QEventLoop *m_wake = nullptr;
+    QElapsedTimer m_eventsRan; // since the event loop of this thread last ran
     bool m_busy = false;
     int m_openPort = 0;
     UdpAddress m_peerAddress;

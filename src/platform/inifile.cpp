@@ -355,8 +355,8 @@ void IniFile::loadIfChanged() const
 {
     if (m_inMemory)
         return;
-    // Inside a batch the object's own content is the newest; otherwise follow the disk.
-    if (m_batchDepth > 0 && m_data->loaded)
+    // Inside a batch or a hold the object's own content is the newest; otherwise follow the disk.
+    if ((m_batchDepth > 0 || m_holdDepth > 0) && m_data->loaded)
         return;
     const Stamp now = stampOf(m_fileName);
     if (m_data->loaded && now == m_data->stamp)
@@ -636,6 +636,23 @@ void IniFile::endBatch(bool keep)
 IniFile::Batch::Batch(IniFile &ini) : m_ini(&ini), m_exceptions(std::uncaught_exceptions())
 {
     ini.beginBatch();
+}
+
+IniFile::Hold::Hold(IniFile *ini) : m_ini(ini)
+{
+    if (!m_ini)
+        return;
+    QMutexLocker lock(&m_ini->m_mutex);
+    m_ini->loadIfChanged();
+    ++m_ini->m_holdDepth;
+}
+
+IniFile::Hold::~Hold()
+{
+    if (!m_ini)
+        return;
+    QMutexLocker lock(&m_ini->m_mutex);
+    --m_ini->m_holdDepth;
 }
 
 void IniFile::Batch::end()

@@ -110,6 +110,21 @@ public:
         int m_exceptions;
     };
 
+    // Holds what this object reads through a run of many reads in which no other program writes
+    // the file (a send): a read looks at the disk only when the object has nothing loaded, not
+    // at every value. Writes through this object reach the disk as always. Holds nest. The
+    // object must outlive the hold.
+    class Hold {
+    public:
+        explicit Hold(IniFile *ini);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        IniFile *m_ini;
+    };
+
     struct Data; // parsed content, private to the implementation
 
 private:
@@ -123,6 +138,7 @@ private:
     mutable QMutex m_mutex;
     std::unique_ptr<Data> m_data;
     int m_batchDepth = 0;
+    int m_holdDepth = 0;
     bool m_dirty = false;
     bool m_discard = false;
     bool m_inMemory = false; // a snapshot

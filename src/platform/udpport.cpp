@@ -2,10 +2,12 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -138,6 +140,17 @@ bool SystemUdpPort::send(const QByteArray &datagram, UdpAddress to, quint16 port
             *error = reason(sent < 0 ? errno : EMSGSIZE);
         return false;
     }
+    return true;
+}
+
+bool SystemUdpPort::waitForDatagram(int ms)
+{
+    if (m_socket < 0)
+        return false;
+    pollfd ready{m_socket, POLLIN, 0};
+    if (::poll(&ready, 1, std::max(ms, 0)) <= 0 || !(ready.revents & POLLIN))
+        return false; // none in time (a signal ending the poll early counts as none)
+    readPending();
     return true;
 }
 

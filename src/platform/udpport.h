@@ -52,6 +52,9 @@ public:
     virtual bool isActive() const = 0;
     // Sends one datagram. False with a reason when it cannot be sent.
     virtual bool send(const QByteArray &datagram, UdpAddress to, quint16 port, QString *error = nullptr) = 0;
+    // Blocks up to `ms` for a datagram, without the event loop; hands on every datagram waiting
+    // then (the read event) and returns true, or false when none came in time.
+    virtual bool waitForDatagram(int ms) = 0;
 
 signals:
     void datagramReceived(const QByteArray &data, UdpAddress from, quint16 fromPort);
@@ -80,6 +83,7 @@ public:
     void deactivate() override;
     bool isActive() const override;
     bool send(const QByteArray &datagram, UdpAddress to, quint16 port, QString *error = nullptr) override;
+    bool waitForDatagram(int ms) override;
 
 private:
     void readPending();

@@ -165,6 +165,8 @@ void ScreenSender::SendSelectedScreen()
     if (m_running)
         return;
     QScopedValueRollback running(m_running, true);
+    // The project stays open through the send: the windows that could close it take no input.
+    const IniFile::Hold hold(m_host.projectIni());
     const auto dropMade = qScopeGuard([this] { m_programs.dropMadeAhead(); });
     m_host.setKeysEnabled(false);
     StartSendSelectedScreen();
@@ -253,6 +255,7 @@ void ScreenSender::SendListedScreens()
     if (m_running || !m_host.projectIni())
         return;
     QScopedValueRollback running(m_running, true);
+    const IniFile::Hold hold(m_host.projectIni());
     const auto dropMade = qScopeGuard([this] { m_programs.dropMadeAhead(); });
     const int screens = screenCount(*m_host.projectIni());
     if (anyAreasOverlap())

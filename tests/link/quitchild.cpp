@@ -4,7 +4,11 @@
 // request must then fail without another transmission and the program leave its event loop at
 // once ("failed", "ended") and exit.
 //
-//   link_quit_child <Project.ini> <local UDP address> [<serial device>]
+// With "answering", screen 1's card answers at once, and the link sends it request after request
+// until one fails: the window closes in the first pass of the event loop the link gives while
+// they run.
+//
+//   link_quit_child <Project.ini> <local UDP address> [<serial device> | answering]
 #include "link/controllerlink.h"
 #include "link/linkhost.h"
 #include "link/singlecommands.h"
@@ -38,7 +42,8 @@ int main(int argc, char **argv)
     Host host(args[1]);
     SystemUdpPort::setBindAddress(UdpAddress::parse(args[2]).value_or(UdpAddress()));
     ControllerLink link(host, SerialPort::instance(), LinkTiming::instance());
-    if (args.size() > 3) {
+    const bool answers = args.value(3) == QStringLiteral("answering");
+    if (args.size() > 3 && !answers) {
         SerialPortMap::setDevice(1, args[3]);
         link.OpenCommPort(1);
         if (!link.CommOpen)
@@ -55,6 +60,8 @@ int main(int argc, char **argv)
             window.close();
         });
         result = SingleCommands(link).ScreenOff(1);
+        for (int i = 0; answers && result && i < 100000; ++i)
+            result = SingleCommands(link).ScreenOff(1);
     });
     app.exec();
     std::printf("%s\nended\n", result ? "succeeded" : "failed");

@@ -2,6 +2,7 @@
 // USB recording and the refusal of a second request while one waits.
 #include "link/screencommand.h"
 #include "link/singlecommands.h"
+#include "fakecard_programs.h"
 #include "linkfixture.h"
 #include "platform/udpport.h"
 
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QEventLoop>
+#include <QThread>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -294,7 +296,8 @@ TEST(UdpAddressTest, ReadsTheDottedForms)
     }
 }
 
-// Each datagram waiting is handed on with its sender, a long one cut to 1024 bytes.
+// Each datagram waiting is handed on with its sender, a long one cut to 1024 bytes, whether the
+// event loop or a wait without it reads it.
 TEST(UdpAddressTest, PortHandsOnEveryDatagramWithItsSender)
 {
     // The address this process's ports bind (a loopback address of its own once a card listened).
@@ -331,8 +334,45 @@ TEST(UdpAddressTest, PortHandsOnEveryDatagramWithItsSender)
     ASSERT_TRUE(port.send(QByteArray("back"), *UdpAddress::parse(u"127.0.0.1"_s), probe.localPort(), &error));
     ASSERT_TRUE(waitUntil([&] { return probe.hasPendingDatagrams(); }));
     EXPECT_EQ(probe.receiveDatagram().data(), QByteArray("back"));
+    // Waited for without the event loop: none in time, then one as it comes.
+    EXPECT_FALSE(port.waitForDatagram(5));
+    probe.writeDatagram(QByteArray("straight"), here, local);
+    ASSERT_TRUE(port.waitForDatagram(5000));
+    EXPECT_EQ(received.last(), std::make_tuple(QByteArray("straight"), u"127.0.0.1"_s, probe.localPort()));
     port.deactivate();
     EXPECT_FALSE(port.isActive());
+}
+
+// A card on the network that answers at once: its reply is read straight from the socket, so that
+// no event of the windows is handled between the reply and the next request. Once the event loop
+// has not run for a frame's time, a request first gives it a pass.
+TEST_F(LinkFixture, UdpRepliesThatComeAtOnceAreReadWithoutTheEventLoop)
+{
+    timing.useEventPasses(0);
+    FakeCardThread quick;
+    ASSERT_TRUE(quick.start(0));
+    setKey(1, u"Communicate"_s, u"1"_s);
+    setKey(1, u"IP"_s, quick.address());
+    setKey(1, u"Port"_s, QString::number(quick.port()));
+    SingleCommands commands(*link);
+    int handled = 0;
+    const auto postEvent = [&] { QTimer::singleShot(0, link.get(), [&] { ++handled; }); };
+    // A loaded machine may make a reply miss the straight read now and then: most requests, not
+    // every one, must end without an event handled.
+    int withoutEvents = 0;
+    for (int i = 0; i < 20; ++i) {
+        postEvent();
+        const int before = handled;
+        ASSERT_TRUE(commands.ScreenOff(1));
+        withoutEvents += handled == before;
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(withoutEvents, 10);
+    postEvent();
+    const int before = handled;
+    QThread::msleep(20);
+    ASSERT_TRUE(commands.ScreenOff(1));
+    EXPECT_EQ(handled, before + 1);
 }
 
 TEST_F(LinkFixture, SendOnceReportsOnlyTheErrorOfItsOwnSend)

@@ -244,6 +244,31 @@ TEST_F(IniFileTest, ASnapshotKeepsWhatTheFileHeldAndNeverTouchesTheDisk)
     EXPECT_FALSE(live.sectionExists(u"c"_s));
 }
 
+// A hold reads what the object held when it began, without a look at the disk per value; writes
+// through the object still reach the disk at once, and one the disk refuses is undone as always.
+// Once the hold ends, the object follows the disk again.
+TEST_F(IniFileTest, AHoldReadsWithoutTheDiskAndStillWritesThrough)
+{
+    IniFile held(path), other(path);
+    held.writeString(u"s"_s, u"k"_s, u"1"_s);
+    {
+        const IniFile::Hold hold(&held);
+        const IniFile::Hold nested(&held);
+        other.writeString(u"s"_s, u"k"_s, u"2"_s);
+        EXPECT_EQ(held.readString(u"s"_s, u"k"_s, {}), u"1"_s);
+        held.writeString(u"s"_s, u"mine"_s, u"3"_s);
+        EXPECT_EQ(held.readString(u"s"_s, u"mine"_s, {}), u"3"_s);
+        EXPECT_EQ(IniFile(path).readString(u"s"_s, u"mine"_s, {}), u"3"_s);
+
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        EXPECT_THROW(held.writeString(u"s"_s, u"k"_s, u"refused"_s), IniWriteError);
+        EXPECT_EQ(held.readString(u"s"_s, u"k"_s, {}), u"1"_s); // what is on disk
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        other.writeString(u"s"_s, u"k"_s, u"4"_s);
+    }
+    EXPECT_EQ(held.readString(u"s"_s, u"k"_s, {}), u"4"_s);
+}
+
 TEST_F(IniFileTest, DamagedFilesReadAsDefaults)
 {
     QByteArray junk;
@@ -329,6 +354,9 @@ TEST_F(IniFileTest, KilledWriterLeavesAWholeFile)
 {
     auto *rng = QRandomGenerator::global();
     for (int run = 0; run < 8; ++run) {
+        // Each writer starts from no file: its rounds count from 1 again, and keys a killed
+        // writer left would read as a third round.
+        QFile::remove(path);
         QProcess child;
         child.start(QString::fromLocal8Bit(QUOR_INI_CHILD), {path});
         ASSERT_TRUE(child.waitForStarted(10000));
