@@ -38,15 +38,49 @@
 #include "wizard/tform5.h"
 #include "wizard/tform6.h"
 
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Startup {
 
 namespace {
+
+// Two things the windows need that are the same for every thread: the font database (the list of
+// the machine's fonts, read through fontconfig) and Qt's image plug-ins (a menu bar's standard
+// pictures make Qt ask each of them). Made on a thread of their own while the windows are built:
+// a window that needs them sooner waits for the part under way. Fonts themselves are loaded per
+// thread, so none is loaded here.
+QThread *&warmUp()
+{
+    static QThread *thread = nullptr;
+    return thread;
+}
+
+void startWarmUp()
+{
+    if (warmUp())
+        return;
+    warmUp() = QThread::create([] {
+        QFontDatabase::families();
+        QImageReader::supportedImageFormats();
+    });
+    warmUp()->start();
+}
+
+void endWarmUp()
+{
+    if (QThread *thread = std::exchange(warmUp(), nullptr)) {
+        thread->wait();
+        delete thread;
+    }
+}
 
 // How to destroy each window that exists, in the order of createWindows; destroyWindows walks it
 // backwards.
@@ -99,6 +133,7 @@ void createOnFirstUse(LazyWindow<Form> &global, std::type_identity_t<std::functi
 
 void createWindows()
 {
+    startWarmUp();
     Prompts::keepDialogsOnTop(); // boxes and dialogs above the windows that stay on top
     create(StartForm);
     // The start window's 1 ms hand-over timer runs from creation, but a hidden start window has
@@ -154,6 +189,7 @@ void createWindows()
 
 void destroyWindows()
 {
+    endWarmUp();
     for (const auto &clear : makersToClear())
         clear();
     makersToClear().clear();

@@ -344,6 +344,45 @@ QImage Canvas::loadBitmap(const QString &path)
     return image;
 }
 
+QImage Canvas::readPlainBitmap(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const auto *d = reinterpret_cast<const uchar *>(bytes.constData());
+    const auto u32 = [d](int at) { return qFromLittleEndian<quint32>(d + at); };
+    const auto u16 = [d](int at) { return qFromLittleEndian<quint16>(d + at); };
+    const auto i32 = [d](int at) { return qFromLittleEndian<qint32>(d + at); };
+    if (bytes.size() < 54 || d[0] != 'B' || d[1] != 'M' || u32(10) != 54 || u32(14) != 40 || u16(26) != 1 ||
+        u16(28) != 24 || u32(30) != 0 || u32(46) != 0)
+        return {};
+    const qint32 width = i32(18);
+    const qint32 height = i32(22); // above 0: rows from the bottom
+    constexpr qint32 Largest = 16384;
+    if (width < 1 || height < 1 || width > Largest || height > Largest)
+        return {};
+    const qint64 row = (qint64(width) * 24 + 31) / 32 * 4;
+    if (54 + row * height > bytes.size())
+        return {};
+    QImage image(width, height, kFormat);
+    if (image.isNull())
+        return {};
+    for (qint32 y = 0; y < height; ++y) {
+        const uchar *b = d + 54 + qint64(height - 1 - y) * row;
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (qint32 x = 0; x < width; ++x, b += 3)
+            line[x] = qRgb(b[2], b[1], b[0]);
+    }
+    // The resolution as Qt's reader takes it: a value the file leaves at 0 keeps the default.
+    if (i32(38) > 0)
+        image.setDotsPerMeterX(i32(38));
+    if (i32(42) > 0)
+        image.setDotsPerMeterY(i32(42));
+    return image;
+}
+
 namespace {
 thread_local int scratchScopes = 0;
 } // namespace

@@ -109,6 +109,11 @@ public:
     // Loads a picture file of any format Qt reads, as a bitmap of the canvas' format; null when it
     // cannot be read.
     static QImage loadBitmap(const QString &path);
+    // An uncompressed 24-bit bottom-up bitmap with both headers and nothing between them and the
+    // pixels (the frames the data-making pass writes, the running-border patterns), read straight
+    // into the canvas' format with the file's resolution, without Qt's image readers and their
+    // plug-ins; a null image for any other file.
+    static QImage readPlainBitmap(const QString &path);
     // Saves as a 24-bit BMP file; false when the file cannot be written.
     static bool saveBitmap(const QImage &image, const QString &path);
     // The colour of a pixel; black outside the bitmap.

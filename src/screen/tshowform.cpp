@@ -4,6 +4,7 @@
 #include "model/projectfile.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
+#include "platform/canvas.h"
 #include "platform/inifile.h"
 #include "platform/prompts.h"
 #include "screen/areaimage.h"
@@ -114,8 +115,12 @@ QImage TShowForm::patternPicture(const QString &file)
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
     const qint64 size = info.exists() ? info.size() : -1;
     PatternRead &read = m_patterns[file];
-    if (read.size != size || read.modified != modified || (size >= 0 && read.picture.isNull()))
-        read = {modified, size, QImage(file)};
+    if (read.size != size || read.modified != modified || (size >= 0 && read.picture.isNull())) {
+        // The patterns are plain bitmaps: read without Qt's image plug-ins, which the program's
+        // start would otherwise load for them. Any other picture is read as Qt reads it.
+        QImage picture = Canvas::readPlainBitmap(file);
+        read = {modified, size, picture.isNull() ? QImage(file) : std::move(picture)};
+    }
     return read.picture;
 }
 

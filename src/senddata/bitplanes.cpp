@@ -3,8 +3,6 @@
 #include "platform/canvas.h"
 #include "platform/inifile.h"
 
-#include <QFile>
-#include <QtEndian>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -121,36 +119,8 @@ BitPlanes packImage(const QImage &image, int width, int height, int threshold, P
 
 QImage readBitmapForPacking(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Canvas::loadBitmap(path);
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const auto *d = reinterpret_cast<const uchar *>(bytes.constData());
-    const auto u32 = [d](int at) { return qFromLittleEndian<quint32>(d + at); };
-    const auto u16 = [d](int at) { return qFromLittleEndian<quint16>(d + at); };
-    // Only the one layout is read here: both headers and nothing between them and the pixels.
-    if (bytes.size() < 54 || d[0] != 'B' || d[1] != 'M' || u32(10) != 54 || u32(14) != 40 || u16(26) != 1 ||
-        u16(28) != 24 || u32(30) != 0 || u32(46) != 0)
-        return Canvas::loadBitmap(path);
-    const qint32 width = qFromLittleEndian<qint32>(d + 18);
-    const qint32 height = qFromLittleEndian<qint32>(d + 22); // above 0: rows from the bottom
-    constexpr qint32 Largest = 16384;
-    if (width < 1 || height < 1 || width > Largest || height > Largest)
-        return Canvas::loadBitmap(path);
-    const qint64 row = (qint64(width) * 24 + 31) / 32 * 4;
-    if (54 + row * height > bytes.size())
-        return Canvas::loadBitmap(path);
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull())
-        return Canvas::loadBitmap(path);
-    for (qint32 y = 0; y < height; ++y) {
-        const uchar *b = d + 54 + qint64(height - 1 - y) * row;
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (qint32 x = 0; x < width; ++x, b += 3)
-            line[x] = qRgb(b[2], b[1], b[0]);
-    }
-    return image;
+    const QImage plain = Canvas::readPlainBitmap(path);
+    return plain.isNull() ? Canvas::loadBitmap(path) : plain;
 }
 
 BitPlanes PackBitmap(const QString &path, int width, int height, int screen, const IniFile &project)

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,6 +85,43 @@ TEST(Canvas, ScratchFilesWriteTheSameBitmap)
     EXPECT_EQ(a.readAll(), b.readAll());
     EXPECT_EQ(Canvas::loadBitmap(scratch), Canvas::loadBitmap(durable));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"durable.bmp"_s, u"scratch.bmp"_s}));
+}
+
+// A plain 24-bit bitmap (the running-border patterns, the frames) reads as Qt's reader reads it,
+// pixels and resolution, whatever its width's row padding; any other file reads as nothing, for
+// the caller to hand to Qt.
+TEST(Canvas, PlainBitmapsReadAsQtReadsThem)
+{
+    QTemporaryDir dir;
+    const auto picture = [](int width, int height, int dotsPerMeter) {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, qRgb(x * 53 % 256, y * 71 % 256, (x * y) % 256));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter + 1);
+        return image;
+    };
+    for (const auto &[width, height, dotsPerMeter] : {std::tuple(8, 4, 3780), std::tuple(3, 5, 2835)}) {
+        const QString file = dir.filePath(u"plain"_s + QString::number(width) + u".bmp"_s);
+        ASSERT_TRUE(picture(width, height, dotsPerMeter).save(file, "BMP"));
+        const QImage qt(file);
+        const QImage read = Canvas::readPlainBitmap(file);
+        EXPECT_EQ(read.format(), QImage::Format_RGB32);
+        EXPECT_EQ(read, qt.convertToFormat(QImage::Format_RGB32)) << width;
+        EXPECT_EQ(read.dotsPerMeterX(), qt.dotsPerMeterX());
+        EXPECT_EQ(read.dotsPerMeterY(), qt.dotsPerMeterY());
+    }
+    QImage indexed(9, 4, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0)});
+    indexed.fill(1);
+    ASSERT_TRUE(indexed.save(dir.filePath(u"indexed.bmp"_s), "BMP")); // 8 bits a pixel
+    ASSERT_TRUE(indexed.save(dir.filePath(u"png.bmp"_s), "PNG"));
+    for (const QString name : {u"indexed.bmp"_s, u"png.bmp"_s, u"missing.bmp"_s}) {
+        EXPECT_TRUE(Canvas::readPlainBitmap(dir.filePath(name)).isNull()) << name.toStdString();
+        if (name != u"missing.bmp"_s)
+            EXPECT_FALSE(Canvas::loadBitmap(dir.filePath(name)).isNull()) << name.toStdString();
+    }
 }
 
 // A bitmap file has the bytes of Qt's own BMP writer: widths with and without row padding, the
