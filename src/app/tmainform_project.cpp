@@ -47,6 +47,7 @@ void TMainForm::LoadProject(const QString &path)
     if (!TreeVForm)
         return;
     QTreeWidget *pageList = ProForm ? ProForm->findChild<QTreeWidget *>(u"TreeVText"_s) : nullptr;
+    const TTreeVForm::PanelsHeld panels; // only the last selection's panels are shown
 
     const int n = int(tree.screens.size());
     for (int s = 1; s <= n; ++s) {

@@ -53,6 +53,16 @@ public:
     QTreeWidgetItem *addLoadedScreen(const ProjectTree::Screen &screen);
     // Selects a node as a click does: both selection handlers run.
     void selectNode(QTreeWidgetItem *node);
+    // While one exists, a selection leaves the property window's panels as they are; the last
+    // selection's panels are shown when the last one ends. A project's load holds them, so that
+    // a panel shown on the way is not laid out before the first paint.
+    class PanelsHeld {
+    public:
+        PanelsHeld();
+        ~PanelsHeld();
+        PanelsHeld(const PanelsHeld &) = delete;
+        PanelsHeld &operator=(const PanelsHeld &) = delete;
+    };
     // Removes every node and every area image.
     void clearTree();
     // The node's level (0 screen, 1 program, 2 area) and its (screen, program, area) numbers.

@@ -37,11 +37,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <list>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ProjectFile;
@@ -182,11 +184,29 @@ void showBorderStrips(bool shown)
             strip->setVisible(shown);
 }
 
+// The panels asked for while they are held (TTreeVForm::PanelsHeld).
+struct HeldPanels {
+    int depth = 0;
+    bool asked = false;
+    QList<QPointer<QWidget>> panels;
+};
+
+HeldPanels &heldPanels()
+{
+    static HeldPanels held;
+    return held;
+}
+
 // Shows exactly the given panels of the property window.
 void showPanels(const QList<QWidget *> &shown)
 {
     if (!ProForm)
         return;
+    if (heldPanels().depth > 0) {
+        heldPanels().asked = true;
+        heldPanels().panels = QList<QPointer<QWidget>>(shown.begin(), shown.end());
+        return;
+    }
     QList<QWidget *> panels = ProForm->frames();
     if (auto *info = child<QGroupBox>(ProForm, u"GroupBScreenInfo"_s))
         panels.append(info);
@@ -240,6 +260,25 @@ const QStringList &scheduleControls()
 }
 
 } // namespace
+
+TTreeVForm::PanelsHeld::PanelsHeld()
+{
+    ++heldPanels().depth;
+}
+
+TTreeVForm::PanelsHeld::~PanelsHeld()
+{
+    HeldPanels &held = heldPanels();
+    if (--held.depth > 0 || !held.asked)
+        return;
+    held.asked = false;
+    const QList<QPointer<QWidget>> asked = std::exchange(held.panels, {});
+    QList<QWidget *> shown;
+    for (const QPointer<QWidget> &panel : asked)
+        if (panel)
+            shown.append(panel);
+    showPanels(shown);
+}
 
 void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
 {

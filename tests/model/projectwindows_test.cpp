@@ -19,6 +19,7 @@
 #include "tempdir.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -148,8 +149,31 @@ TEST_F(ProjectWindows, AnUncreatableDefaultFolderLeavesNothingToWriteInto)
 TEST_F(ProjectWindows, HandWrittenProjectLoadsIntoTheTreeAndTheScreen)
 {
     const QString file = dir.write(u"hand/Project.ini"_s, handWrittenProject());
+    // The property window's panels shown during the load, in order.
+    struct PanelShows : QObject {
+        QStringList names;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (event->type() == QEvent::ShowToParent && w && ProForm && ProForm->isAncestorOf(w) &&
+                (ProForm->frames().contains(w) || w->objectName() == u"GroupBScreenInfo"_s))
+                names.append(w->objectName());
+            return false;
+        }
+    } shows;
+    qApp->installEventFilter(&shows);
     MainForm->LoadProject(file);
+    qApp->removeEventFilter(&shows);
     openProject().ProjectLoaded = true;
+    // Only the selected node's panels are shown, once: none of those of the nodes selected on the
+    // way is laid out before the first paint.
+    QStringList shownNow;
+    for (QWidget *frame : ProForm->frames())
+        if (frame->isVisibleTo(ProForm))
+            shownNow.append(frame->objectName());
+    shownNow.sort();
+    shows.names.sort();
+    EXPECT_EQ(shows.names.join(u' ').toStdString(), shownNow.join(u' ').toStdString());
 
     EXPECT_EQ(treeLines(), (QStringList{u"门口大屏"_s,  u"  欢迎"_s,    u"    图文1"_s, u"    字幕1"_s, u"    老图文"_s,
                                         u"    时间1"_s, u"  钟表"_s,    u"    表盘1"_s, u"    计时1"_s, u"    温度1"_s,

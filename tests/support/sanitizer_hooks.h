@@ -18,7 +18,11 @@ extern "C" __attribute__((weak)) const char *__lsan_default_suppressions()
 }
 
 // Qt's libraries and ours share a few inline symbols that the ODR check would report.
+// The leak check does not follow __tls_get_addr: for a thread-local block it cannot place, it
+// guesses an old glibc's block header and may read garbage as the block's bounds and crash at
+// exit ("Tracer caught signal 11"), depending on where the heap put that block. The blocks are
+// heap memory reached from the thread's vector of them, so the check still finds what they hold.
 extern "C" __attribute__((weak)) const char *__asan_default_options()
 {
-    return "detect_leaks=1:detect_odr_violation=0";
+    return "detect_leaks=1:detect_odr_violation=0:intercept_tls_get_addr=0";
 }
