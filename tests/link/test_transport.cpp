@@ -345,7 +345,7 @@ TEST(UdpAddressTest, PortHandsOnEveryDatagramWithItsSender)
 
 // A card on the network that answers at once: its reply is read straight from the socket, so that
 // no event of the windows is handled between the reply and the next request. Once the event loop
-// has not run for a frame's time, a request first gives it a pass.
+// has not run for 10 ms, a request first gives it a pass.
 TEST_F(LinkFixture, UdpRepliesThatComeAtOnceAreReadWithoutTheEventLoop)
 {
     timing.useEventPasses(0);
