@@ -622,13 +622,8 @@ void TMainForm::refreshScreenInfo()
     const std::pair<const char16_t *, const QString *> labels[] = {
         {u"Label6", &sum.Label6},   {u"Label8", &sum.Label8},   {u"Label9", &sum.Label9}, {u"Label7", &sum.Label7},
         {u"Label10", &sum.Label10}, {u"Label11", &sum.Label11}, {u"Label3", &sum.Label3}, {u"Label1", &sum.Label1}};
-    QObject *box = CaptionApplier::findControl(ProForm, u"GroupBScreenInfo"_s, true);
-    if (!box)
-        return;
-    for (const auto &[name, text] : labels) {
-        if (auto *label = qobject_cast<QLabel *>(CaptionApplier::findControl(box, QString::fromUtf16(name), true)))
-            label->setText(*text);
-    }
+    for (const auto &[name, text] : labels)
+        ProForm->setScreenInfoLine(QStringView(name), *text);
 }
 
 void TMainForm::SwitchLanguage(const QString &name)

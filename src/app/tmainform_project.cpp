@@ -3,6 +3,7 @@
 
 #include "app/tmainform.h"
 
+#include "areas/text/tframetext.h"
 #include "model/layerlist.h"
 #include "model/projectfile.h"
 #include "model/projectstore.h"
@@ -46,7 +47,6 @@ void TMainForm::LoadProject(const QString &path)
     openProject().ListBoxScr.clear();
     if (!TreeVForm)
         return;
-    QTreeWidget *pageList = ProForm ? ProForm->findChild<QTreeWidget *>(u"TreeVText"_s) : nullptr;
     const TTreeVForm::PanelsHeld panels; // only the last selection's panels are shown
 
     const int n = int(tree.screens.size());
@@ -71,11 +71,14 @@ void TMainForm::LoadProject(const QString &path)
             for (int a = 1; a <= d && shown; ++a) {
                 TreeVForm->CreateAreaImage(s, p, a);
                 TreeVForm->selectNode(programNode->child(a - 1));
-                if (pageList) {
-                    for (const QString &label : ProjectTree::pageLabels(*openProject().ProjectIni, s, p, a)) {
-                        pageList->addTopLevelItem(new QTreeWidgetItem(QStringList{label}));
-                        pageList->setCurrentItem(pageList->topLevelItem(0));
-                    }
+                // The text frame is made by the selection of its first area, so its page list is
+                // asked for only now, and only for a text area.
+                if (!ProForm || !isTextArea(program.areas[a - 1].type))
+                    continue;
+                QTreeWidget *pageList = ProForm->FrameText1->pageList();
+                for (const QString &label : ProjectTree::pageLabels(*openProject().ProjectIni, s, p, a)) {
+                    pageList->addTopLevelItem(new QTreeWidgetItem(QStringList{label}));
+                    pageList->setCurrentItem(pageList->topLevelItem(0));
                 }
             }
             // Highest area number in front: a layer order set by the user is not kept.

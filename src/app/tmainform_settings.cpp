@@ -23,35 +23,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-template <typename W> W *settingsControl(const char16_t *name)
-{
-    return ScrSettingForm->findChild<W *>(QString::fromUtf16(name));
-}
-
-void showSettingsPage(const char16_t *page)
-{
-    auto *pages = settingsControl<QTabWidget>(u"PageControl1");
-    if (QWidget *tab = settingsControl<QWidget>(page); pages && tab)
-        pages->setCurrentWidget(tab);
-}
-
-} // namespace
-
 void TMainForm::NSetCardClick()
 {
     if (!ScrSettingForm)
         return;
-    showSettingsPage(u"TabSheet2");
-    const bool serial = settingsControl<QRadioButton>(u"RadioButton1")->isChecked();
-    ScrSettingForm->CombSendMode->setCurrentIndex(serial ? 0 : 1);
-    ScrSettingForm->EditIP->setEnabled(!serial);
-    settingsControl<QPushButton>(u"Button2")->setEnabled(!serial);
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             ScrSettingForm->CombComm, ScrSettingForm->CombBaud, ScrSettingForm->CombAddress,
-             settingsControl<QPushButton>(u"Button1"), settingsControl<QPushButton>(u"Button10")})
-        w->setEnabled(serial);
+    ScrSettingForm->showParameterPage();
     ScrSettingForm->exec();
     if (ScrSettingForm->ReloadProject)
         NOpenFileClick();
@@ -62,7 +38,7 @@ void TMainForm::NSettingScrClick()
 {
     if (!ScrSettingForm)
         return;
-    showSettingsPage(u"TabSheet1");
+    ScrSettingForm->showScreenPage();
     ScrSettingForm->exec();
     // After a deletion the tree and the sections are renumbered: the project is read again.
     if (ScrSettingForm->ReloadProject)

@@ -351,8 +351,7 @@ void TWriteAndSendForm::ReadCardInfo(int screen)
         return;
     // Labels decoded before a bad item keep their new captions.
     for (auto it = result.captions.labels.cbegin(); it != result.captions.labels.cend(); ++it) {
-        if (auto *label = control<QLabel>(CardInfoForm, it.key()))
-            label->setText(it.value());
+        CardInfoForm->setInfoLine(it.key(), it.value());
     }
     if (result.shown)
         CardInfoForm->exec();

@@ -208,8 +208,7 @@ void showPanels(const QList<QWidget *> &shown)
         return;
     }
     QList<QWidget *> panels = ProForm->frames();
-    if (auto *info = child<QGroupBox>(ProForm, u"GroupBScreenInfo"_s))
-        panels.append(info);
+    panels.append(ProForm->screenInfoBox());
     for (QWidget *panel : panels)
         if (panel)
             panel->setVisible(shown.contains(panel));
@@ -292,8 +291,7 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
 
     switch (levelOf(node)) {
     case 0: {
-        auto *info = child<QGroupBox>(ProForm, u"GroupBScreenInfo"_s);
-        showPanels({info});
+        showPanels({ProForm->screenInfoBox()});
         if (ShowForm)
             for (QLabel *image : {ShowForm->Image1, ShowForm->Image2, ShowForm->Image3, ShowForm->Image4,
                                   ShowForm->Image5, ShowForm->Image6})
@@ -308,21 +306,16 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
             SelectionDisplay::screenSummary(ini, s, [language](const QString &key, const QString &text) {
                 return readLanguageText(language, key, text);
             });
-        setText(info, u"Label12"_s, sum.Label12);
-        setText(info, u"Label4"_s, sum.Label4);
-        setText(info, u"Label6"_s, sum.Label6);
-        setText(info, u"Label7"_s, sum.Label7);
-        if (auto *label8 = child<QLabel>(info, u"Label8"_s)) {
-            label8->setVisible(sum.Label8.has_value());
-            if (sum.Label8)
-                label8->setText(*sum.Label8);
-        }
-        setText(info, u"Label9"_s, sum.Label9);
-        setText(info, u"Label10"_s, sum.Label10);
-        setText(info, u"Label11"_s, sum.Label11);
-        setText(info, u"Label3"_s, sum.Label3);
-        setText(info, u"Label1"_s, sum.Label1);
-        setText(info, u"Lab_jiColor"_s, sum.Lab_jiColor);
+        const std::pair<QStringView, const QString *> lines[] = {
+            {u"Label12", &sum.Label12}, {u"Label4", &sum.Label4},   {u"Label6", &sum.Label6},
+            {u"Label7", &sum.Label7},   {u"Label9", &sum.Label9},   {u"Label10", &sum.Label10},
+            {u"Label11", &sum.Label11}, {u"Label3", &sum.Label3},   {u"Label1", &sum.Label1},
+            {u"Lab_jiColor", &sum.Lab_jiColor}};
+        for (const auto &[label, text] : lines)
+            ProForm->setScreenInfoLine(label, *text);
+        ProForm->setScreenInfoLineShown(u"Label8", sum.Label8.has_value());
+        if (sum.Label8)
+            ProForm->setScreenInfoLine(u"Label8", *sum.Label8);
         if (ShowForm)
             ShowForm->resize(sum.width, sum.height);
         // The chosen pattern is taken, but a screen shows no running border.

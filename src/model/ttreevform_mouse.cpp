@@ -60,12 +60,8 @@ AreaRules::Screen screenOfShowForm()
 // The page of the text frame's page list that is selected, from 1 (0 when none).
 int selectedPage()
 {
-    if (!ProForm || !ProForm->FrameText1)
-        return 0;
-    const auto *pages = static_cast<QWidget *>(ProForm->FrameText1)->findChild<QTreeWidget *>(u"TreeVText"_s);
-    if (!pages || !pages->currentItem())
-        return 0;
-    return pages->indexOfTopLevelItem(pages->currentItem()) + 1;
+    const TFrameText *pages = ProForm ? ProForm->FrameText1.existing() : nullptr;
+    return pages ? pages->selectedPage() : 0;
 }
 
 QString projectFolder(const IniFile &ini)

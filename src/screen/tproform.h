@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -55,6 +56,15 @@ public:
     // when every frame is made.
     QWidget *makeOneMoreFrame();
 
+    // The screen summary (GroupBScreenInfo) of a selected screen node, and its lines by their
+    // names on the box: "Label1" the name, "Label12" the model, "Label9" the baud rate or port,
+    // "Label8" the IP address, and so on. The tree, the main window and the screen settings show
+    // the selected screen through these; a name the box does not hold is ignored.
+    QGroupBox *screenInfoBox() const;
+    void setScreenInfoLine(QStringView label, const QString &text);
+    QString screenInfoLine(QStringView label) const;
+    void setScreenInfoLineShown(QStringView label, bool shown);
+
     // Hidden in the screen summary: the screen window's left and top as numbers. The screen
     // window's drag writes them with their handler held off; any other change moves the window.
     QLabel *LabX = nullptr;
@@ -79,6 +89,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QLabel *screenInfoLabel(QStringView label) const;
     template <typename Frame> void makeOnFirstUse(LazyWindow<Frame> &frame, int left, const QString &name);
 
     std::unique_ptr<Ui::TProForm> ui;

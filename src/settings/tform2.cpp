@@ -63,6 +63,26 @@ QString TForm2::gatewayText() const
     return editText(this, u"Edit4"_s);
 }
 
+void TForm2::showReadPort(const QString &text)
+{
+    ui->Edit2->setText(text);
+}
+
+void TForm2::showReadIp(const QString &text)
+{
+    ui->Edit1->setText(text);
+}
+
+void TForm2::showReadGateway(const QString &text)
+{
+    ui->Edit4->setText(text);
+}
+
+void TForm2::showReadMask(const QString &text)
+{
+    ui->Edit3->setText(text);
+}
+
 void TForm2::setMacText(const QString &text)
 {
     if (auto *edit = findChild<QLineEdit *>(u"Edit5"_s)) {

@@ -21,6 +21,11 @@ public:
     QString portText() const;
     QString maskText() const;
     QString gatewayText() const;
+    // The network values a parameter read found (Edit2 port, Edit1 IP, Edit4 gateway, Edit3 mask).
+    void showReadPort(const QString &text);
+    void showReadIp(const QString &text);
+    void showReadGateway(const QString &text);
+    void showReadMask(const QString &text);
     // A MAC read from the card: from now on 修改 writes the MAC too.
     void setMacText(const QString &text);
 

@@ -18,7 +18,7 @@ namespace {
 
 QComboBox *libraryList()
 {
-    return ScrSettingForm ? ScrSettingForm->findChild<QComboBox *>(u"ComboBox1"_s) : nullptr;
+    return ScrSettingForm ? ScrSettingForm->scanLibraryList() : nullptr;
 }
 
 } // namespace
@@ -31,6 +31,11 @@ TScantype::TScantype(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
 }
 
 TScantype::~TScantype() = default;
+
+void TScantype::showReadSplit(int index)
+{
+    ui->ComboBox3->setCurrentIndex(index >= 0 && index < ui->ComboBox3->count() ? index : -1);
+}
 
 void TScantype::showEvent(QShowEvent *event)
 {

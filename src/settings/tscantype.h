@@ -21,6 +21,9 @@ public:
 
     void FormShow();
     void Button1Click();
+    // The split mode read from the card, shown in its list (ComboBox3); an index the list does
+    // not hold shows no choice.
+    void showReadSplit(int index);
 
 protected:
     void showEvent(QShowEvent *event) override;

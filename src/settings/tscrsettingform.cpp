@@ -359,9 +359,30 @@ void TScrSettingForm::loadScreen(int s, bool withRowAndClock)
     ui->ScrSet_jicolorCombox->setCurrentIndex(ui->ScrSet_jicolorCombox->findText(k.baseColor, Qt::MatchExactly));
     ShowScreenSummary();
     if (!ui->Label8->text().isEmpty() && ui->RadioButton1->isChecked()) {
-        QLabel *baudLine = ProForm ? ProForm->findChild<QLabel *>(u"Label9"_s) : nullptr;
-        ui->Label8->setText(u"当前串口"_s + CombComm->currentText() + (baudLine ? baudLine->text() : QString()));
+        const QString baudLine = ProForm ? ProForm->screenInfoLine(u"Label9") : QString();
+        ui->Label8->setText(u"当前串口"_s + CombComm->currentText() + baudLine);
     }
+}
+
+QComboBox *TScrSettingForm::scanLibraryList() const
+{
+    return ui->ComboBox1;
+}
+
+void TScrSettingForm::showParameterPage()
+{
+    ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+    const bool serial = ui->RadioButton1->isChecked();
+    CombSendMode->setCurrentIndex(serial ? 0 : 1);
+    EditIP->setEnabled(!serial);
+    ui->Button2->setEnabled(!serial);
+    for (QWidget *w : std::initializer_list<QWidget *>{CombComm, CombBaud, CombAddress, ui->Button1, ui->Button10})
+        w->setEnabled(serial);
+}
+
+void TScrSettingForm::showScreenPage()
+{
+    ui->PageControl1->setCurrentWidget(ui->TabSheet1);
 }
 
 void TScrSettingForm::Button11Click()
@@ -373,18 +394,12 @@ void TScrSettingForm::Button11Click()
 
 void TScrSettingForm::ShowScreenSummary()
 {
-    QWidget *box = ProForm ? ProForm->findChild<QWidget *>(u"GroupBScreenInfo"_s) : nullptr;
-    if (!box)
+    if (!ProForm)
         return;
-    const auto label = [box](const char16_t *name) { return box->findChild<QLabel *>(QString::fromUtf16(name)); };
-    const auto set = [&](const char16_t *name, const QString &text) {
-        if (QLabel *l = label(name))
-            l->setText(text);
-    };
+    const auto set = [](const char16_t *name, const QString &text) { ProForm->setScreenInfoLine(name, text); };
     const LanguageTexts &t = languageTexts();
     if (CombSendMode->currentIndex() != 0) {
-        if (QLabel *l = label(u"Label8"))
-            l->show();
+        ProForm->setScreenInfoLineShown(u"Label8", true);
         set(u"Label4", QString());
         set(u"Label6", t.ScrSettingForm_LabSendMode + t.ScrSetting_Net_Send);
         set(u"Label8", t.ScrSettingForm_LabIP + EditIP->text());
@@ -395,8 +410,7 @@ void TScrSettingForm::ShowScreenSummary()
         set(u"Label7", t.ScrSettingForm_LabCardAddress + QString::number(CombAddress->currentIndex() + 1));
         set(u"Label9",
             t.ScrSettingForm_LabBaudRate + QString::number(ProjectFile::baudRateOfIndex(CombBaud->currentIndex())));
-        if (QLabel *l = label(u"Label8"))
-            l->hide();
+        ProForm->setScreenInfoLineShown(u"Label8", false);
     }
     set(u"Label10", t.ScrSettingForm_LabScrWidth + ui->EditScrWidth->text());
     set(u"Label11", t.ScrSettingForm_LabScrHeigth + ui->EditScrHeigth->text());

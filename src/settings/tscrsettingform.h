@@ -71,6 +71,13 @@ public:
     QLineEdit *EditIP;
     QLineEdit *Edit3;
 
+    // The scan-type library list (ComboBox1), whose choice the scan-type window shows.
+    QComboBox *scanLibraryList() const;
+    // The main menu's two ways in: the parameter page (TabSheet2) with only the controls of the
+    // link chosen enabled, or the screen page (TabSheet1). The caller then runs the dialog.
+    void showParameterPage();
+    void showScreenPage();
+
     // The screen the dialog shows (its list's selection + 1), 0 without one.
     int currentScreen() const;
     // The screen of the main tree's selection (node, parent or grandparent), 0 without one.

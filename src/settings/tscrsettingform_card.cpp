@@ -272,9 +272,6 @@ bool TScrSettingForm::SendScreenParams()
 void TScrSettingForm::ParseParamReply(const QString &text)
 {
     const ParamReply r = ParamReply::parse(text);
-    const auto form2Edit = [](const char16_t *name) {
-        return Form2 ? Form2->findChild<QLineEdit *>(QString::fromUtf16(name)) : nullptr;
-    };
     // Sizes the card reports are cut as typed ones are.
     if (r.width) {
         ui->EditScrWidth->setText(*r.width);
@@ -286,8 +283,8 @@ void TScrSettingForm::ParseParamReply(const QString &text)
     }
     if (r.name) {
         ui->EditScrName->setText(*r.name);
-        if (QLabel *l = ProForm ? ProForm->findChild<QLabel *>(u"Label1"_s) : nullptr)
-            l->setText(*r.name);
+        if (ProForm)
+            ProForm->setScreenInfoLine(u"Label1", *r.name);
     }
     if (r.addressIndex)
         setIndex(CombAddress, *r.addressIndex);
@@ -311,29 +308,25 @@ void TScrSettingForm::ParseParamReply(const QString &text)
         setIndex(ui->CombScanHZ, *r.dotClock);
     if (r.split) {
         CurScanSplit = *r.split;
-        if (auto *c = Scantype ? Scantype->findChild<QComboBox *>(u"ComboBox3"_s) : nullptr)
-            setIndex(c, *r.split);
+        if (Scantype)
+            Scantype->showReadSplit(*r.split);
     }
     if (r.rowClear)
         ui->EditRowClear->setText(*r.rowClear);
     if (r.port) {
-        if (QLineEdit *e = form2Edit(u"Edit2"))
-            e->setText(*r.port);
+        if (Form2)
+            Form2->showReadPort(*r.port);
         Edit3->setText(*r.port);
     }
     if (r.ip) {
         EditIP->setText(*r.ip);
-        if (QLineEdit *e = form2Edit(u"Edit1"))
-            e->setText(*r.ip);
+        if (Form2)
+            Form2->showReadIp(*r.ip);
     }
-    if (r.gateway) {
-        if (QLineEdit *e = form2Edit(u"Edit4"))
-            e->setText(*r.gateway);
-    }
-    if (r.mask) {
-        if (QLineEdit *e = form2Edit(u"Edit3"))
-            e->setText(*r.mask);
-    }
+    if (r.gateway && Form2)
+        Form2->showReadGateway(*r.gateway);
+    if (r.mask && Form2)
+        Form2->showReadMask(*r.mask);
     if (r.decoding)
         setIndex(ui->CombAbcdmode, *r.decoding);
 }

@@ -127,8 +127,8 @@ void TScrSettingForm::Button4Click()
 void TScrSettingForm::ComboBox4Change()
 {
     const QString model = ui->ComboBox4->currentText();
-    if (QLabel *l = ProForm ? ProForm->findChild<QLabel *>(u"Label12"_s) : nullptr)
-        l->setText(model);
+    if (ProForm)
+        ProForm->setScreenInfoLine(u"Label12", model);
     const QString description = CardModels::description(model);
     if (!description.isEmpty())
         ui->Memo1->setPlainText(description);

@@ -1,6 +1,8 @@
 #include "tools/tcardinfoform.h"
 #include "ui_tcardinfoform.h"
 
+#include <QLabel>
+
 using namespace Qt::Literals::StringLiterals;
 
 LazyWindow<TCardInfoForm> CardInfoForm;
@@ -13,3 +15,9 @@ TCardInfoForm::TCardInfoForm(QWidget *parent) : QDialog(parent), ui(std::make_un
 }
 
 TCardInfoForm::~TCardInfoForm() = default;
+
+void TCardInfoForm::setInfoLine(const QString &label, const QString &text)
+{
+    if (auto *line = findChild<QLabel *>(label))
+        line->setText(text);
+}

@@ -2,6 +2,7 @@
 // screen settings' add button on temporary folders.
 
 #include "propertyframes.h"
+#include "areas/text/tframetext.h"
 #include "app/tmainform.h"
 #include "model/layerlist.h"
 #include "model/openproject.h"
@@ -287,7 +288,6 @@ void loadNodeByNode(const QString &path)
     openProject().ProjectIni = std::make_unique<IniFile>(path);
     const ProjectTree tree = ProjectTree::read(*openProject().ProjectIni);
     openProject().ListBoxScr.clear();
-    QTreeWidget *pageList = ProForm->findChild<QTreeWidget *>(u"TreeVText"_s);
     const int n = int(tree.screens.size());
     for (int s = 1; s <= n; ++s) {
         const ProjectTree::Screen &screen = tree.screens[s - 1];
@@ -307,6 +307,7 @@ void loadNodeByNode(const QString &path)
                     TreeVForm->CreateAreaImage(s, p, a);
                     TreeVForm->selectNode(areaNode);
                     for (const QString &label : ProjectTree::pageLabels(*openProject().ProjectIni, s, p, a)) {
+                        QTreeWidget *pageList = ProForm->FrameText1->pageList();
                         pageList->addTopLevelItem(new QTreeWidgetItem(QStringList{label}));
                         pageList->setCurrentItem(pageList->topLevelItem(0));
                     }
@@ -320,27 +321,114 @@ void loadNodeByNode(const QString &path)
 } // namespace
 
 // Loading adds each screen's branch in one step; the windows end exactly as when the tree was
-// filled node by node, with every selection on the way.
+// filled node by node, with every selection on the way: from a fresh start, where no property
+// frame is made yet, and with every frame made beforehand.
 TEST_F(ProjectWindows, LoadingLeavesTheWindowsAsFillingTheTreeNodeByNodeDoes)
 {
     const QString file = dir.write(u"hand/Project.ini"_s, handWrittenProject());
-    // Every frame made beforehand: the selections on the way make frames the load does not need.
-    useEveryPropertyFrame();
-    // Every command that loads marks the project as not loaded until the load is done.
+    for (const bool framesMade : {false, true}) {
+        SCOPED_TRACE(framesMade ? "every frame made first" : "fresh start");
+        TearDown();
+        SetUp();
+        if (framesMade)
+            useEveryPropertyFrame();
+        // Every command that loads marks the project as not loaded until the load is done.
+        openProject().ProjectLoaded = false;
+        MainForm->LoadProject(file);
+        const QStringList loaded = loadedState();
+
+        TearDown();
+        SetUp();
+        if (framesMade)
+            useEveryPropertyFrame();
+        openProject().ProjectLoaded = false;
+        loadNodeByNode(file);
+        const QStringList nodeByNode = loadedState();
+        ASSERT_EQ(loaded.size(), nodeByNode.size());
+        for (int i = 0; i < loaded.size(); ++i)
+            EXPECT_EQ(loaded[i], nodeByNode[i]);
+        EXPECT_GT(loaded.size(), 100);
+    }
+}
+
+// A fresh start whose project ends with a text area: the area comes up selected with its pages
+// listed and its first page's effects shown, and a page added then is the next page, with the
+// pages before it kept as they were.
+TEST_F(ProjectWindows, AFreshStartShowsTheLastTextAreasPagesAndAddsAfterThem)
+{
+    const QString file = dir.write(u"text/Project.ini"_s, Gbk::encode(uR"([scrnum]
+scrnum=1
+[Scr1]
+name=屏幕1
+ScrWidth=128
+ScrHeigth=32
+actnum=1
+[Scr1j1]
+name=节目1
+Dnum=1
+[Scr1j1t1]
+name=图文1
+type=2
+left=0
+top=0
+with=128
+heigth=32
+Nnum=2
+[Scr1j1t1n1]
+type=2
+dir=文0.rtf
+ScrWay=3
+BolContinu=0
+CycleNum=1
+CycleSpeed=4
+SleepTime=7
+[Scr1j1t1n2]
+type=2
+dir=文1.rtf
+ScrWay=5
+BolContinu=1
+CycleNum=0
+CycleSpeed=2
+SleepTime=2
+)"_s.replace(u'\n', u"\r\n"_s)));
+    const QByteArray page = "{\\rtf1\\ansi first page\\par }";
+    dir.write(u"text/File/文0.rtf"_s, page);
+    dir.write(u"text/File/文1.rtf"_s, page);
+    ASSERT_TRUE(ProForm->frames().isEmpty());
     openProject().ProjectLoaded = false;
     MainForm->LoadProject(file);
-    const QStringList loaded = loadedState();
+    openProject().ProjectLoaded = true;
 
-    TearDown();
-    SetUp();
-    useEveryPropertyFrame();
-    openProject().ProjectLoaded = false;
-    loadNodeByNode(file);
-    const QStringList nodeByNode = loadedState();
-    ASSERT_EQ(loaded.size(), nodeByNode.size());
-    for (int i = 0; i < loaded.size(); ++i)
-        EXPECT_EQ(loaded[i], nodeByNode[i]);
-    EXPECT_GT(loaded.size(), 100);
+    TFrameText *frame = ProForm->FrameText1.existing();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisibleTo(ProForm));
+    const auto rows = [frame] {
+        QStringList labels;
+        for (int i = 0; i < frame->pageList()->topLevelItemCount(); ++i)
+            labels.append(frame->pageList()->topLevelItem(i)->text(0));
+        return labels;
+    };
+    EXPECT_EQ(rows(), (QStringList{u"文本1"_s, u"文本2"_s}));
+    EXPECT_EQ(frame->selectedPage(), 1);
+    EXPECT_EQ(frame->findChild<QComboBox *>(u"CombScrWay"_s)->currentIndex(), 3);
+    EXPECT_EQ(frame->findChild<QLineEdit *>(u"EdtSleepTime"_s)->text(), u"7"_s);
+
+    const IniFile ini(file);
+    const QStringList first = ini.readSectionValues(u"Scr1j1t1n1"_s);
+    const QStringList second = ini.readSectionValues(u"Scr1j1t1n2"_s);
+    frame->findChild<QAbstractButton *>(u"ToolButText"_s)->click();
+    EXPECT_EQ(rows(), (QStringList{u"文本1"_s, u"文本2"_s, u"文本3"_s}));
+    const IniFile after(file);
+    EXPECT_EQ(after.readInteger(u"Scr1j1t1"_s, u"Nnum"_s, 0), 3);
+    EXPECT_EQ(after.readSectionValues(u"Scr1j1t1n1"_s), first);
+    EXPECT_EQ(after.readSectionValues(u"Scr1j1t1n2"_s), second);
+    EXPECT_EQ(after.readString(u"Scr1j1t1n3"_s, u"type"_s, {}), u"2"_s);
+    const QString added = after.readString(u"Scr1j1t1n3"_s, u"dir"_s, {});
+    EXPECT_FALSE(added.isEmpty());
+    EXPECT_NE(added, u"文0.rtf"_s);
+    EXPECT_NE(added, u"文1.rtf"_s);
+    EXPECT_EQ(readBytes(dir.file(u"text/File/文0.rtf"_s)), page);
+    EXPECT_EQ(readBytes(dir.file(u"text/File/文1.rtf"_s)), page);
 }
 
 // Sizes from a damaged file are held within 8 .. 4096 pixels wherever they size the screen window
