@@ -107,7 +107,7 @@ void TForm_Mac::showScreenLink()
         com_Type->setCurrentIndex(number(u"Communicate"_s, 0) != 0 ? 1 : 0);
     }
     com_TypeChange();
-    showText(Box_Com, u"COM"_s + QString::number(number(u"Comm"_s, 0) + 1));
+    showText(Box_Com, u"COM"_s + QString::number(qint64(number(u"Comm"_s, 0)) + 1)); // "Comm" counts from 0
     showText(Com_Baud, QString::number(ProjectFile::baudRateOfIndex(number(u"Baud"_s, 4))));
     showText(com_address, QString::number(number(u"CardAddress"_s, 1)));
 }

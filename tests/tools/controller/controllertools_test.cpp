@@ -855,6 +855,15 @@ TEST_F(ControllerTools, MacWindowShowsTheSelectedScreensLinkAndTakesNoChange)
          u"1001"_s,
          {},
          {}},
+        {"serial, damaged keys",
+         2,
+         {{u"Comm"_s, u"2147483647"_s}, {u"Baud"_s, u"-3"_s}, {u"CardAddress"_s, u"x"_s}},
+         u"串口通讯"_s,
+         u"COM2147483648"_s,
+         u"115200"_s,
+         u"1"_s,
+         {},
+         {}},
         {"network without an address", 3, {}, u"网络通讯"_s, {}, {}, u"1"_s, {}, u"5050"_s},
     };
     for (const auto &c : cases) {
