@@ -1,25 +1,35 @@
 #include "link/macaddress.h"
 
 #include <QStringList>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace MacAddress {
 
+namespace {
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+} // namespace
+
 std::optional<QString> MacDigits(const QString &macText)
 {
-    const QStringList groups = macText.trimmed().split(u'-');
+    QStringList groups = macText.trimmed().split(u'-');
+    // A MAC read from a card is shown with a "-" after every group: the one empty group it
+    // leaves at the end is no group.
+    if (groups.size() == 7 && groups.last().isEmpty())
+        groups.removeLast();
     if (groups.size() != 6)
         return std::nullopt;
     QString digits;
-    for (const QString &group : groups) {
-        if (group.isEmpty() || group.size() > 2)
+    for (const QString &group : std::as_const(groups)) {
+        if (group.isEmpty() || group.size() > 2 || !std::all_of(group.begin(), group.end(), isHexDigit))
             return std::nullopt;
-        bool ok = false;
-        const int value = group.toInt(&ok, 16);
-        if (!ok)
-            return std::nullopt;
-        digits += QString::number(value).rightJustified(3, u'0');
+        digits += QString::number(group.toInt(nullptr, 16)).rightJustified(3, u'0');
     }
     return digits;
 }

@@ -9,7 +9,8 @@
 namespace MacAddress {
 
 // The digit form: each of the six hexadecimal groups as three decimal digits with leading zeros.
-// nullopt unless the text is exactly six groups of one or two hexadecimal digits joined by "-".
+// nullopt unless the text is exactly six groups of one or two hexadecimal digits joined by "-";
+// one "-" after the last group (the form a MAC read from a card is shown in) is taken too.
 std::optional<QString> MacDigits(const QString &macText);
 
 // A new random MAC: six groups of two upper-case hexadecimal digits, each byte 16 to 254, the

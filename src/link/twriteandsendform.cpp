@@ -19,7 +19,6 @@
 #include "tools/tusb.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -308,13 +307,8 @@ void TWriteAndSendForm::ReadMac(int screen)
         return;
     if (Form2)
         Form2->setMacText(mac->netSettings);
-    if (Form_Mac) {
-        Form_Mac->MacText = mac->macWindow;
-        if (auto *edit = control<QLineEdit>(Form_Mac, u"Mac"_s))
-            edit->setText(mac->macWindow);
-        if (auto *button = control<QWidget>(Form_Mac, u"bt_Up"_s))
-            button->setEnabled(true);
-    }
+    if (Form_Mac)
+        Form_Mac->setMacText(mac->macWindow);
 }
 
 bool TWriteAndSendForm::WriteMac(int screen)

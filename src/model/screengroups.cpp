@@ -53,6 +53,12 @@ QList<int> memberScreens(const IniFile &ini, int g, int screens)
 
 namespace {
 
+// Whether a member entry names `screen`, read as every reader of the group reads it.
+bool names(const QString &entry, int screen)
+{
+    return IniFile::toInteger(entry) == screen;
+}
+
 // Writes group g again from scratch: its name, its members in order, their count.
 void rewriteGroup(IniFile &ini, int g, const QString &name, const QStringList &members)
 {
@@ -81,23 +87,22 @@ int addGroup(IniFile &ini, const QString &name)
 void addMember(IniFile &ini, int g, int screen)
 {
     const QStringList entries = memberEntries(ini, g);
-    const QString text = QString::number(screen);
-    if (entries.contains(text))
+    if (std::any_of(entries.begin(), entries.end(), [screen](const QString &entry) { return names(entry, screen); }))
         return;
     const int m = int(entries.size());
     IniFile::Batch batch(ini);
-    ini.writeString(GroupSection(g), memberKey(g, m + 1), text);
+    ini.writeString(GroupSection(g), memberKey(g, m + 1), QString::number(screen));
     ini.writeInteger(GroupSection(g), ProjectKeys::GNum, m + 1);
     batch.end();
 }
 
 void removeMember(IniFile &ini, int g, int screen)
 {
+    // A group written elsewhere may list a screen more than once: every entry naming it goes, or
+    // the screen would still be sent with the group.
     QStringList entries = memberEntries(ini, g);
-    const qsizetype at = entries.indexOf(QString::number(screen));
-    if (at < 0)
+    if (entries.removeIf([screen](const QString &entry) { return names(entry, screen); }) == 0)
         return;
-    entries.removeAt(at);
     rewriteGroup(ini, g, groupName(ini, g), entries);
 }
 

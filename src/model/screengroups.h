@@ -31,7 +31,7 @@ QList<int> memberScreens(const IniFile &ini, int g, int screens);
 int addGroup(IniFile &ini, const QString &name);
 // Makes `screen` the next member of group g unless an entry already names it.
 void addMember(IniFile &ini, int g, int screen);
-// Removes the entry naming `screen` from group g; the later entries move down one place.
+// Removes every entry naming `screen` from group g; the later entries move down.
 void removeMember(IniFile &ini, int g, int screen);
 // Removes group g; the later groups take the numbers one lower with their names and members.
 void deleteGroup(IniFile &ini, int g);

@@ -4,16 +4,34 @@
 #include "link/linkshell.h"
 #include "link/macaddress.h"
 #include "link/twriteandsendform.h"
+#include "model/projectfile.h"
 #include "platform/errors.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
 #include "platform/integertext.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 
 using namespace Qt::Literals::StringLiterals;
 
 LazyWindow<TForm_Mac> Form_Mac;
+
+namespace {
+
+// Shows `text` in a list the user cannot open: its item, or the text itself when the list holds
+// no such item (a port or address beyond the list's range).
+void showText(QComboBox *list, const QString &text)
+{
+    const int at = list->findText(text);
+    list->setCurrentIndex(at);
+    list->setPlaceholderText(at < 0 ? text : QString());
+}
+
+} // namespace
 
 TForm_Mac::TForm_Mac(QWidget *parent) : ControllerToolDialog(parent), ui(std::make_unique<Ui::TForm_Mac>())
 {
@@ -38,6 +56,11 @@ TForm_Mac::TForm_Mac(QWidget *parent) : ControllerToolDialog(parent), ui(std::ma
     for (int address = 1; address <= 1000; ++address)
         com_address->addItem(QString::number(address));
     com_address->setCurrentIndex(0);
+    // The link fields only show the selected screen's link, which reading and writing use.
+    for (QWidget *w : std::initializer_list<QWidget *>{com_Type, Box_Com, Com_Baud, com_address})
+        w->setEnabled(false);
+    for (QLineEdit *edit : {Ed_IP, ed_port})
+        edit->setReadOnly(true);
 
     connect(com_Type, &QComboBox::currentIndexChanged, this, &TForm_Mac::com_TypeChange);
     connect(bt_Read, &QPushButton::clicked, this, [this] { guarded(this, [this] { bt_ReadClick(); }); });
@@ -58,9 +81,35 @@ void TForm_Mac::showEvent(QShowEvent *event)
 
 void TForm_Mac::FormShow()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{lab_IP, Label6, Ed_IP, ed_port})
-        w->hide();
+    showScreenLink();
     bt_PorClick();
+}
+
+void TForm_Mac::setMacText(const QString &text)
+{
+    MacText = text;
+    Mac->setText(text);
+    bt_Up->setEnabled(true);
+}
+
+void TForm_Mac::showScreenLink()
+{
+    const int s = selectedScreen();
+    LinkShell *shell = WriteAndSendForm ? WriteAndSendForm->shell() : nullptr;
+    const IniFile *ini = s > 0 && shell ? shell->projectIni() : nullptr;
+    const QString section = u"Scr"_s + QString::number(s);
+    // The keys and defaults the link reads.
+    const auto number = [&](const QString &key, int fallback) {
+        return ini ? ini->readInteger(section, key, fallback) : fallback;
+    };
+    {
+        const QSignalBlocker blocker(com_Type);
+        com_Type->setCurrentIndex(number(u"Communicate"_s, 0) != 0 ? 1 : 0);
+    }
+    com_TypeChange();
+    showText(Box_Com, u"COM"_s + QString::number(qint64(number(u"Comm"_s, 0)) + 1)); // "Comm" counts from 0
+    showText(Com_Baud, QString::number(ProjectFile::baudRateOfIndex(number(u"Baud"_s, 4))));
+    showText(com_address, QString::number(number(u"CardAddress"_s, 1)));
 }
 
 void TForm_Mac::bt_PorClick()
@@ -83,7 +132,6 @@ void TForm_Mac::com_TypeChange()
         w->setVisible(network);
     for (QWidget *w : std::initializer_list<QWidget *>{Label3, Label4, Com_Baud})
         w->setVisible(!network);
-    com_address->setEnabled(!network);
 }
 
 void TForm_Mac::bt_ReadClick()

@@ -1,8 +1,8 @@
 #pragma once
 // The MAC address dialog (Mac address): reads the network MAC address of the selected screen's
-// controller card, makes up a random one and writes an address to the card. The link fields only
-// show the screen's settings; reading and writing use the screen's stored link. The link stays
-// open after a read or a write.
+// controller card, makes up a random one and writes an address to the card. The link fields show
+// the selected screen's stored link, which reading and writing use, and cannot be changed. The
+// link stays open after a read or a write.
 
 #include "platform/lazywindow.h"
 #include "tools/controllertooldialog.h"
@@ -31,7 +31,10 @@ public:
     QString MacDigits;
     QString MacText;
 
-    // Hides the network fields and shows a new random MAC.
+    // A MAC read from the card (ReadMac): shown in `Mac`, kept in MacText, and 修改MAC enabled.
+    void setMacText(const QString &text);
+
+    // Shows the selected screen's link and a new random MAC.
     void FormShow();
     // Which link fields show: the network ones with the screen's "IP" and "Port", or the serial ones.
     void com_TypeChange();
@@ -63,6 +66,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The selected screen's link in the link fields: 通讯方式, then the port, rate and card
+    // address, or the IP and port.
+    void showScreenLink();
     void writeMac();
 
     std::unique_ptr<Ui::TForm_Mac> ui;

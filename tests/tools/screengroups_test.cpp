@@ -291,3 +291,45 @@ TEST_F(ScreenGroupsWindow, GroupSendReachesItsScreensOnly)
     EXPECT_EQ(others.takeWaiting() + others.received.size(), 0);
     EXPECT_TRUE(sendToAllState().GroupSendList.isEmpty()); // consumed by the send
 }
+
+// A group written elsewhere may list a screen more than once (or as "02"): unticking the screen
+// takes every entry naming it out of the group, so the group send no longer lists it; the other
+// entries keep their order.
+TEST_F(ScreenGroupsWindow, UntickingAScreenListedTwiceTakesItOutOfTheGroup)
+{
+    const struct {
+        const char *what;
+        QString entries; // the stored g1s<k> values, in order
+        int untick;      // item of the screen list
+        QString keys;    // group 1 afterwards
+        QString sendList;
+    } cases[] = {
+        {"listed twice", u"2,3,2"_s, 1, u"[group1]\nname=A\ng1s1=3\ngnum=1\n"_s, u"2,"_s},
+        {"listed only twice", u"2,2"_s, 1, u"[group1]\nname=A\ngnum=0\n"_s, QString()},
+        {"once as 02", u"3,02,1,2"_s, 1, u"[group1]\nname=A\ng1s1=3\ng1s2=1\ngnum=2\n"_s, u"0,2,"_s},
+        {"three times, an entry naming no screen kept", u"1,1,9,1,3"_s, 0,
+         u"[group1]\nname=A\ng1s1=9\ng1s2=3\ngnum=2\n"_s, u"2,"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString group = u"[groupnum]\ngroupnum=1\n[group1]\nname=A\n"_s;
+        const QStringList entries = c.entries.split(u',');
+        for (qsizetype k = 0; k < entries.size(); ++k)
+            group += u"g1s%1=%2\n"_s.arg(k + 1).arg(entries.at(k));
+        group += u"gnum="_s + QString::number(entries.size()) + u'\n';
+        const QString file = open(3, group);
+        bool ran = false;
+        QTimer::singleShot(0, Manage, [&] {
+            ran = true;
+            groups()->setCurrentItem(groups()->topLevelItem(0));
+            ASSERT_EQ(screens()->item(c.untick)->checkState(), Qt::Checked);
+            click(c.untick, false);
+            EXPECT_EQ(screens()->item(c.untick)->checkState(), Qt::Unchecked);
+            Manage->bt_colseClick();
+        });
+        MainForm->N19Click();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(groupKeys(file), u"[groupnum]\ngroupnum=1\n"_s + c.keys);
+        EXPECT_EQ(ScreenGroups::sendList(*openProject().ProjectIni, 1, 3), c.sendList);
+    }
+}

@@ -14,6 +14,8 @@
 #include "platform/linktiming.h"
 #include "platform/serialport.h"
 #include "scriptedprompts.h"
+#include "settings/tform2.h"
+#include "settings/tscrsettingform.h"
 #include "shell/languageinuse.h"
 #include "tempdir.h"
 #include "tools/tadjustbrightform.h"
@@ -34,6 +36,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
@@ -688,6 +691,48 @@ TEST_F(ControllerTools, LockRequestsAndInputRules)
     f.reject();
 }
 
+// Every password an operation sends is checked for ",": a "," in any of them is refused with its
+// own message and nothing goes to the card; without it the same inputs are sent.
+TEST_F(ControllerTools, LockRefusesACommaInEveryPasswordItSends)
+{
+    TLockScrForm &f = *LockScrForm;
+    select(1);
+    f.show();
+    const struct {
+        const char *what;
+        QRadioButton *operation;
+        QLineEdit *withComma;
+        QByteArray sent; // the request once the "," is gone
+    } cases[] = {
+        {"lock", f.RadioBLockScr, f.EditPwd, "Vab,T1-30,"},
+        {"unlock", f.RadioBUnLockScr, f.EditPwd, "Vab,T0,"},
+        {"old password", f.RadioBChangPwd, f.EditOldPwd, "Vab,Sxyz,"},
+        {"new password", f.RadioBChangPwd, f.EditNewPwd, "Vabc,Sab,"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.operation->setChecked(true);
+        f.EditPwd->setText(u"abc"_s);
+        f.EditLockDay->setText(u"30"_s);
+        f.EditOldPwd->setText(u"abc"_s);
+        f.EditNewPwd->setText(u"xyz"_s);
+        c.withComma->setText(u"a,b"_s);
+        card.received.clear();
+        prompts.expect(u"密码中不能使用“,”！"_s);
+        f.ButSureClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        card.takeWaiting();
+        EXPECT_TRUE(card.received.isEmpty());
+
+        c.withComma->setText(u"ab"_s);
+        prompts.expect(u"成功"_s);
+        f.ButSureClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(sent(12), QList<QByteArray>{c.sent});
+    }
+    f.reject();
+}
+
 // ---- MAC
 
 // Every opening shows a new generated MAC; a read shows the card's; a write sends its digits
@@ -745,6 +790,159 @@ TEST_F(ControllerTools, MacReadGenerateWrite)
     EXPECT_EQ(f.ed_port->text(), u"5050"_s);
     f.com_Type->setCurrentIndex(0);
     EXPECT_TRUE(f.Ed_IP->isHidden());
-    EXPECT_TRUE(f.com_address->isEnabled());
+    EXPECT_FALSE(f.com_address->isEnabled());
     f.reject();
+}
+
+namespace {
+
+// What a list the user cannot open shows: its item, or the text it shows in place of one.
+QString shown(const QComboBox *list)
+{
+    return list->currentIndex() >= 0 ? list->currentText() : list->placeholderText();
+}
+
+// The keys a user would try on a control: a step through a list, typing, deleting.
+void tryToChange(QWidget *control)
+{
+    for (const auto &[key, text] : {std::pair{Qt::Key_Down, QString()}, std::pair{Qt::Key_End, QString()},
+                                    std::pair{Qt::Key_9, u"9"_s}, std::pair{Qt::Key_Backspace, QString()}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(control, &press);
+    }
+}
+
+} // namespace
+
+// The link fields show the link a read or a write of the selected screen takes (its "Communicate",
+// "Comm", "Baud", "CardAddress", "IP", "Port"), at every opening from the menu, the first one
+// making the window; none of them takes a change.
+TEST_F(ControllerTools, MacWindowShowsTheSelectedScreensLinkAndTakesNoChange)
+{
+    // From the unmade window: the menu command makes it.
+    TForm_Mac *const earlier = Form_Mac.existing();
+    Form_Mac = nullptr;
+    const auto restore = qScopeGuard([earlier] {
+        if (earlier) {
+            delete Form_Mac.existing();
+            Form_Mac = earlier;
+        }
+    });
+    const QString udpPort = QString::number(card.udpPort());
+    const struct {
+        const char *what;
+        int screen;
+        QList<std::pair<QString, QString>> keys;        // written to the screen's section first
+        QString type, port, baud, address, ip, udpPort; // ip and udpPort: network screens only
+    } cases[] = {
+        {"serial", 2, {}, u"串口通讯"_s, u"COM3"_s, u"115200"_s, u"1"_s, {}, {}},
+        {"network", 1, {}, u"网络通讯"_s, {}, {}, u"1"_s, card.udpAddress(), udpPort},
+        {"serial, other values",
+         2,
+         {{u"Comm"_s, u"5"_s}, {u"Baud"_s, u"1"_s}, {u"CardAddress"_s, u"7"_s}},
+         u"串口通讯"_s,
+         u"COM6"_s,
+         u"19200"_s,
+         u"7"_s,
+         {},
+         {}},
+        {"serial, beyond the lists",
+         2,
+         {{u"Comm"_s, u"11"_s}, {u"CardAddress"_s, u"1001"_s}},
+         u"串口通讯"_s,
+         u"COM12"_s,
+         u"19200"_s,
+         u"1001"_s,
+         {},
+         {}},
+        {"serial, damaged keys",
+         2,
+         {{u"Comm"_s, u"2147483647"_s}, {u"Baud"_s, u"-3"_s}, {u"CardAddress"_s, u"x"_s}},
+         u"串口通讯"_s,
+         u"COM2147483648"_s,
+         u"115200"_s,
+         u"1"_s,
+         {},
+         {}},
+        {"network without an address", 3, {}, u"网络通讯"_s, {}, {}, u"1"_s, {}, u"5050"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto &[key, value] : c.keys)
+            openProject().ProjectIni->writeString(u"Scr"_s + QString::number(c.screen), key, value);
+        select(c.screen, true);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            TForm_Mac &f = *Form_Mac;
+            const bool network = !c.ip.isNull() || !c.udpPort.isNull();
+            const auto expectShown = [&] {
+                EXPECT_EQ(f.com_Type->currentText(), c.type);
+                EXPECT_EQ(shown(f.com_address), c.address);
+                if (network) {
+                    EXPECT_EQ(f.Ed_IP->text(), c.ip);
+                    EXPECT_EQ(f.ed_port->text(), c.udpPort);
+                } else {
+                    EXPECT_EQ(shown(f.Box_Com), c.port);
+                    EXPECT_EQ(shown(f.Com_Baud), c.baud);
+                }
+            };
+            expectShown();
+            EXPECT_EQ(f.Ed_IP->isHidden(), !network);
+            EXPECT_EQ(f.ed_port->isHidden(), !network);
+            EXPECT_EQ(f.Com_Baud->isHidden(), network);
+            for (QComboBox *list : {f.com_Type, f.Box_Com, f.Com_Baud, f.com_address})
+                EXPECT_FALSE(list->isEnabled()) << list->objectName().toStdString();
+            for (QLineEdit *edit : {f.Ed_IP, f.ed_port})
+                EXPECT_TRUE(edit->isReadOnly()) << edit->objectName().toStdString();
+            for (QWidget *control :
+                 std::initializer_list<QWidget *>{f.com_Type, f.Box_Com, f.Com_Baud, f.com_address, f.Ed_IP, f.ed_port})
+                tryToChange(control);
+            expectShown();
+            f.reject();
+        });
+        MainForm->UpdateMacClick();
+        EXPECT_TRUE(ran);
+    }
+}
+
+// 读取参数 shows the card's MAC in 高级设置 with a "-" after every group; 修改 with nothing
+// touched then writes that MAC and the network block to the card and reports success.
+TEST_F(ControllerTools, NetworkSettingsWriteTheMacReadFromTheCard)
+{
+    select(1);
+    card.mac = u"058016254124065155"_s;
+    card.params = {{u'P', QString::number(card.udpPort())}};
+    ScrSettingForm->show();
+    const auto close = qScopeGuard([] {
+        if (ScrSettingForm->isVisible())
+            ScrSettingForm->reject();
+    });
+    auto *read = ScrSettingForm->findChild<QPushButton *>(u"Button6"_s);
+    ASSERT_TRUE(read && read->isEnabled());
+    prompts.expect(u"未知的扫描方式"_s, PromptAnswer::No); // the card's scan is none of the library's
+    read->click();
+    EXPECT_TRUE(prompts.allAnswered());
+    auto *mac = Form2->findChild<QLineEdit *>(u"Edit5"_s);
+    ASSERT_NE(mac, nullptr);
+    EXPECT_EQ(mac->text(), u"3A-10-FE-7C-41-9B-"_s);
+
+    card.takeWaiting();
+    card.received.clear();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        prompts.expect(u"修改成功！"_s);
+        Form2->findChild<QPushButton *>(u"Button1"_s)->click();
+        EXPECT_TRUE(prompts.allAnswered());
+        if (Form2->isVisible())
+            Form2->reject();
+    });
+    ScrSettingForm->findChild<QPushButton *>(u"Button2"_s)->click(); // 高级设置
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(sent(0), QList<QByteArray>{"M058016254124065155,"});
+    const QList<QByteArray> block = card.dataOf(10);
+    ASSERT_EQ(block.size(), 1);
+    EXPECT_EQ(block[0], ",P" + QByteArray::number(card.udpPort()) + ",G192168001001,n255255255000");
+    EXPECT_EQ(card.count(8), 2); // saved after the MAC and after the block
 }
