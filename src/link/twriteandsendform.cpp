@@ -18,20 +18,9 @@
 #include "tools/tsendonescrtoallform.h"
 #include "tools/tusb.h"
 
-#include <QLabel>
-
 using namespace Qt::Literals::StringLiterals;
 
 TWriteAndSendForm *WriteAndSendForm = nullptr;
-
-namespace {
-
-template <typename W> W *control(QObject *form, const QString &name)
-{
-    return form ? form->findChild<W *>(name) : nullptr;
-}
-
-} // namespace
 
 TWriteAndSendForm::TWriteAndSendForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TWriteAndSendForm>())
 {

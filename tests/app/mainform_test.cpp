@@ -293,9 +293,11 @@ TEST_F(ShellWindows, WindowsMadeOnFirstUseComeUpInTheLanguageInUse)
         english += row.keyText() + u"=en "_s + row.keyText() + u"\r\n"_s;
     dir->write(u"Language/English.ini"_s, Gbk::encode(u"[Setting]\r\nComm_Serial=Serial\r\nComm_Network=Network\r\n"_s + english));
     const auto rowsShow = [](const QString &window, const std::function<QString(const CaptionRow &)> &text) {
-        for (const CaptionRow &row : captionTable())
-            if (row.windowName() == window)
+        for (const CaptionRow &row : captionTable()) {
+            if (row.windowName() == window) {
                 EXPECT_EQ(CaptionApplier::current(row), text(row) + row.suffixText()) << row.keyText().toStdString();
+            }
+        }
     };
     const auto picker = [] { return AdjustDateTimeForm->findChild<QDateEdit *>(u"DateTimePicker1"_s); };
 
