@@ -36,7 +36,7 @@ protected:
 
 // The range a numeric edit holds a typed whole number to: the narrower of its control's range and
 // the range of the field the number is stored in and sent as. A number outside moves to the
-// nearer end (a run of digits too long for any integer counts as above the range). The held value
+// nearer end (a run of digits too long for any integer lies beyond the end on its side). The held value
 // is what the frame stores, and the edit shows it as soon as the focus leaves it (which writes
 // the edit, so its change handler stores the same value again). A text that is no whole number
 // (an emptied edit, "1.5") is not stored, so the edit shows the value stored once the focus

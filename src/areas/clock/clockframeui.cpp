@@ -134,7 +134,7 @@ void attachUpDowns(QWidget *frame)
         // sensor corrections' byte) reaches at least that far.
         if (edit) {
             NumericHold::install(edit, upDown->minimum(), upDown->maximum());
-            // Wide enough for every number of the range ("2048" lost its first digit).
+            // Wide enough to show every number of its range whole.
             edit->setMinimumWidth(
                 qMin(edit->maximumWidth(),
                      qMax(edit->minimumWidth(), widthForRange(edit, upDown->minimum(), upDown->maximum()))));
