@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 void NumericKeyFilter::install(QWidget *edit)
 {
@@ -46,6 +47,10 @@ void NumericHold::install(QLineEdit *edit, int minimum, int maximum)
     if (!hold) {
         hold = new NumericHold(edit);
         edit->installEventFilter(hold);
+        hold->m_stored = edit->text();
+        // textEdited comes just before the textChanged of the same typing.
+        connect(edit, &QLineEdit::textEdited, hold, [hold] { hold->m_typed = true; });
+        connect(edit, &QLineEdit::textChanged, hold, [hold, edit] { hold->follow(edit); });
     }
     hold->m_min = minimum;
     hold->m_max = std::max(minimum, maximum);
@@ -70,11 +75,24 @@ QString NumericHold::held(const QString &text, int minimum, int maximum)
     return QString::number(negative ? minimum : maximum);
 }
 
+void NumericHold::follow(const QLineEdit *edit)
+{
+    // A text the program sets is what was loaded or stored; a typed one is stored only when it
+    // is a whole number (held to the range).
+    const bool typed = std::exchange(m_typed, false);
+    const QString shown = held(edit->text(), m_min, m_max);
+    if (!typed || IniFile::toInteger(shown))
+        m_stored = shown;
+}
+
 bool NumericHold::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<const QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         auto *edit = static_cast<QLineEdit *>(watched);
-        const QString shown = held(edit->text(), m_min, m_max);
+        QString shown = held(edit->text(), m_min, m_max);
+        if (!IniFile::toInteger(shown))
+            shown = m_stored;
         if (shown != edit->text())
             edit->setText(shown);
     }

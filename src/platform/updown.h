@@ -36,10 +36,12 @@ protected:
 
 // The range a numeric edit holds a typed whole number to: the narrower of its control's range and
 // the range of the field the number is stored in and sent as. A number outside moves to the
-// nearer end (a run of digits too long for any integer counts as above the range). The held value
+// nearer end (a run of digits too long for any integer lies beyond the end on its side). The held value
 // is what the frame stores, and the edit shows it as soon as the focus leaves it (which writes
 // the edit, so its change handler stores the same value again). A text that is no whole number
-// is left as typed, for the store's conversion to refuse.
+// (an emptied edit, "1.5") is not stored, so the edit shows the value stored once the focus
+// leaves it: the last text the program set (a load, the arrows) or the last whole number typed.
+// A context menu of the edit leaves the text alone.
 //
 //   NumericHold::install(ui->EdtSleepTime, 0, 100);
 //   store(strToInt(NumericHold::text(ui->EdtSleepTime)));
@@ -58,8 +60,13 @@ protected:
 
 private:
     using QObject::QObject;
+    // Follows the edit's text: what the frame has stored from it.
+    void follow(const QLineEdit *edit);
+
     int m_min = 0;
     int m_max = 0;
+    QString m_stored;
+    bool m_typed = false;
 };
 
 // The stepping control of an edit. Its position is the edit's number: a click, or the Up and Down

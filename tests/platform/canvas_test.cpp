@@ -445,3 +445,53 @@ TEST(FontMetrics, WidthsAreMeasuredOnceAThreadAndStayTheFontsOwn)
     const FontMetricsProvider later;
     EXPECT_EQ(later.charWidth(fonts[1], u"字"_s), fresh(fonts[1], u"字"_s));
 }
+
+TEST(FontMetrics, ARunRightAfterAnotherFontIsMeasuredInItsOwn)
+{
+    // Text comes in runs of one format, so the font asked for last is found without a lookup: a
+    // run in another shape right after it is still measured in its own. A bold run taken for the
+    // regular one would lose its pixel a character, and the title's frames would cut it short.
+    const FontSpec regular{u"宋体"_s, 12};
+    FontSpec bold = regular, italic = regular, bigger = regular, face = regular;
+    bold.bold = true;
+    italic.italic = true;
+    bigger.pointSize = 16;
+    face.name = u"Arial"_s;
+    const QString text = u"Title1标题"_s;
+    auto fresh = [](const FontSpec &font, const QString &ch) {
+        const QFontMetrics fm(FontMetricsProvider::qtFont(font));
+        return fm.horizontalAdvance(ch) + (font.bold ? 1 : 0);
+    };
+    auto run = [&](const FontSpec &font, auto &&measure) {
+        int width = 0;
+        for (QChar c : text)
+            width += measure(font, QString(c));
+        return width;
+    };
+    EXPECT_EQ(run(bold, fresh), run(regular, fresh) + text.size()) << "bold and regular measure apart";
+    struct Pair {
+        const char *what;
+        FontSpec before, after;
+    };
+    const Pair pairs[] = {{"bold after regular", regular, bold},
+                          {"regular after bold", bold, regular},
+                          {"italic after regular", regular, italic},
+                          {"a size after another", regular, bigger},
+                          {"a face after another", regular, face}};
+    for (const Pair &p : pairs) {
+        SCOPED_TRACE(p.what);
+        const FontMetricsProvider fonts;
+        const auto byChar = [&](const FontSpec &font, const QString &ch) { return fonts.charWidth(font, ch); };
+        const auto whole = [](const FontSpec &font, const QString &t) {
+            return QFontMetrics(FontMetricsProvider::qtFont(font)).horizontalAdvance(t) +
+                   (font.bold ? int(t.size()) : 0);
+        };
+        // Each run measured twice over, the second time from the widths kept; then as a whole.
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(run(p.before, byChar), run(p.before, fresh));
+            EXPECT_EQ(run(p.after, byChar), run(p.after, fresh));
+        }
+        EXPECT_EQ(fonts.textWidth(p.before, text), whole(p.before, text));
+        EXPECT_EQ(fonts.textWidth(p.after, text), whole(p.after, text));
+    }
+}

@@ -13,9 +13,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionViewItem>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -160,4 +162,77 @@ TEST(UpDown, StepsTheEditWithinItsRangeAndKeepsTypedText)
     edit.setText(u"x"_s);
     press(&edit, Qt::Key_Down);
     EXPECT_EQ(edit.text(), u"2"_s);
+}
+
+TEST(NumericHold, LeavingTheEditShowsTheHeldNumberOrTheValueStored)
+{
+    // A typed whole number is held to the range, below it as above it (what the frame stores
+    // through NumericHold::text), and Tab leaves the edit showing it. A text that is no whole
+    // number is not stored: Tab leaves the edit showing the value stored, the last whole number
+    // typed or the last text the program set.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new QLineEdit(&window);
+    auto *next = new QLineEdit(&window);
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    NumericHold::install(edit, -10, 10);
+    edit->setText(u"3"_s); // as a load sets it
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        const char16_t *typed, *held, *shown;
+    };
+    const Case cases[] = {
+        {u"", u"", u"3"},
+        {u"7", u"7", u"7"},
+        {u"99", u"10", u"10"},
+        {u"-99", u"-10", u"-10"},
+        {u"11", u"10", u"10"},
+        {u"-11", u"-10", u"-10"},
+        {u"-10", u"-10", u"-10"},
+        {u"-", u"-", u"-10"},
+        {u".5", u".5", u"-10"},
+        {u"1.5", u"1.5", u"1"}, // the "1" on the way was a whole number
+        {u"99999999999", u"10", u"10"},
+        {u"-99999999999", u"-10", u"-10"},
+        {u"0x7", u"7", u"7"},
+        {u"", u"", u"7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(edit, &selectAll);
+        press(edit, Qt::Key_Backspace, u"\b"_s);
+        type(edit, QString::fromUtf16(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromUtf16(c.typed)); // kept as typed while in the edit
+        EXPECT_EQ(NumericHold::text(edit), QString::fromUtf16(c.held));
+        press(edit, Qt::Key_Tab, u"\t"_s);
+        EXPECT_TRUE(next->hasFocus());
+        EXPECT_EQ(edit->text(), QString::fromUtf16(c.shown));
+    }
+    // A text the program sets is the value stored, whole number or not.
+    edit->setText(u"abc"_s);
+    edit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    type(edit, u"x"_s);
+    press(edit, Qt::Key_Tab, u"\t"_s);
+    EXPECT_EQ(edit->text(), u"abc"_s);
+
+    // The edit's context menu takes the focus with the text as it is: a paste still goes into it.
+    edit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    edit->clear();
+    type(edit, u"5-"_s);
+    QMenu menu;
+    menu.addAction(u"Paste"_s);
+    menu.popup(edit->mapToGlobal(QPoint()));
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), u"5-"_s);
+    menu.close();
+    QApplication::processEvents();
 }

@@ -400,16 +400,41 @@ StoreResult storeCountdownFrame(IniFile &ini, const QString &section, CountdownF
 
 // ---- Sensors --------------------------------------------------------------------------------
 
+namespace {
+
+const QString SensorFontDefault = u"10/宋体/0/5/2/1/0/0/0"_s;
+// What the card is sent for a correction field that is no whole number.
+constexpr int SentCorrection1 = 5, SentCorrection2 = 2;
+
+bool isWholeNumber(const QString &text)
+{
+    bool ok = false;
+    (void)text.trimmed().toInt(&ok);
+    return ok;
+}
+
+// A correction as the card takes it: the field when it is a whole number, else the first of the
+// fallbacks that is one, else the number the card is sent in its place.
+QString correction(const QString &field, const QString &fallback, int sent)
+{
+    if (isWholeNumber(field))
+        return field;
+    return isWholeNumber(fallback) ? fallback : QString::number(sent);
+}
+
+} // namespace
+
 void loadSensorFrame(const IniFile &ini, const QString &section, SensorKind kind, const QString &noiseText,
                      SensorFrame &f)
 {
     f.fixedText = readKey(ini, section, u"dir"_s, ClockKeys::sensorDefaultText(kind, noiseText));
-    const SensorFont font = readSensorFont(readKey(ini, section, u"font"_s, u"10/宋体/0/5/2/1/0/0/0"_s));
+    const SensorFont font = readSensorFont(readKey(ini, section, u"font"_s, SensorFontDefault));
     f.size = QString::number(font.size);
     f.fontName = font.name;
     f.color = font.color;
-    f.correction1 = font.correction1;
-    f.correction2 = font.correction2;
+    // A correction field that is no whole number (an empty one included) shows what the card gets.
+    f.correction1 = correction(font.correction1, QString(), SentCorrection1);
+    f.correction2 = correction(font.correction2, QString(), SentCorrection2);
     f.format = font.format;
     f.bold = font.bold;
     f.italic = font.italic;
@@ -442,9 +467,14 @@ StoreResult storeSensorFrame(IniFile &ini, const QString &section, const SensorF
         return number.result();
     if (draw)
         *draw = sensorSettings(f);
+    // A correction edit that holds no whole number (emptied to type a new one) keeps the stored
+    // field: no empty or unreadable field reaches the file.
+    const SensorFont stored = readSensorFont(readKey(ini, section, u"font"_s, SensorFontDefault));
+    const QString correction1 = correction(f.correction1, stored.correction1, SentCorrection1);
+    const QString correction2 = correction(f.correction2, stored.correction2, SentCorrection2);
     IniFile::Batch batch(ini);
     ini.writeString(section, u"font"_s,
-                    QStringList{f.size, f.fontName, QString::number(f.color), f.correction1, f.correction2,
+                    QStringList{f.size, f.fontName, QString::number(f.color), correction1, correction2,
                                 QString::number(f.format), flag(f.bold), flag(f.italic), flag(f.underline)}
                         .join(u'/'));
     ini.writeString(section, u"dir"_s, f.fixedText);

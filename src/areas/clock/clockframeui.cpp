@@ -74,7 +74,10 @@ void showBadNumber(QWidget *parent, const QString &text)
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace ClockFrameUi {
 
@@ -98,6 +101,25 @@ void bindChanges(QWidget *frame, const std::function<void()> &change, const bool
     attachUpDowns(frame);
 }
 
+namespace {
+
+// The width at which the edit shows the longest number of its range whole.
+int widthForRange(const QLineEdit *edit, int minimum, int maximum)
+{
+    const QFontMetrics fm(edit->font());
+    const int text =
+        qMax(fm.horizontalAdvance(QString::number(minimum)), fm.horizontalAdvance(QString::number(maximum)));
+    const QMargins margins = edit->textMargins();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    // A line edit keeps two pixels either side of its text, and one for the cursor.
+    const QSize contents(text + 2 * 2 + 1 + margins.left() + margins.right(), fm.height());
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width();
+}
+
+} // namespace
+
 void attachUpDowns(QWidget *frame)
 {
     for (UpDown *upDown : frame->findChildren<UpDown *>()) {
@@ -110,8 +132,13 @@ void attachUpDowns(QWidget *frame)
         // A typed number is held to the arrows' range: what the card and the drawing take of
         // these values (positions inside the area, the time difference, the dial's sizes, the
         // sensor corrections' byte) reaches at least that far.
-        if (edit)
+        if (edit) {
             NumericHold::install(edit, upDown->minimum(), upDown->maximum());
+            // Wide enough to show every number of its range whole.
+            edit->setMinimumWidth(
+                qMin(edit->maximumWidth(),
+                     qMax(edit->minimumWidth(), widthForRange(edit, upDown->minimum(), upDown->maximum()))));
+        }
     }
 }
 

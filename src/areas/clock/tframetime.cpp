@@ -63,6 +63,11 @@ TFrameTime::TFrameTime(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui
     attachUpDowns(this);
     ui->EditTextX->installEventFilter(this);
     ui->EditTextY->installEventFilter(this);
+    // The fixed text's y is placed by the layout (the spacing and the alignment), not typed: its
+    // edit holds the loaded value out of sight and out of the Tab chain.
+    ui->LabTextY->hide();
+    ui->TextYBox->hide();
+    ui->EditTextY->setFocusPolicy(Qt::NoFocus);
     // The clock-family hooks of the screen and the preview call the frames, which exist from now on.
     ClockHooks::install();
 }

@@ -287,7 +287,9 @@ void TFrameTitle::formatHandler(const std::function<void(const Target &)> &apply
         IniFile::Batch batch(ini);
         if (writeSize) {
             ini.writeString(t->section, kWordfont, ui->CombFontSize->currentText());
-            ini.writeString(t->section, kWordspace, NumericHold::text(ui->Edit1));
+            // A spacing edit emptied to type anew keeps the spacing stored.
+            if (const QString spacing = NumericHold::text(ui->Edit1); IniFile::toInteger(spacing))
+                ini.writeString(t->section, kWordspace, spacing);
         }
         ini.writeString(t->section, kBcolor, QString::number(ui->CombBackColor->currentIndex()));
         ini.writeString(t->section, kDir, t->fileName);

@@ -222,6 +222,46 @@ TEST(SensorFrame, LoadStoreAndKeyFilter)
         EXPECT_FALSE(correctionKeyPasses(c)) << int(c.unicode());
 }
 
+// A correction edit left with no whole number in it (emptied to type anew) keeps the stored field;
+// a stored field that is no whole number loads, and is then stored, as the number the card is
+// sent for it (5 and 2): the file never gets an empty correction.
+TEST(SensorFrame, ACorrectionThatIsNoWholeNumberKeepsTheStoredOne)
+{
+    struct Case {
+        const char16_t *stored; // nullptr: no "font" key yet
+        const char16_t *loaded1, *loaded2;
+        const char16_t *typed1, *typed2;
+        const char16_t *written;
+    };
+    const Case cases[] = {
+        {u"10/宋体/0/7/3/1/0/0/0", u"7", u"3", u"", u"4", u"10/宋体/0/7/4/1/0/0/0"},
+        {u"10/宋体/0/7/3/1/0/0/0", u"7", u"3", u"9", u"", u"10/宋体/0/9/3/1/0/0/0"},
+        {u"10/宋体/0/7/3/1/0/0/0", u"7", u"3", u"1.5", u"%", u"10/宋体/0/7/3/1/0/0/0"},
+        {u"10/宋体/0/150/3/1/0/0/0", u"150", u"3", u"", u"", u"10/宋体/0/150/3/1/0/0/0"},
+        {u"10/宋体/0//2/1/0/0/0", u"5", u"2", u"", u"", u"10/宋体/0/5/2/1/0/0/0"},
+        {u"10/宋体/0/abc/'/1/0/0/0", u"5", u"2", u"", u"", u"10/宋体/0/5/2/1/0/0/0"},
+        {u"10/宋体/0/abc/'/1/0/0/0", u"5", u"2", u"8", u"6", u"10/宋体/0/8/6/1/0/0/0"},
+        {nullptr, u"5", u"2", u"", u"", u"10/宋体/0/5/2/1/0/0/0"},
+    };
+    for (const SensorKind kind : {SensorKind::Temperature, SensorKind::Humidity}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QString::fromUtf16(c.stored ? c.stored : u"(none)").toStdString() + " " +
+                         QString::fromUtf16(c.typed1).toStdString() + "|" + QString::fromUtf16(c.typed2).toStdString());
+            Project p(kind == SensorKind::Temperature ? 9 : 10, 128, 32);
+            if (c.stored)
+                p.ini.writeString(p.sec, u"font"_s, QString::fromUtf16(c.stored));
+            SensorFrame f;
+            loadSensorFrame(p.ini, p.sec, kind, u"噪声"_s, f);
+            EXPECT_EQ(f.correction1, QString::fromUtf16(c.loaded1));
+            EXPECT_EQ(f.correction2, QString::fromUtf16(c.loaded2));
+            f.correction1 = QString::fromUtf16(c.typed1);
+            f.correction2 = QString::fromUtf16(c.typed2);
+            ASSERT_TRUE(storeSensorFrame(p.ini, p.sec, f, nullptr).ok);
+            EXPECT_EQ(p.ini.readString(p.sec, u"font"_s, {}), QString::fromUtf16(c.written));
+        }
+    }
+}
+
 TEST(LunarFrame, EveryTabStoresItsOwnPart)
 {
     Project p(13, 160, 64);

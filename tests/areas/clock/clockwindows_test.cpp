@@ -2,12 +2,12 @@
 // it, leaving the project file byte for byte; one edit writes all of the frame's keys.
 
 #include "app/tmainform.h"
-#include "model/openproject.h"
 #include "areas/clock/clockhooks.h"
 #include "areas/clock/tframelunarcalendar.h"
 #include "areas/clock/tframeplate.h"
 #include "areas/clock/tframetemperature.h"
 #include "areas/clock/tframetime.h"
+#include "model/openproject.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/canvas.h"
@@ -19,18 +19,23 @@
 #include "screen/previewtable.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
+#include "scriptedprompts.h"
 #include "settings/tscrsettingform.h"
 #include "tempdir.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
 #include <QToolButton>
-#include <QLineEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <set>
@@ -102,6 +107,24 @@ protected:
     TempDir dir;
     QString project;
 };
+
+void key(QWidget *to, int code, const QString &text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+    QApplication::sendEvent(to, &release);
+    QApplication::processEvents();
+}
+
+// Brings the tab page that holds the widget to the front, so it can take the focus.
+void reveal(QWidget *widget)
+{
+    for (QWidget *w = widget; w && w->parentWidget(); w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+            if (tabs->indexOf(w) >= 0)
+                tabs->setCurrentWidget(w);
+}
 
 } // namespace
 
@@ -339,5 +362,147 @@ TEST_F(ClockWindows, DialTimeDifferenceHasItsOwnBox)
     frame->findChild<QComboBox *>(u"ComboBDifferTime"_s)->setCurrentIndex(1);
     frame->findChild<QLineEdit *>(u"EditMin"_s)->setText(u"30"_s);
     EXPECT_EQ(keys(u"Scr1j1t2"_s).value(3), u"timedifference=1/0/30/0"_s);
+    ProForm->hide();
+}
+
+// Every number edit of every clock-family frame, as a user empties it to type anew: Ctrl+A and
+// BackSpace store nothing (the frames that convert say why), and Tab shows the value stored again,
+// which the file has kept. No field of the file is ever left empty.
+TEST_F(ClockWindows, AnEmptiedNumberEditShowsTheStoredValueOnceLeftAndTheFileKeepsIt)
+{
+    ScriptedPrompts prompts;
+    ProForm->show();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    const struct {
+        int area;
+        const char16_t *frame;
+        bool refusesWithAMessage; // the sensor frames keep the stored correction without one
+    } frames[] = {{1, u"FrameTime1", true},         {2, u"FramePlate1", true}, {3, u"FrameCountdown1", true},
+                  {4, u"FrameTemperature1", false}, {5, u"FrameHum1", false},  {7, u"FrameNoise1", false},
+                  {8, u"FrameLunarCalendar1", true}};
+    int edits = 0;
+    for (const auto &f : frames) {
+        TreeVForm->selectNode(area(f.area));
+        QApplication::processEvents();
+        auto *frame = ProForm->findChild<QWidget *>(QString::fromUtf16(f.frame));
+        ASSERT_TRUE(frame && frame->isVisible());
+        for (QLineEdit *edit : frame->findChildren<QLineEdit *>()) {
+            if (!edit->findChild<NumericHold *>() || edit->isReadOnly())
+                continue;
+            reveal(edit);
+            if (!edit->isVisibleTo(frame))
+                continue;
+            SCOPED_TRACE(QString(frame->objectName() + u' ' + edit->objectName()).toStdString());
+            ++edits;
+            edit->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_TRUE(edit->hasFocus());
+            edit->selectAll();
+            key(edit, Qt::Key_7, u"7"_s);
+            key(edit, Qt::Key_Tab, u"\t"_s);
+            ASSERT_EQ(edit->text(), u"7"_s);
+            const QByteArray stored = readBytes(project);
+
+            edit->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_TRUE(edit->hasFocus());
+            if (f.refusesWithAMessage)
+                prompts.expect(u"不是有效的整数值"_s);
+            key(edit, Qt::Key_A, {}, Qt::ControlModifier);
+            key(edit, Qt::Key_Backspace, u"\b"_s);
+            EXPECT_TRUE(edit->text().isEmpty());
+            EXPECT_EQ(readBytes(project), stored);
+            EXPECT_TRUE(prompts.allAnswered());
+            key(edit, Qt::Key_Tab, u"\t"_s);
+            EXPECT_FALSE(edit->hasFocus());
+            EXPECT_EQ(edit->text(), u"7"_s);
+            EXPECT_EQ(readBytes(project), stored);
+            // The next selection shows it again.
+            TreeVForm->selectNode(area(f.area == 1 ? 2 : 1));
+            TreeVForm->selectNode(area(f.area));
+            EXPECT_EQ(edit->text(), u"7"_s);
+        }
+        IniFile ini(project);
+        for (const QString &line : ini.readSectionValues(u"Scr1j1t%1"_s.arg(f.area)))
+            EXPECT_FALSE(line.contains(u"//"_s) || line.endsWith(u'/')) << line.toStdString();
+    }
+    EXPECT_EQ(edits, 30); // the dial's three sizes change only through their arrows
+    ProForm->hide();
+}
+
+// The time frame's y of the fixed text is placed by the layout, not typed: its edit is neither
+// shown nor reached by Tab.
+TEST_F(ClockWindows, TimeFrameKeepsTheTextYOutOfSightAndOfTheTabChain)
+{
+    ProForm->show();
+    ProForm->activateWindow();
+    TreeVForm->selectNode(area(1));
+    QApplication::processEvents();
+    QWidget *time = ProForm->FrameTime1.get();
+    auto *y = time->findChild<QLineEdit *>(u"EditTextY"_s);
+    ASSERT_TRUE(y);
+    EXPECT_FALSE(y->isVisible());
+    EXPECT_FALSE(time->findChild<QLabel *>(u"LabTextY"_s)->isVisible());
+    EXPECT_FALSE(time->findChild<UpDown *>(u"UpDown2"_s)->isVisible());
+    // Tab round the whole frame from the spacing edit, and back again.
+    auto *spacing = time->findChild<QLineEdit *>(u"EditTextX"_s);
+    for (const int code : {int(Qt::Key_Tab), int(Qt::Key_Backtab)}) {
+        spacing->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(spacing->hasFocus());
+        for (int i = 0; i < 60; ++i) {
+            key(QApplication::focusWidget(), code);
+            ASSERT_TRUE(QApplication::focusWidget());
+            EXPECT_NE(QApplication::focusWidget(), y);
+        }
+    }
+    // Spacing 2048 leaves nothing of the y in sight.
+    spacing->setText(u"2048"_s);
+    TreeVForm->selectNode(area(2));
+    TreeVForm->selectNode(area(1));
+    EXPECT_FALSE(y->isVisible());
+    ProForm->hide();
+}
+
+// Every number edit of every frame shows the longest number of its range whole (the dial's
+// background-text x edit once cut the first digit of "2048").
+TEST_F(ClockWindows, NumberEditsOfEveryFrameShowTheirWholeRange)
+{
+    MainForm->ApplyLanguage(); // the captions in use
+    ProForm->show();
+    int edits = 0;
+    for (int a = 1; a <= 8; ++a) {
+        TreeVForm->selectNode(area(a));
+        QApplication::processEvents();
+        for (QWidget *frame : ProForm->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!frame->isVisible() || frame->objectName() == u"FrameLocat1"_s)
+                continue;
+            for (UpDown *upDown : frame->findChildren<UpDown *>()) {
+                QLineEdit *edit = upDown->associate();
+                if (!edit || edit->isReadOnly())
+                    continue;
+                reveal(edit);
+                QApplication::processEvents();
+                if (!edit->isVisibleTo(frame))
+                    continue;
+                SCOPED_TRACE(frame->objectName().toStdString() + " " + edit->objectName().toStdString());
+                ++edits;
+                QStyleOptionFrame option;
+                option.initFrom(edit);
+                option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+                const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+                const QMargins margins = edit->textMargins();
+                // A line edit keeps two pixels either side of its text, and one for the cursor.
+                const int room = contents.width() - margins.left() - margins.right() - 2 * 2 - 1;
+                const QFontMetrics fm(edit->font());
+                for (const int number : {upDown->minimum(), upDown->maximum()})
+                    EXPECT_GE(room, fm.horizontalAdvance(QString::number(number))) << number;
+                const QRect inFrame(edit->mapTo(frame, QPoint()), edit->size());
+                EXPECT_TRUE(frame->rect().contains(inFrame));
+            }
+        }
+    }
+    EXPECT_GE(edits, 30);
     ProForm->hide();
 }

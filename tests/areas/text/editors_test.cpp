@@ -923,3 +923,77 @@ TEST_F(TextEditors, LongTitleWithoutABreakPointShowsInTheLineBreakersLinesAtTheB
     EXPECT_EQ(BreakerTextLayout::blockLines(box->document()->begin()), breakerLines(run + u"xyz"_s));
     ProForm->hide();
 }
+
+// The number edits of the text and title frames as a user types into them: a number is held to
+// the edit's range, below it as above it, stored at once and shown so once Tab leaves the edit;
+// an edit emptied (or left on a "-") stores nothing, says why, and shows the value stored once
+// Tab leaves it. The next selection of the area shows the same.
+TEST_F(TextEditors, NumberEditsHoldTheirRangeAndShowTheStoredValueWhenLeftWithoutANumber)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButText"_s);
+    MainForm->ToolBAddTitleClick();
+    ProForm->show();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    const auto key = [](QWidget *to, int code, const QString &text, Qt::KeyboardModifiers modifiers = {}) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+        QApplication::sendEvent(to, &release);
+        QApplication::processEvents();
+    };
+    struct Case {
+        int area; // 0: the text area, 1: the title area
+        const char16_t *edit, *typed, *shown;
+        int messages; // texts on the way that are no whole number
+        const char16_t *section, *key;
+    };
+    const Case cases[] = {
+        {0, u"EdtSleepTime", u"7", u"7", 0, u"Scr1j1t1n1", u"SleepTime"},
+        {0, u"EdtSleepTime", u"", u"7", 1, u"Scr1j1t1n1", u"SleepTime"},
+        {0, u"EdtSleepTime", u"999", u"100", 0, u"Scr1j1t1n1", u"SleepTime"},
+        {0, u"EdtSleepTime", u"", u"100", 1, u"Scr1j1t1n1", u"SleepTime"},
+        {1, u"EdtSleepTime", u"9", u"9", 0, u"Scr1j1t2", u"SleepTime"},
+        {1, u"EdtSleepTime", u"", u"9", 1, u"Scr1j1t2", u"SleepTime"},
+        // 字间距 counts from -10 to 10.
+        {1, u"Edit1", u"3", u"3", 0, u"Scr1j1t2", u"wordspace"},
+        {1, u"Edit1", u"", u"3", 1, u"Scr1j1t2", u"wordspace"},
+        {1, u"Edit1", u"-99", u"-10", 1, u"Scr1j1t2", u"wordspace"},
+        {1, u"Edit1", u"-5", u"-5", 1, u"Scr1j1t2", u"wordspace"},
+        {1, u"Edit1", u"-11", u"-10", 1, u"Scr1j1t2", u"wordspace"},
+        {1, u"Edit1", u"-", u"-10", 1, u"Scr1j1t2", u"wordspace"},
+        {1, u"Edit1", u"-99999999999", u"-10", 1, u"Scr1j1t2", u"wordspace"},
+        {1, u"Edit1", u"99", u"10", 0, u"Scr1j1t2", u"wordspace"},
+        {1, u"Edit1", u"", u"10", 1, u"Scr1j1t2", u"wordspace"},
+    };
+    for (const Case &c : cases) {
+        const QString shown = QString::fromUtf16(c.shown);
+        SCOPED_TRACE((QString::fromUtf16(c.edit) + u" \""_s + QString::fromUtf16(c.typed) + u'"').toStdString());
+        TreeVForm->selectNode(program()->child(c.area));
+        QApplication::processEvents();
+        QWidget *owner = c.area == 0 ? static_cast<QWidget *>(frame()) : ProForm->FrameTitle1;
+        ASSERT_TRUE(owner->isVisible());
+        auto *edit = in<QLineEdit>(owner, QString::fromUtf16(c.edit));
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        for (int i = 0; i < c.messages; ++i)
+            prompts.expect(u"不是有效的整数值"_s);
+        key(edit, Qt::Key_A, {}, Qt::ControlModifier); // the typing replaces the whole text
+        if (QStringView(c.typed).isEmpty())
+            key(edit, Qt::Key_Backspace, u"\b"_s);
+        for (const QChar ch : QStringView(c.typed))
+            key(edit, ch == u'-' ? int(Qt::Key_Minus) : Qt::Key_0 + ch.digitValue(), QString(ch));
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(this->key(QString::fromUtf16(c.section), QString::fromUtf16(c.key)), shown);
+        key(edit, Qt::Key_Tab, u"\t"_s);
+        EXPECT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(this->key(QString::fromUtf16(c.section), QString::fromUtf16(c.key)), shown);
+        TreeVForm->selectNode(program()->child(1 - c.area));
+        TreeVForm->selectNode(program()->child(c.area));
+        EXPECT_EQ(edit->text(), shown);
+    }
+    ProForm->hide();
+}

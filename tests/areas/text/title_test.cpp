@@ -183,3 +183,55 @@ TEST(TitleFrames, DrawShowsTheCharactersStartingInsideTheArea)
     DrawTitleArea(f.fakeCtx, area, 0xFFFF00, u" "_s, &image);
     EXPECT_EQ(colorsIn(image), QSet<WinColor>{0xFFFF00});
 }
+
+TEST(TitleFrames, ABoldRunRightAfterARegularOneKeepsItsOwnWidths)
+{
+    // A regular run and a bold run of the same text: each character takes its own font's advance
+    // (bold a pixel more), so the frames are those of the strip laid out with every width
+    // measured afresh, and none is cut short.
+    RenderFixture f;
+    const QString area = u"Scr1j1t1"_s;
+    const FontSpec regular = sized(12, 0x00FF00);
+    FontSpec bold = regular;
+    bold.bold = true;
+    std::vector<RichText::Char> title = chars(u"Title1"_s, regular);
+    for (const RichText::Char &c : chars(u"Title1"_s, bold))
+        title.push_back(c);
+    {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        cursor.insertText(u"Title1"_s, RichText::charFormatOf(regular));
+        cursor.insertText(u"Title1"_s, RichText::charFormatOf(bold));
+        ASSERT_TRUE(RichText::save(doc, f.project + u"/File/字幕111.rtf"_s));
+    }
+    f.ini.writeInteger(area, u"with"_s, 32);
+    f.ini.writeInteger(area, u"heigth"_s, 16);
+    f.ini.writeString(area, u"dir"_s, u"字幕111.rtf"_s);
+    ASSERT_TRUE(RenderTitleArea(f.realCtx, f.frames, area));
+
+    // Each width by a provider of its own: no font asked for before plays a part.
+    class Afresh : public TextMetrics {
+    public:
+        int charWidth(const FontSpec &font, QStringView ch) const override
+        {
+            return FontMetricsProvider().charWidth(font, ch);
+        }
+        int charHeight(const FontSpec &font, QStringView ch) const override
+        {
+            return FontMetricsProvider().charHeight(font, ch);
+        }
+    };
+    const TitleLayout expected = layoutTitle(title, 32, 16, 0, Afresh());
+    const qint64 regularRun = expected.chars[6].x;
+    EXPECT_EQ(expected.total - regularRun, regularRun + 6) << "the bold run is a pixel a character wider";
+    int n = 0;
+    cutTitle(expected, 0x000000, [&](int i, const QImage &frame) {
+        ++n;
+        const QImage written = Canvas::loadBitmap(RenderedFrames::stripFrame(f.frames, area, i));
+        EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), frame.convertToFormat(QImage::Format_RGB32))
+            << "frame " << i;
+        return true;
+    });
+    EXPECT_GE(n, 3);
+    EXPECT_EQ(RenderedFrames::countStripFrames(f.frames, area), n);
+}
