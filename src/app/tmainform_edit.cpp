@@ -15,10 +15,8 @@
 #include "screen/areaimage.h"
 #include "screen/tproform.h"
 
-#include <QAbstractButton>
 #include <QFileInfo>
 #include <QSignalBlocker>
-#include <QTextEdit>
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,24 +26,6 @@ namespace {
 QTreeWidgetItem *selectedNode()
 {
     return TreeVForm ? TreeVForm->TreeView1->currentItem() : nullptr;
-}
-
-// A new title starts without bold, italic and underline in the title frame's editor.
-void clearTitleStyle()
-{
-    QWidget *frame = ProForm ? ProForm->findChild<QWidget *>(u"FrameTitle1"_s) : nullptr;
-    if (!frame)
-        return;
-    if (auto *edit = frame->findChild<QTextEdit *>(u"RichEdtTitle"_s)) {
-        QTextCharFormat format;
-        format.setFontWeight(QFont::Normal);
-        format.setFontItalic(false);
-        format.setFontUnderline(false);
-        edit->mergeCurrentCharFormat(format);
-    }
-    for (const QString &name : {u"Title_fat"_s, u"Title_xie"_s, u"Title_under"_s})
-        if (auto *button = frame->findChild<QAbstractButton *>(name))
-            button->setChecked(false);
 }
 
 // Removes a deleted node from the tree. The tree control picks the next selection; the images
@@ -166,8 +146,8 @@ void TMainForm::addArea(int type)
         const ProjectEdit::Added added = ProjectEdit::addArea(*openProject().ProjectIni, openProject().ListBoxScr, s, p, a, *kind, label);
         QTreeWidgetItem *areaNode = TreeVForm->addAreaNode(program, added.name, type);
         TreeVForm->CreateAreaImage(s, p, a);
-        if (type == TitleArea)
-            clearTitleStyle();
+        if (TFrameTitle *title = type == TitleArea && ProForm ? ProForm->FrameTitle1.existing() : nullptr)
+            title->clearStyle();
         TreeVForm->selectNode(areaNode);
     });
 }

@@ -334,7 +334,7 @@ void TShowForm::align(int command)
     if (image)
         image->move(vertical ? image->x() : value, vertical ? value : image->y());
     if (ProForm && ProForm->FrameLocat1)
-        if (auto *edit = ProForm->FrameLocat1->findChild<QLineEdit *>(vertical ? u"EdtY"_s : u"EdtX"_s))
+        if (auto *edit = ProForm->FrameLocat1->edit(vertical ? u"EdtY"_s : u"EdtX"_s))
             edit->setText(QString::number(value));
     ini.writeInteger(section, vertical ? ProjectKeys::Top : ProjectKeys::Left, value);
 }

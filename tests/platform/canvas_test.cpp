@@ -117,10 +117,11 @@ TEST(Canvas, PlainBitmapsReadAsQtReadsThem)
     indexed.fill(1);
     ASSERT_TRUE(indexed.save(dir.filePath(u"indexed.bmp"_s), "BMP")); // 8 bits a pixel
     ASSERT_TRUE(indexed.save(dir.filePath(u"png.bmp"_s), "PNG"));
-    for (const QString name : {u"indexed.bmp"_s, u"png.bmp"_s, u"missing.bmp"_s}) {
+    for (const QString &name : {u"indexed.bmp"_s, u"png.bmp"_s, u"missing.bmp"_s}) {
         EXPECT_TRUE(Canvas::readPlainBitmap(dir.filePath(name)).isNull()) << name.toStdString();
-        if (name != u"missing.bmp"_s)
+        if (name != u"missing.bmp"_s) {
             EXPECT_FALSE(Canvas::loadBitmap(dir.filePath(name)).isNull()) << name.toStdString();
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gbk.h"
 #include "screen/tframeact.h"
 #include "screen/tframelocat.h"
+#include "scriptedprompts.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -91,12 +92,14 @@ TEST_F(NumericEdits, ATypedNumberIsHeldStoredAndShownOnceTabLeavesTheEdit)
         int field;                            // -1: the whole key
         bool storesAtOnce;                    // the location frame applies on its timer or when the edit is left
         const char16_t *keySection = nullptr; // the page's section, where the key is not the area's
+        int badNumbers = 0;                   // texts on the way that are no number ("-"), each reported
     };
     const Case cases[] = {
         // The stay times: the control's 0 to 100 is narrower than the field's 0 to 1310.
         {1, u"FrameText1", u"EdtSleepTime", u"999999999", u"100", u"SleepTime", -1, true, u"Scr1j1t1n1"},
         {2, u"FrameTitle1", u"EdtSleepTime", u"999999999", u"100", u"SleepTime", -1, true},
         {2, u"FrameTitle1", u"Edit1", u"999", u"10", u"wordSpace", -1, true},
+        {2, u"FrameTitle1", u"Edit1", u"-99", u"-10", u"wordSpace", -1, true, nullptr, 1},
         // The play length: the card's two bytes.
         {0, u"FrameAct1", u"EditFixLen", u"99999999999", u"65535", u"FixLength", -1, true},
         // The location: the screen, and beyond any integer the field's end first.
@@ -119,6 +122,7 @@ TEST_F(NumericEdits, ATypedNumberIsHeldStoredAndShownOnceTabLeavesTheEdit)
         {5, u"FrameCountdown1", u"EditTextY", u"999", u"512", u"font", 4, true},
         {6, u"FrameTemperature1", u"EditAdjust1", u"999999999", u"100", u"font", 3, true},
         {6, u"FrameTemperature1", u"EditAdjust2", u"999", u"100", u"font", 4, true},
+        {6, u"FrameTemperature1", u"EditAdjust2", u"0", u"1", u"font", 4, true},
         {7, u"FrameLunarCalendar1", u"EditTextX", u"999999999", u"2048", u"textfont", 3, true},
         {7, u"FrameLunarCalendar1", u"EditTextY", u"999", u"512", u"textfont", 4, true},
         {7, u"FrameLunarCalendar1", u"EditDateX", u"999999999", u"2048", u"datetype", 3, true},
@@ -151,7 +155,11 @@ TEST_F(NumericEdits, ATypedNumberIsHeldStoredAndShownOnceTabLeavesTheEdit)
         QApplication::processEvents();
         ASSERT_TRUE(edit->hasFocus());
         edit->selectAll();
+        ScriptedPrompts prompts;
+        for (int i = 0; i < c.badNumbers; ++i)
+            prompts.expect(u"不是有效的整数值"_s);
         type(edit, QString::fromUtf16(c.typed));
+        EXPECT_TRUE(prompts.allAnswered());
         if (c.storesAtOnce) {
             EXPECT_EQ(storedNow(), held);
         }

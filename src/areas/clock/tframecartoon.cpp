@@ -127,7 +127,7 @@ void TFrameCartoon::ButUserSizeClick()
         image->resize(size);
     if (ProForm && ProForm->FrameLocat1) {
         for (const auto &[name, value] : {std::pair{u"EdtWidth"_s, size.width()}, {u"EdtHeigth"_s, size.height()}})
-            if (auto *edit = ProForm->FrameLocat1->findChild<QLineEdit *>(name)) {
+            if (auto *edit = ProForm->FrameLocat1->edit(name)) {
                 const QSignalBlocker block(edit);
                 edit->setText(QString::number(value));
             }

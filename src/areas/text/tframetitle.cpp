@@ -165,6 +165,17 @@ std::optional<TFrameTitle::Target> TFrameTitle::preamble() const
     return t;
 }
 
+void TFrameTitle::clearStyle()
+{
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Normal);
+    format.setFontItalic(false);
+    format.setFontUnderline(false);
+    ui->RichEdtTitle->mergeCurrentCharFormat(format);
+    for (QAbstractButton *button : {ui->Title_fat, ui->Title_xie, ui->Title_under})
+        button->setChecked(false);
+}
+
 WinColor TFrameTitle::backColor() const
 {
     return RenderedFrames::backgroundColor(ui->CombBackColor->currentIndex());

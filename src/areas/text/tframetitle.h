@@ -51,6 +51,9 @@ public:
     bool titleSaveHeld() const;
 
     QTextEdit *titleBox() const;
+    // A new title starts without bold, italic and underline: the editor's typing format and the
+    // three style buttons are cleared.
+    void clearStyle();
     bool titleEdited() const { return TitleEdited; }
 
     QMenu *PopupMenu1 = nullptr;
