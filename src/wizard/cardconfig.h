@@ -34,7 +34,7 @@ struct CardSetup {
     int ScreenWidth = 64;
     int ScreenHeight = 32;
     bool twoColour = false; // RadioButton2: the two-colour board
-    QString cardName;       // item N: the name of the screen the wizard adds
+    QString cardName;       // item N: the new screen's name (发送并保存), the card's own in the walk
     QString ip;             // Edit8
     QString gateway;        // Edit10
     QString mask;           // Edit5

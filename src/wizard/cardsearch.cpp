@@ -81,6 +81,8 @@ CardSearch::Outcome CardSearch::run(QStringList list)
     m_host.closeMainPort();
     m_running = true;
     m_stopped = false;
+    // The result line names what this search read: a card that tells no name shows none.
+    facts.name.clear();
     m_host.searching(true);
     const auto finish = [&](Outcome outcome) {
         m_running = false;
@@ -89,6 +91,8 @@ CardSearch::Outcome CardSearch::run(QStringList list)
     };
 
     if (m_link.mode == WizardLink::Network) {
+        // The port the requests go to; the card's parameters may name another for next time.
+        const QString port = m_link.udpPort.trimmed();
         const bool found = ProbeCard();
         if (m_stopped)
             return finish(Outcome::Cancelled);
@@ -97,8 +101,8 @@ CardSearch::Outcome CardSearch::run(QStringList list)
             CurrentBaudRate = SetBaudValue(facts.baudComboIndex);
         }
         m_host.setProgress(0, -1);
-        m_host.setResultLine(u"卡名称:"_s + facts.name + u"IP:"_s + m_link.ip +
-                             (found ? u"  端口号:5050 读取成功!     "_s : u"  端口号:5050 读取失败!    "_s));
+        m_host.setResultLine(u"卡名称:"_s + facts.name + u"IP:"_s + m_link.ip + u"  端口号:"_s + port +
+                             (found ? u" 读取成功!     "_s : u" 读取失败!    "_s));
         return finish(found ? Outcome::NetworkFound : Outcome::NetworkFailed);
     }
 

@@ -23,7 +23,7 @@ bool ProbeCard(WizardLink &link, WizardHost &host, int address);
 // What the search read of the card: step 1's hidden controls and the identity reply.
 struct CardFacts {
     QString CardVersion = QStringLiteral("1.00");
-    QString name = QStringLiteral("Edit6");         // Edit6: the card's name
+    QString name;                                   // Edit6: the card's name (empty: none read)
     int addressIndex = 0;                           // Combaddress: card address - 1 (0..8)
     int baudComboIndex = 0;                         // ComboBox1: the card's rate as it reports it
     QString gateway;                                // Edit10

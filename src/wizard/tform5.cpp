@@ -251,10 +251,12 @@ void TForm5::Timer1Timer()
 
 void TForm5::Timer3Timer()
 {
-    if (!ScrSettingForm)
-        return;
-    ui->ProgressBar3->setValue(ScrSettingForm->ProgressTicks % 100);
-    ++ScrSettingForm->ProgressTicks;
+    // The count is the screen settings dialog's when it exists; a tick does not make the dialog,
+    // the wizard then counts on its own.
+    TScrSettingForm *dialog = ScrSettingForm.existing();
+    int &ticks = dialog ? dialog->ProgressTicks : m_progressTicks;
+    ui->ProgressBar3->setValue(ticks % 100);
+    ++ticks;
 }
 
 void TForm5::LockContentStep()

@@ -74,8 +74,8 @@ public:
     // AddWizardScreen then only renames what it would write. A send that fails drops them.
     void stageWizardScreen();
     void dropStagedScreen();
-    // The name of the screen the wizard adds: the project's next screen ("屏幕3"). The card is
-    // given the same name, so the screen can be sent to it afterwards.
+    // The name of the screen the wizard adds: the project's next screen ("屏幕3"). 发送并保存 gives
+    // the card the same name, so the screen can be sent to it afterwards.
     QString newScreenName() const;
 
     // Event handlers of the window (public so that the main window and tests can run them).
@@ -180,6 +180,7 @@ private:
     class Host;
     SendSteps m_steps;
     bool m_sending = false;   // "发送并保存" runs
+    int m_progressTicks = 0;  // Timer3's count while the screen settings dialog is not made
     bool m_closeHeld = false; // a close waits for the walk's step to end
     // The template pictures and the step panels' colours are put in at the first show: a wizard
     // never opened costs the start-up nothing for them.

@@ -176,10 +176,13 @@ void TForm5::installSteps()
             syncControls();
         },
         [this] {
-            // One variant of the walk configures the card.
+            // One variant of the walk configures the card. The card keeps its own name (the one
+            // the search read): only 发送并保存 names it after the screen it adds, so a walk that
+            // is stopped leaves no card named after a screen the project does not have.
             syncLink();
             CardSetup setup = cardSetup();
             setup.scan = m_walk->scan;
+            setup.cardName = ui->Edit6->text();
             const bool ok = m_config->ConfigureCard(setup);
             syncControls();
             return ok;

@@ -79,9 +79,10 @@ public:
     void setCardIdentity(const QString &model, const QString &typeCode) override
     {
         m_form.CardModel = model;
-        if (ScrSettingForm) {
-            ScrSettingForm->CardModel = model;
-            ScrSettingForm->CardType = typeCode;
+        // A settings dialog not made yet reads the card's model itself when it writes a screen.
+        if (TScrSettingForm *dialog = ScrSettingForm.existing()) {
+            dialog->CardModel = model;
+            dialog->CardType = typeCode;
         }
     }
     QString languageText(const QString &key, const QString &builtin) const override

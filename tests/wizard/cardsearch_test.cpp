@@ -147,13 +147,57 @@ TEST_F(CardSearchTest, NetworkSearchIgnoresAReplyFromAnotherPort)
     FakeCard net;
     useUdp(net);
     net.params[u'I'] = QString();
+    const QString port = QString::number(net.udpPort());
     EXPECT_EQ(searcher->run({}), CardSearch::Outcome::NetworkFound);
-    EXPECT_EQ(searchHost.label, u"卡名称:屏幕1IP:"_s + net.udpAddress() + u"  端口号:5050 读取成功!     "_s);
+    EXPECT_EQ(searchHost.label, u"卡名称:屏幕1IP:"_s + net.udpAddress() + u"  端口号:"_s + port + u" 读取成功!     "_s);
 
+    // The card named 5050 as its port; the next search goes to the card's port again.
+    link->udpPort = port;
     net.setBehaviour(20, FakeCard::Behaviour::OtherPort);
     EXPECT_EQ(searcher->run({}), CardSearch::Outcome::NetworkFailed);
-    EXPECT_TRUE(searchHost.label.endsWith(u"  端口号:5050 读取失败!    "_s));
+    EXPECT_TRUE(searchHost.label.endsWith(u"  端口号:"_s + port + u" 读取失败!    "_s));
     EXPECT_FALSE(link->udp().isActive());
+}
+
+// The result line names the name this search read (none read: empty, not the hidden edit's text
+// nor the name of an earlier search) and, on the network, the port the requests went to, which
+// need not be the port the card names in its parameters (5050).
+TEST_F(CardSearchTest, ResultLineShowsTheNameReadAndThePortUsed)
+{
+    FakeCard net;
+    ASSERT_TRUE(net.listenUdp());
+    net.params[u'I'] = QString(); // the line's address stays the one typed
+    const QString port = QString::number(net.udpPort());
+    ASSERT_NE(port, u"5050"_s);
+    const QString serialFound = u"串口：COM3波特率:19200读取成功!             "_s;
+    const QString udp = u"IP:"_s + net.udpAddress() + u"  端口号:"_s + port;
+    const struct {
+        bool network;
+        bool answersProbe;
+        bool answersParameters;
+        QString line;
+    } cases[] = {
+        {false, true, true, u"卡名称:门口屏"_s + serialFound},
+        {false, true, false, u"卡名称:"_s + serialFound},
+        {true, true, true, u"卡名称:屏幕1"_s + udp + u" 读取成功!     "_s},
+        {true, true, false, u"卡名称:"_s + udp + u" 读取成功!     "_s},
+        {true, true, true, u"卡名称:屏幕1"_s + udp + u" 读取成功!     "_s},
+        {true, false, true, u"卡名称:"_s + udp + u" 读取失败!    "_s},
+    };
+    project->writeInteger(u"Scr"_s, u"Comm"_s, 2);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        FakeCard &answering = c.network ? net : card;
+        answering.setBehaviour(20, c.answersProbe ? FakeCard::Behaviour::Answer : FakeCard::Behaviour::Silent);
+        answering.setBehaviour(11, c.answersParameters ? FakeCard::Behaviour::Answer : FakeCard::Behaviour::Silent);
+        if (c.network) {
+            useUdp(net);
+        } else {
+            link->mode = WizardLink::Serial;
+        }
+        searcher->run({u"COM1"_s, u"COM3"_s, u"COM4"_s});
+        EXPECT_EQ(searchHost.label, c.line);
+    }
 }
 
 TEST_F(CardSearchTest, ParameterReplyItems)

@@ -768,30 +768,38 @@ TEST_F(WizardPreview, ClosingEndsTheThreadAndPreviewsNeverOverlap)
     QList<QVariant> marksFound;
     QList<bool> shown;
     for (int round = 0; round < 2; ++round) {
-        QTimer::singleShot(0, Form6, [&, round] {
+        // The window is watched from the modal loop it runs, by a short timer: the first tick that
+        // finds the picture shown (the window takes each frame the thread signals) looks at the
+        // window and closes it. A posted call waiting in a loop of its own would hold back the
+        // frames queued before it, which the thread does not signal again until one is taken.
+        QTimer watch;
+        watch.setInterval(5);
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&watch, &QTimer::timeout, Form6, [&, round] {
+            if (!Form6->isVisible())
+                return;
+            const bool pictureShown = !Form6->Image1()->pixmap().isNull();
+            if (!pictureShown && waited.elapsed() < 60000)
+                return;
+            watch.stop();
+            EXPECT_TRUE(pictureShown);
             TMyThread *thread = Form5->PreviewThread;
-            ASSERT_NE(thread, nullptr);
-            threads << thread;
-            marksFound << thread->property(mark);
-            thread->setProperty(mark, round);
-            // The first picture: the window takes each frame the thread signals (queued, in the
-            // order connected), so once a frame signal reaches this loop the window has shown one.
-            if (Form6->Image1()->pixmap().isNull()) {
-                QEventLoop loop;
-                QObject::connect(thread, &TMyThread::frameReady, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-                QTimer guard;
-                QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-                guard.start(60000);
-                while (Form6->Image1()->pixmap().isNull() && loop.exec() == 0) {
-                }
+            EXPECT_NE(thread, nullptr);
+            if (thread) {
+                threads << thread;
+                marksFound << thread->property(mark);
+                thread->setProperty(mark, round);
             }
-            EXPECT_FALSE(Form6->Image1()->pixmap().isNull());
             shown << (Form6->Image1()->geometry() == QRect(32, 16, 128, 32)) << Form6->Image3()->isVisibleTo(Form6)
                   << (Form6->Image2()->geometry() == QRect(0, 0, 32, 32)) << (Form6->size() == QSize(128, 32));
             Form6->close();
-            EXPECT_TRUE(thread->isFinished());
-            EXPECT_EQ(thread->framesBegun(), 1);
+            if (thread) {
+                EXPECT_TRUE(thread->isFinished());
+                EXPECT_EQ(thread->framesBegun(), 1);
+            }
         });
+        watch.start();
         form->Button15->click();
     }
     ASSERT_EQ(threads.size(), 2);
@@ -1192,9 +1200,12 @@ TEST_F(WizardOnTheCard, Button1SearchesAgainCancelsAndSearchesTheNetwork)
     form->Edit8->setText(card.udpAddress());
     form->Edit9->setText(QString::number(card.udpPort()));
     button1->click();
-    // The line names the address the card reports of itself.
-    EXPECT_EQ(label3->text(),
-              u"卡名称:"_s + form->Edit6->text() + u"IP:"_s + form->Edit8->text() + u"  端口号:5050 读取成功!     "_s);
+    // The line names the card's name and the address it reports of itself, and the port typed,
+    // which the requests went to (the card names 5050 as its port, which Edit9 takes for next time).
+    EXPECT_EQ(form->Edit6->text(), u"屏幕1"_s);
+    EXPECT_EQ(label3->text(), u"卡名称:屏幕1IP:"_s + form->Edit8->text() + u"  端口号:"_s +
+                                  QString::number(card.udpPort()) + u" 读取成功!     "_s);
+    EXPECT_EQ(form->Edit9->text(), u"5050"_s);
     card.takeWaiting();
     EXPECT_EQ(card.count(11), 1);
     EXPECT_EQ(MainForm->statusText(1), QString());
@@ -1316,6 +1327,51 @@ TEST_F(WizardOnTheCard, ClosingEndsTheScanWalk)
     }
 }
 
+// The scan-variant walk leaves the card its own name, the one the search read, in every step: a
+// walk stopped half-way leaves no card named after a screen the project does not have. Only
+// 发送并保存 gives the card the name of the screen it adds.
+TEST_F(WizardOnTheCard, TheWalkKeepsTheCardsNameAndSendAndSaveGivesTheScreens)
+{
+    card.typeCode = u"7"_s; // a card whose scan values are not checked
+    card.params[u'N'] = u"门口屏"_s;
+    searchCom3();
+    button1->click();
+    ASSERT_EQ(form->Edit6->text(), u"门口屏"_s);
+
+    LinkTiming::instance().setScale(0.001); // a variant every 8 ms
+    ScanWalk *walk = Form5->findChild<ScanWalk *>();
+    ASSERT_NE(walk, nullptr);
+    form->Button2->click();
+    form->RadioButton3->click();
+    card.received.clear();
+    WizardControls::find<QPushButton>(u"Button7")->click();
+    // Two variants tried (the last of one family and the first of the next), then 停止并保存.
+    ASSERT_TRUE(waitFor(walk, &ScanWalk::idle));
+    ASSERT_TRUE(waitFor(walk, &ScanWalk::idle));
+    WizardControls::find<QPushButton>(u"Button8")->click();
+    EXPECT_FALSE(walk->walking());
+    card.takeWaiting();
+    const QList<QByteArray> steps = card.dataOf(10);
+    ASSERT_EQ(steps.size(), 2);
+    for (const QByteArray &step : steps)
+        EXPECT_TRUE(Gbk::decode(step).contains(u",N门口屏,A1,"_s)) << Gbk::decode(step).toStdString();
+    EXPECT_EQ(card.params.value(u'N'), u"门口屏"_s);
+
+    LinkTiming::instance().setScale(1.0);
+    // Step 4's buttons as entering it leaves them (the walk's test program turned them off).
+    for (QPushButton *b : {form->Button12, form->Button13, form->Button14})
+        b->setEnabled(true);
+    form->RadioButton1->setChecked(true);
+    card.received.clear();
+    form->Button12->click();
+    ASSERT_TRUE(prompts.seen().isEmpty());
+    card.takeWaiting();
+    ASSERT_EQ(card.dataOf(10).size(), 1);
+    EXPECT_TRUE(Gbk::decode(card.dataOf(10).first()).contains(u",N屏幕3,A1,"_s));
+    EXPECT_EQ(card.params.value(u'N'), u"屏幕3"_s);
+    EXPECT_EQ(openProject().ProjectIni->readString(u"Scr3"_s, u"name"_s, {}), u"屏幕3"_s);
+}
+
 // The screen the wizard adds is one the main window can send at once: F6 of the new screen against
 // the card the wizard configured (the card keeps the name, size and colours it was given) passes
 // the card check and every program reaches the card decoded clean; over each link, for each board.
@@ -1355,4 +1411,54 @@ TEST_F(WizardOnTheCard, TheNewScreenIsSentByF6)
         Form5->show();
         form->RadioButton14->setChecked(true);
     }
+}
+
+// The wizard in a program that has made only the windows of its start, as after a fresh start: what
+// it does that touches a window made on first use does not make that window.
+class WizardFromStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppDirs::setCurrent(AppDirs(dir.path(), dir.file(u"user"_s), dir.file(u"scratch"_s)));
+        Startup::createWindows();
+        LinkTiming::instance().useEventPasses();
+    }
+    void TearDown() override
+    {
+        LinkTiming::instance().useEventPasses(0);
+        LinkTiming::instance().clearWaits();
+        Startup::destroyWindows();
+    }
+    TempDir dir;
+};
+
+// The send's progress moves on and the card search hands the card's identity over with the screen
+// settings dialog not made: neither makes the dialog.
+TEST_F(WizardFromStart, ProgressAndSearchLeaveTheSettingsDialogUnmade)
+{
+    ASSERT_FALSE(ScrSettingForm.exists());
+    Form5->sendSteps().StartSearch = [] {};
+    auto *bar = Form5->findChild<QProgressBar *>(u"ProgressBar3"_s);
+    ASSERT_NE(bar, nullptr);
+    QList<int> values;
+    for (int tick = 0; tick < 3; ++tick) {
+        Form5->Timer3Timer();
+        values << bar->value();
+    }
+    EXPECT_EQ(values, QList<int>({0, 1, 2}));
+    EXPECT_FALSE(ScrSettingForm.exists());
+
+    FakeCard card;
+    card.model = u"XY-1"_s;
+    ASSERT_TRUE(card.listenUdp());
+    // The address and port the card tells are those it is reached at.
+    card.params[u'I'] = QString();
+    card.params[u'P'] = QString::number(card.udpPort());
+    Form5->findChild<QRadioButton *>(u"RadioButton12"_s)->click();
+    Form5->findChild<QLineEdit *>(u"Edit8"_s)->setText(card.udpAddress());
+    Form5->findChild<QLineEdit *>(u"Edit9"_s)->setText(QString::number(card.udpPort()));
+    Form5->findChild<QPushButton *>(u"Button1"_s)->click();
+    EXPECT_TRUE(Form5->findChild<QLabel *>(u"Label3"_s)->text().contains(u"读取成功"_s));
+    EXPECT_EQ(Form5->CardModel, u"XY-1"_s);
+    EXPECT_FALSE(ScrSettingForm.exists());
 }
