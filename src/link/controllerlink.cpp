@@ -134,7 +134,11 @@ bool ControllerLink::eventFilter(QObject *watched, QEvent *event)
 
 bool ControllerLink::stopOnQuit()
 {
-    // A window may refuse the quit (the application then goes on): only a quit taken stops.
+    // A quit posted and not handed over yet (a window closed in a pass, or in a wait's loop that
+    // ended on its reply first) is handed over now: a new event loop, a later wait's, would drop
+    // it. A window may refuse it (the application then goes on): only a quit taken stops.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(app, QEvent::Quit);
     if (std::exchange(m_quitDelivered, false) && applicationQuitting())
         m_timing.stop();
     return m_timing.stopped();
@@ -494,10 +498,8 @@ void ControllerLink::readReplyStraight(unsigned timeout)
         return;
     if (m_eventsRan.elapsed() >= m_timing.scaled(EventPassMs)) {
         QCoreApplication::processEvents();
-        // A window closed in the pass posts the application's quit: delivered now, as a new event
-        // loop (a later wait's) would drop it. Taken, it ends the link's run here.
-        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
         m_eventsRan.restart();
+        // A window closed in the pass posts the application's quit: taken, it ends the run here.
         if (stopOnQuit())
             return;
     }

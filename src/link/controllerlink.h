@@ -147,8 +147,8 @@ private:
     void feed(QByteArrayView bytes);
     void transmitted();
     void readReplyStraight(unsigned timeout);
-    // Stops the link when a quit was handed to the application since the last look and the
-    // application took it (it is leaving its event loop). Returns stopped().
+    // Hands a posted quit to the application, and stops the link when a quit was handed to it
+    // since the last look and it took it (it is leaving its event loop). Returns stopped().
     bool stopOnQuit();
 
     LinkHost &m_host;
