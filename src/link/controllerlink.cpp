@@ -69,6 +69,16 @@ private:
     QHash<QString, QString> m_values;
 };
 
+// True when the application is leaving its event loop (it took a quit): a new local loop then
+// ends at once. Otherwise the probe hands out the events waiting, once, and returns.
+bool applicationQuitting()
+{
+    QEventLoop probe;
+    QMetaObject::invokeMethod(
+        &probe, [&probe] { probe.exit(0); }, Qt::QueuedConnection);
+    return probe.exec() < 0;
+}
+
 } // namespace
 
 // What one request needs of its screen's section, read once.
@@ -99,15 +109,39 @@ ControllerLink::ControllerLink(LinkHost &host, SerialPort &serial, LinkTiming &t
     if (QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance())
         connect(events, &QAbstractEventDispatcher::awake, this, [this] { m_eventsRan.restart(); });
     // The application quits (its main window closed) while replies are read without the event
-    // loop: no wait's loop sees it, so the link stops here.
-    if (QCoreApplication *app = QCoreApplication::instance())
+    // loop: no wait's loop sees it. Every quit handed to the application is noted (eventFilter),
+    // so that the link stops in the pass that delivered it; and the link stops when the
+    // application says it is about to quit, which some Qt versions say only once its event loop
+    // has returned.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_timing.stop(); });
+    }
 }
 
 ControllerLink::~ControllerLink()
 {
     if (m_openPort > 0)
         m_serial.setReceiveCallback(m_openPort, {}, 1);
+}
+
+bool ControllerLink::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+        m_quitDelivered = true;
+    return QObject::eventFilter(watched, event);
+}
+
+bool ControllerLink::stopOnQuit()
+{
+    // A quit posted and not handed over yet (a window closed in a pass, or in a wait's loop that
+    // ended on its reply first) is handed over now: a new event loop, a later wait's, would drop
+    // it. A window may refuse it (the application then goes on): only a quit taken stops.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(app, QEvent::Quit);
+    if (std::exchange(m_quitDelivered, false) && applicationQuitting())
+        m_timing.stop();
+    return m_timing.stopped();
 }
 
 void ControllerLink::resetInternal()
@@ -383,13 +417,17 @@ bool ControllerLink::sendAndWait(const QByteArray &frame, int screen, const Scre
 {
     if (refusing() || frame.isEmpty())
         return false;
-    UdpError.clear();
     if (m_host.usbRecording()) {
+        UdpError.clear();
         recordForUsb(frame, expected);
         transmitted();
         return true;
     }
     QScopedValueRollback busy(m_busy, true);
+    // A quit the application took since the last request: nothing more goes out.
+    if (stopOnQuit())
+        return false;
+    UdpError.clear();
     reloadFrameLength(u"256"_s, screen, link);
     if (link.udp) {
         // This branch leaves ExpectedCodeText as it is (it decides the one long wait).
@@ -414,8 +452,10 @@ bool ControllerLink::sendOnce(const QByteArray &frame, int screen, const ScreenL
 {
     if (refusing() || frame.isEmpty())
         return false;
-    UdpError.clear(); // a serial send must not report the error of an earlier UDP send
     QScopedValueRollback busy(m_busy, true);
+    if (stopOnQuit())
+        return false;
+    UdpError.clear(); // a serial send must not report the error of an earlier UDP send
     reloadFrameLength(u"1024"_s, screen, link);
     if (link.udp) {
         if (!sendUdp(frame, link, 0, true)) {
@@ -438,27 +478,30 @@ void ControllerLink::WaitReply(unsigned timeout, bool network)
         readReplyStraight(timeout);
     m_timing.wait(
         timeout, [this] { return m_recv.complete(); }, m_wake);
+    // A quit taken during the wait: the request is not sent again, nor any other.
+    stopOnQuit();
 }
 
 // A card on the network answers within a millisecond or so. Its reply is read straight from the
 // socket, so that no paint or other work of the windows falls between the reply and the next
 // request. The windows still get a pass of the event loop whenever it has not run for
-// EventPassMs; a reply that takes longer than StraightReadMs is waited for in the event loop.
+// EventPassMs (scaled with the timing); a reply that takes longer than StraightReadMs is waited
+// for in the event loop.
 void ControllerLink::readReplyStraight(unsigned timeout)
 {
     constexpr int StraightReadMs = 2;
-    constexpr qint64 EventPassMs = 10;
-    if (m_timing.usesEventPasses() || m_timing.stopped() || m_recv.complete())
+    constexpr unsigned EventPassMs = 10;
+    if (m_timing.stopped() || m_recv.complete())
         return;
     const int limit = std::min(StraightReadMs, m_timing.scaled(timeout));
     if (limit <= 0)
         return;
-    if (m_eventsRan.elapsed() >= EventPassMs) {
+    if (m_eventsRan.elapsed() >= m_timing.scaled(EventPassMs)) {
         QCoreApplication::processEvents();
-        // A window closed in the pass posts the application's quit: delivered now, as a new event
-        // loop (a later wait's) would drop it. The quit stops the link (aboutToQuit).
-        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
         m_eventsRan.restart();
+        // A window closed in the pass posts the application's quit: taken, it ends the run here.
+        if (stopOnQuit())
+            return;
     }
     const QDeadlineTimer deadline(limit, Qt::PreciseTimer);
     while (!m_recv.complete() && !m_timing.stopped() && m_udp->isActive()) {

@@ -127,6 +127,10 @@ signals:
     // Panel 1 status text after an open or close (also written through the host).
     void commStatusChanged(const QString &text);
 
+protected:
+    // Notes every quit handed to the application (m_quitDelivered).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct ScreenLink;
     ScreenLink readLink(int screen, bool once) const;
@@ -143,6 +147,9 @@ private:
     void feed(QByteArrayView bytes);
     void transmitted();
     void readReplyStraight(unsigned timeout);
+    // Hands a posted quit to the application, and stops the link when a quit was handed to it
+    // since the last look and it took it (it is leaving its event loop). Returns stopped().
+    bool stopOnQuit();
 
     LinkHost &m_host;
     SerialPort &m_serial;
@@ -152,6 +159,7 @@ private:
     QEventLoop *m_wake = nullptr;
     QElapsedTimer m_eventsRan; // since the event loop of this thread last ran
     bool m_busy = false;
+    bool m_quitDelivered = false; // a quit was handed to the application since stopOnQuit looked
     int m_openPort = 0;
     UdpAddress m_peerAddress;
     quint16 m_peerPort = 0;

@@ -70,6 +70,11 @@ bool LinkTiming::wait(unsigned int ms, const std::function<bool()> &done, QEvent
         if (done() || passed >= quint32(limit) || m_stopped)
             break;
         timer.start(int(quint32(limit) - passed));
+        // A quit posted before this loop runs (a window closed in an earlier loop that ended on
+        // its reply first) is handed to the application now: a new loop drops the quits posted
+        // before it.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QCoreApplication::sendPostedEvents(app, QEvent::Quit);
         // A local loop returns -1 at once when the application is quitting (its main window was
         // closed during the wait): end this wait and every later one.
         if (loop.exec() < 0) {

@@ -9,8 +9,9 @@
 //
 // Tests make the waits deterministic with useEventPasses(): a wait then ends when its reply has
 // come or after a fixed number of event-processing passes, never on the clock, and every wait and
-// pause asked for is recorded with the milliseconds the link asked for. setScale() is the older
-// test aid that scales the real waits down.
+// pause asked for is recorded with the milliseconds the link asked for. What the link does before
+// a wait is the same in either timing (a UDP reply that comes at once is read straight from the
+// socket). setScale() is the older test aid that scales the real waits down.
 
 #include <QElapsedTimer>
 #include <QList>
@@ -34,7 +35,8 @@ public:
 
     LinkTiming();
 
-    // Factor applied to every wait and sleep (1 in the program).
+    // Factor applied to every wait and sleep, and to the time the link reads replies without the
+    // event loop before it gives the loop a pass (1 in the program).
     void setScale(double scale) { m_scale = scale; }
     double scale() const { return m_scale; }
     int scaled(unsigned int ms) const;

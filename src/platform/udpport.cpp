@@ -97,6 +97,8 @@ bool SystemUdpPort::activate(QString *error)
     }
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // A screen's address may be a broadcast address: without this the system refuses the send.
+    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     const sockaddr_in here = socketAddress(bindAddress(), m_wantedPort);
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&here), sizeof here) != 0) {
         const int failure = errno;

@@ -62,7 +62,7 @@ signals:
 
 // UdpPort over the system's IPv4 datagram socket, bound to every IPv4 address of the machine with
 // address sharing, so that a card on another loopback address of the same machine can use the
-// same port number.
+// same port number. It may send to a broadcast address.
 class SystemUdpPort : public UdpPort {
     Q_OBJECT
 public:

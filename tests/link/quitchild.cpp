@@ -1,8 +1,9 @@
 // The program closed during a reply wait, as a child process of the quit test: a window and the
 // link to screen 1 of the given project, whose card stays silent. Once the first wait runs, the
 // window closes (the program quits as its main window closes) and "closing" is printed; the
-// request must then fail without another transmission and the program leave its event loop at
-// once ("failed", "ended") and exit.
+// request must then fail without another transmission and the program leave its event loop
+// ("failed", "ended") and exit. Before "ended" it prints "requests <n>": the requests begun up to
+// the close, the one it came in included.
 //
 // With "answering", screen 1's card answers at once, and the link sends it request after request
 // until one fails: the window closes in the first pass of the event loop the link gives while
@@ -52,19 +53,26 @@ int main(int argc, char **argv)
     QWindow window;
     window.show();
     bool result = true;
+    int requests = 0;
+    int atClose = -1;
     QTimer::singleShot(0, &link, [&] {
         // Runs inside the request's first wait.
         QTimer::singleShot(0, &window, [&] {
+            atClose = requests;
             std::printf("closing\n");
             std::fflush(stdout);
             window.close();
         });
-        result = SingleCommands(link).ScreenOff(1);
+        const auto screenOff = [&] {
+            ++requests;
+            return SingleCommands(link).ScreenOff(1);
+        };
+        result = screenOff();
         for (int i = 0; answers && result && i < 100000; ++i)
-            result = SingleCommands(link).ScreenOff(1);
+            result = screenOff();
     });
     app.exec();
-    std::printf("%s\nended\n", result ? "succeeded" : "failed");
+    std::printf("%s\nrequests %d\nended\n", result ? "succeeded" : "failed", atClose);
     std::fflush(stdout);
     return 0;
 }

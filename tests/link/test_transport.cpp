@@ -7,11 +7,12 @@
 #include "platform/udpport.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QNetworkDatagram>
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
-#include <QEventLoop>
-#include <QThread>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -291,8 +292,9 @@ TEST(UdpAddressTest, ReadsTheDottedForms)
         const std::optional<UdpAddress> read = UdpAddress::parse(QString::fromUtf16(c.text));
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         ASSERT_EQ(read.has_value(), c.address != nullptr);
-        if (read)
+        if (read) {
             EXPECT_EQ(read->toString(), QString::fromUtf16(c.address));
+        }
     }
 }
 
@@ -344,35 +346,61 @@ TEST(UdpAddressTest, PortHandsOnEveryDatagramWithItsSender)
 }
 
 // A card on the network that answers at once: its reply is read straight from the socket, so that
-// no event of the windows is handled between the reply and the next request. Once the event loop
-// has not run for 10 ms, a request first gives it a pass.
+// no event of the windows is handled between the reply and the next request; this holds in the
+// tests' timing as in the program's. Once the event loop has not run for 10 ms, a request first
+// gives it a pass. Each request here goes on only once the card's reply waits on the socket.
 TEST_F(LinkFixture, UdpRepliesThatComeAtOnceAreReadWithoutTheEventLoop)
 {
-    timing.useEventPasses(0);
     FakeCardThread quick;
     ASSERT_TRUE(quick.start(0));
     setKey(1, u"Communicate"_s, u"1"_s);
     setKey(1, u"IP"_s, quick.address());
     setKey(1, u"Port"_s, QString::number(quick.port()));
-    SingleCommands commands(*link);
+    QSemaphore answered; // released in the card's thread once its reply is sent
+    QObject::connect(
+        quick.card(), &FakeCard::requestTaken, quick.card(), [&answered] { answered.release(); }, Qt::DirectConnection);
+    const auto replyWaits = [&answered] { EXPECT_TRUE(answered.tryAcquire(1, 60000)); };
     int handled = 0;
-    const auto postEvent = [&] { QTimer::singleShot(0, link.get(), [&] { ++handled; }); };
-    // A loaded machine may make a reply miss the straight read now and then: most requests, not
-    // every one, must end without an event handled.
-    int withoutEvents = 0;
-    for (int i = 0; i < 20; ++i) {
-        postEvent();
-        const int before = handled;
-        ASSERT_TRUE(commands.ScreenOff(1));
-        withoutEvents += handled == before;
-        QCoreApplication::processEvents();
+    using W = LinkTiming::Wait;
+    const struct {
+        const char *name;
+        double scale;    // 1000: the pass is due after 10 s, never within a request here
+        int sleepMs;     // the event loop has not run for this long when the request starts
+        int handledInIt; // events handled during the request
+    } cases[] = {{"loop just ran", 1000.0, 0, 0}, {"loop idle past the pass interval", 1.0, 20, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i) {
+            timing.setScale(c.scale);
+            QCoreApplication::processEvents();
+            handled = 0;
+            QTimer::singleShot(0, link.get(), [&handled] { ++handled; });
+            QThread::msleep(c.sleepMs);
+            timing.clearWaits();
+            const ControllerLink::Reply reply = link->request(u"S0,"_s, 1, 20, false, replyWaits);
+            EXPECT_TRUE(reply.complete);
+            EXPECT_EQ(handled, c.handledInIt);
+            // The reply had come before the wait: it ran no event pass.
+            EXPECT_EQ(timing.waits(), (QList<W>{W{3000, false, true, 0}}));
+            settle(1);
+            EXPECT_EQ(handled, 1);
+        }
     }
-    EXPECT_GE(withoutEvents, 10);
-    postEvent();
-    const int before = handled;
-    QThread::msleep(20);
-    ASSERT_TRUE(commands.ScreenOff(1));
-    EXPECT_EQ(handled, before + 1);
+}
+
+// A screen whose address is a broadcast address: the request goes out like any other.
+TEST_F(LinkFixture, UdpRequestToABroadcastAddressGoesOut)
+{
+    QUdpSocket listener; // what every card on the loopback network hears
+    ASSERT_TRUE(listener.bind(QHostAddress(u"127.255.255.255"_s), 0, QAbstractSocket::ShareAddress));
+    setKey(1, u"Communicate"_s, u"1"_s);
+    setKey(1, u"IP"_s, u"127.255.255.255"_s);
+    setKey(1, u"Port"_s, QString::number(listener.localPort()));
+    EXPECT_TRUE(link->request(u"S0,"_s, 1, 20, true).sent);
+    EXPECT_EQ(link->UdpError, QString());
+    EXPECT_EQ(host.udpErrors, QStringList());
+    ASSERT_TRUE(listener.hasPendingDatagrams());
+    EXPECT_EQ(listener.receiveDatagram().data(), link->MakeFrame(u"S0,"_s, 1, 20));
 }
 
 TEST_F(LinkFixture, SendOnceReportsOnlyTheErrorOfItsOwnSend)
