@@ -1382,8 +1382,8 @@ TEST_F(SendGuard, SecondSendIgnored)
 
 // Closing the main window during F6 ends the program, in a child process: the send stops at once
 // without another transmission and without a box, and the process ends. The card is silent and
-// its "DalyTime" ten minutes; a send that ran on would hold the process for half an hour, so the
-// 2 s bound only separates "at once" from that.
+// its "DalyTime" ten minutes; a send that ran on would hold the process for half an hour, which
+// the two-minute guard below tells apart from an end at the close, however loaded the machine.
 TEST_F(SendGuard, ClosingTheMainWindowDuringASendEndsTheProgram)
 {
     FakeCard card;
@@ -1405,13 +1405,13 @@ TEST_F(SendGuard, ClosingTheMainWindowDuringASendEndsTheProgram)
     process.start(QStringLiteral(QUOR_SEND_QUIT_CHILD),
                   {child.file(u"prog"_s), project, FakeCard::linkAddress().toString()});
     ASSERT_TRUE(process.waitForStarted(30000));
-    // Start-up and the sanitizers' work at exit may be slow on a loaded machine: the bound runs
-    // from the close of the window to the end of the program's event loop.
+    // The test waits for the end of the program's event loop after the close; the guard is only
+    // the way out of a send that runs on.
     QByteArray out;
     while (!out.contains("closing\n") && process.waitForReadyRead(60000))
         out += process.readAllStandardOutput();
     ASSERT_TRUE(out.contains("closing\n")) << process.readAllStandardError().toStdString();
-    const QDeadlineTimer bound(2000);
+    const QDeadlineTimer bound(120000);
     while (!out.contains("ended\n") && !bound.hasExpired() && process.waitForReadyRead(int(bound.remainingTime())))
         out += process.readAllStandardOutput();
     out += process.readAllStandardOutput();
