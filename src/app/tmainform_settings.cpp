@@ -10,15 +10,8 @@
 #include "platform/prompts.h"
 #include "settings/tscrsettingform.h"
 
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTreeWidget>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
