@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
 
 using namespace Qt::Literals::StringLiterals;
@@ -87,6 +88,18 @@ protected:
         ShowForm = nullptr;
     }
     QTreeWidgetItem *area(int a) { return TreeVForm->TreeView1->topLevelItem(0)->child(0)->child(a - 1); }
+    // Selects each of the eight areas in turn and hands over every frame of the property window
+    // then shown, but the location frame.
+    void forEachShownAreaFrame(const std::function<void(QWidget *)> &look)
+    {
+        for (int a = 1; a <= 8; ++a) {
+            TreeVForm->selectNode(area(a));
+            QApplication::processEvents();
+            for (QWidget *frame : ProForm->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
+                if (frame->isVisible() && frame->objectName() != u"FrameLocat1"_s)
+                    look(frame);
+        }
+    }
     static std::set<WinColor> colours(const QImage &image)
     {
         std::set<WinColor> out;
@@ -266,24 +279,18 @@ TEST_F(ClockWindows, FontsAndSizesTheListsLackAreKept)
 TEST_F(ClockWindows, FormatButtonsOfEveryFrameShowWhole)
 {
     ProForm->show();
-    for (int a = 1; a <= 8; ++a) {
-        TreeVForm->selectNode(area(a));
-        QApplication::processEvents();
-        for (QWidget *frame : ProForm->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!frame->isVisible() || frame->objectName() == u"FrameLocat1"_s)
+    forEachShownAreaFrame([&](QWidget *frame) {
+        for (QToolButton *button : frame->findChildren<QToolButton *>()) {
+            if (!button->isVisible() || qobject_cast<UpDown *>(button->parentWidget()))
                 continue;
-            for (QToolButton *button : frame->findChildren<QToolButton *>()) {
-                if (!button->isVisible() || qobject_cast<UpDown *>(button->parentWidget()))
-                    continue;
-                SCOPED_TRACE(frame->objectName().toStdString() + " " + button->objectName().toStdString());
-                EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()))
-                    << button->parentWidget()->width() << " " << button->geometry().right();
-                const QRect inFrame(button->mapTo(frame, QPoint()), button->size());
-                EXPECT_TRUE(frame->rect().contains(inFrame));
-                EXPECT_GE(button->width(), button->minimumSizeHint().width());
-            }
+            SCOPED_TRACE(frame->objectName().toStdString() + " " + button->objectName().toStdString());
+            EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()))
+                << button->parentWidget()->width() << " " << button->geometry().right();
+            const QRect inFrame(button->mapTo(frame, QPoint()), button->size());
+            EXPECT_TRUE(frame->rect().contains(inFrame));
+            EXPECT_GE(button->width(), button->minimumSizeHint().width());
         }
-    }
+    });
     ProForm->hide();
 }
 
@@ -294,29 +301,23 @@ TEST_F(ClockWindows, ListsOfEveryFrameShowTheirItemsWhole)
 {
     MainForm->ApplyLanguage(); // the captions in use
     ProForm->show();
-    for (int a = 1; a <= 8; ++a) {
-        TreeVForm->selectNode(area(a));
-        QApplication::processEvents();
-        for (QWidget *frame : ProForm->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!frame->isVisible() || frame->objectName() == u"FrameLocat1"_s)
+    forEachShownAreaFrame([&](QWidget *frame) {
+        for (QComboBox *box : frame->findChildren<QComboBox *>()) {
+            if (!box->isVisible() || box->objectName().contains(u"Name"_s))
                 continue;
-            for (QComboBox *box : frame->findChildren<QComboBox *>()) {
-                if (!box->isVisible() || box->objectName().contains(u"Name"_s))
-                    continue;
-                SCOPED_TRACE(frame->objectName().toStdString() + " " + box->objectName().toStdString());
-                QStyleOptionComboBox option;
-                option.initFrom(box);
-                option.editable = box->isEditable();
-                const QRect field =
-                    box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-                for (int i = 0; i < box->count(); ++i)
-                    EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i)))
-                        << box->itemText(i).toStdString();
-                const QRect inFrame(box->mapTo(frame, QPoint()), box->size());
-                EXPECT_TRUE(frame->rect().contains(inFrame));
-            }
+            SCOPED_TRACE(frame->objectName().toStdString() + " " + box->objectName().toStdString());
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.editable = box->isEditable();
+            const QRect field =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+            for (int i = 0; i < box->count(); ++i)
+                EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i)))
+                    << box->itemText(i).toStdString();
+            const QRect inFrame(box->mapTo(frame, QPoint()), box->size());
+            EXPECT_TRUE(frame->rect().contains(inFrame));
         }
-    }
+    });
     ProForm->hide();
 }
 
@@ -472,37 +473,31 @@ TEST_F(ClockWindows, NumberEditsOfEveryFrameShowTheirWholeRange)
     MainForm->ApplyLanguage(); // the captions in use
     ProForm->show();
     int edits = 0;
-    for (int a = 1; a <= 8; ++a) {
-        TreeVForm->selectNode(area(a));
-        QApplication::processEvents();
-        for (QWidget *frame : ProForm->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!frame->isVisible() || frame->objectName() == u"FrameLocat1"_s)
+    forEachShownAreaFrame([&](QWidget *frame) {
+        for (UpDown *upDown : frame->findChildren<UpDown *>()) {
+            QLineEdit *edit = upDown->associate();
+            if (!edit || edit->isReadOnly())
                 continue;
-            for (UpDown *upDown : frame->findChildren<UpDown *>()) {
-                QLineEdit *edit = upDown->associate();
-                if (!edit || edit->isReadOnly())
-                    continue;
-                reveal(edit);
-                QApplication::processEvents();
-                if (!edit->isVisibleTo(frame))
-                    continue;
-                SCOPED_TRACE(frame->objectName().toStdString() + " " + edit->objectName().toStdString());
-                ++edits;
-                QStyleOptionFrame option;
-                option.initFrom(edit);
-                option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-                const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-                const QMargins margins = edit->textMargins();
-                // A line edit keeps two pixels either side of its text, and one for the cursor.
-                const int room = contents.width() - margins.left() - margins.right() - 2 * 2 - 1;
-                const QFontMetrics fm(edit->font());
-                for (const int number : {upDown->minimum(), upDown->maximum()})
-                    EXPECT_GE(room, fm.horizontalAdvance(QString::number(number))) << number;
-                const QRect inFrame(edit->mapTo(frame, QPoint()), edit->size());
-                EXPECT_TRUE(frame->rect().contains(inFrame));
-            }
+            reveal(edit);
+            QApplication::processEvents();
+            if (!edit->isVisibleTo(frame))
+                continue;
+            SCOPED_TRACE(frame->objectName().toStdString() + " " + edit->objectName().toStdString());
+            ++edits;
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+            const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+            const QMargins margins = edit->textMargins();
+            // A line edit keeps two pixels either side of its text, and one for the cursor.
+            const int room = contents.width() - margins.left() - margins.right() - 2 * 2 - 1;
+            const QFontMetrics fm(edit->font());
+            for (const int number : {upDown->minimum(), upDown->maximum()})
+                EXPECT_GE(room, fm.horizontalAdvance(QString::number(number))) << number;
+            const QRect inFrame(edit->mapTo(frame, QPoint()), edit->size());
+            EXPECT_TRUE(frame->rect().contains(inFrame));
         }
-    }
+    });
     EXPECT_GE(edits, 30);
     ProForm->hide();
 }
