@@ -1,5 +1,6 @@
 #include "platform/updown.h"
 
+#include "platform/focusleave.h"
 #include "platform/inifile.h"
 
 #include <QKeyEvent>
@@ -87,8 +88,9 @@ void NumericHold::follow(const QLineEdit *edit)
 
 bool NumericHold::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut &&
-        static_cast<const QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+    // Only when the user leaves the edit: a box (the conversion message among them), a menu or
+    // another window taking the focus for a while leaves the text as typed.
+    if (event->type() == QEvent::FocusOut && FocusLeave::leaves(static_cast<const QFocusEvent *>(event))) {
         auto *edit = static_cast<QLineEdit *>(watched);
         QString shown = held(edit->text(), m_min, m_max);
         if (!IniFile::toInteger(shown))

@@ -37,11 +37,12 @@ protected:
 // The range a numeric edit holds a typed whole number to: the narrower of its control's range and
 // the range of the field the number is stored in and sent as. A number outside moves to the
 // nearer end (a run of digits too long for any integer lies beyond the end on its side). The held value
-// is what the frame stores, and the edit shows it as soon as the focus leaves it (which writes
+// is what the frame stores, and the edit shows it as soon as the user leaves it (which writes
 // the edit, so its change handler stores the same value again). A text that is no whole number
-// (an emptied edit, "1.5") is not stored, so the edit shows the value stored once the focus
-// leaves it: the last text the program set (a load, the arrows) or the last whole number typed.
-// A context menu of the edit leaves the text alone.
+// (an emptied edit, "1.5") is not stored, so the edit shows the value stored once the user leaves
+// it: the last text the program set (a load, the arrows) or the last whole number typed. A box
+// (the conversion message), a menu or another window that takes the focus for a while leaves the
+// text as typed, so the next keys go on from what the user typed.
 //
 //   NumericHold::install(ui->EdtSleepTime, 0, 100);
 //   store(strToInt(NumericHold::text(ui->EdtSleepTime)));

@@ -4,6 +4,7 @@
 #include "model/openproject.h"
 #include "model/projectfile.h"
 #include "model/ttreevform.h"
+#include "platform/focusleave.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
 #include "platform/linktiming.h"
@@ -80,10 +81,11 @@ void TFrameLocat::Timer2Timer()
     in.screen = ShowForm->size();
     const AreaRules::LocationResult r = AreaRules::applyLocation(in);
     // Writing an edit drops its selection and puts the cursor at the end, so the edit the user
-    // is typing in keeps its text (it is applied as clamped, and shown so once focus leaves it)
-    // and an edit whose text stays the same is not written at all.
+    // is typing in keeps its text (it is applied as clamped, and shown so once the user leaves
+    // it; a box or another window holding the focus for a while is no leaving) and an edit whose
+    // text stays the same is not written at all.
     const auto show = [](QLineEdit *edit, const QString &text) {
-        if (edit->text() != text && !edit->hasFocus())
+        if (edit->text() != text && !FocusLeave::isIn(edit))
             edit->setText(text);
     };
     show(ui->EdtWidth, r.width);

@@ -140,8 +140,10 @@ TScrSettingForm::TScrSettingForm(QWidget *parent) : QDialog(parent), ui(std::mak
     connect(ui->ComboBox1, &QComboBox::activated, this, [this] { guarded(this, [this] { ComboBox1Change(); }); });
     connect(ui->ComboBox4, &QComboBox::currentIndexChanged, this, [this] { ComboBox4Change(); });
     connect(CombScrColor, &QComboBox::activated, this, [this] { guarded(this, [this] { Bcolorchange(); }); });
-    connect(ui->EditScrWidth, &QLineEdit::editingFinished, this, &TScrSettingForm::EditScrWidthExit);
-    connect(ui->EditScrHeigth, &QLineEdit::editingFinished, this, &TScrSettingForm::EditScrHeigthExit);
+    // The sizes are cut to the card's steps when the user leaves their edit (see eventFilter) or
+    // presses Enter in it.
+    connect(ui->EditScrWidth, &QLineEdit::returnPressed, this, &TScrSettingForm::EditScrWidthExit);
+    connect(ui->EditScrHeigth, &QLineEdit::returnPressed, this, &TScrSettingForm::EditScrHeigthExit);
 }
 
 TScrSettingForm::~TScrSettingForm()

@@ -4,6 +4,7 @@
 #include "ui_tscrsettingform.h"
 
 #include "model/projectfile.h"
+#include "platform/focusleave.h"
 #include "platform/inifile.h"
 #include "platform/serialport.h"
 #include "settings/screenkeys.h"
@@ -11,6 +12,7 @@
 #include "settings/tform2.h"
 #include "settings/tscrsettingform_parts.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTreeWidget>
 
@@ -170,6 +172,13 @@ void TScrSettingForm::EditScrHeigthExit()
 
 bool TScrSettingForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // A box or another window taking the focus for a while leaves a size as typed.
+    if (event->type() == QEvent::FocusOut && FocusLeave::leaves(static_cast<const QFocusEvent *>(event))) {
+        if (watched == ui->EditScrWidth)
+            EditScrWidthExit();
+        else if (watched == ui->EditScrHeigth)
+            EditScrHeigthExit();
+    }
     if (event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent *>(event)->text();
         if (text.size() == 1 && text.at(0).isPrint()) {

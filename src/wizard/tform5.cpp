@@ -4,6 +4,7 @@
 #include "model/openproject.h"
 #include "platform/appdirs.h"
 #include "platform/errors.h"
+#include "platform/focusleave.h"
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
 #include "platform/integertext.h"
@@ -27,6 +28,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -503,7 +505,9 @@ void TForm5::RadioButton12Click()
 
 bool TForm5::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    // Leaving a size edit fits the size; a box or another window taking the focus for a while
+    // leaves the text as typed.
+    if (event->type() == QEvent::FocusOut && FocusLeave::leaves(static_cast<const QFocusEvent *>(event))) {
         if (watched == ui->Edit3)
             Edit3Exit();
         else if (watched == ui->Edit4)

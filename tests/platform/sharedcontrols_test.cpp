@@ -235,4 +235,24 @@ TEST(NumericHold, LeavingTheEditShowsTheHeldNumberOrTheValueStored)
     EXPECT_EQ(edit->text(), u"5-"_s);
     menu.close();
     QApplication::processEvents();
+
+    // Another window (a box) taking the focus for a while is no leaving either: the user comes
+    // back to the text as typed and goes on from it.
+    edit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    edit->selectAll();
+    press(edit, Qt::Key_Backspace, u"\b"_s); // the value stored is still 5
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(other.isActiveWindow());
+    EXPECT_EQ(edit->text(), QString());
+    other.hide();
+    window.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(edit->hasFocus());
+    type(edit, u"4"_s);
+    press(edit, Qt::Key_Tab, u"\t"_s);
+    EXPECT_EQ(edit->text(), u"4"_s);
 }

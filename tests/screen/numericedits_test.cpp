@@ -205,3 +205,126 @@ TEST_F(NumericEdits, TabAndBacktabMoveBetweenTheLocationEdits)
     EXPECT_EQ(ini().readInteger(u"Scr1j1t2"_s, u"heigth"_s, 0), 7);
     ProForm->hide();
 }
+
+// A user empties a number edit (or starts a negative one with "-"): the conversion message comes
+// up as a modal box and takes the focus, Enter closes it and the focus comes back to the edit as
+// it was left, so the keys typed next make the number the user means, not digits added to the old
+// value. Tab then shows the number stored.
+TEST_F(NumericEdits, WhatIsTypedAfterTheConversionBoxIsWhatIsShownAndStored)
+{
+    load();
+    ProForm->show();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        int area;
+        const char16_t *frame, *edit;
+        const char16_t *start;  // typed and left first: the value stored before
+        const char16_t *opener; // what brings the box: empty for BackSpace over the whole text
+        const char16_t *typed;  // typed after the box
+        const char16_t *shown;  // the edit's text while the user is still in it
+        const char16_t *held;   // what is stored, and shown once Tab leaves the edit
+        const char16_t *key;
+        int field;
+        const char16_t *keySection = nullptr;
+    };
+    const Case cases[] = {
+        {1, u"FrameText1", u"EdtSleepTime", u"2", u"", u"7", u"7", u"7", u"SleepTime", -1, u"Scr1j1t1n1"},
+        {2, u"FrameTitle1", u"Edit1", u"0", u"-", u"3", u"-3", u"-3", u"wordSpace", -1},
+        {2, u"FrameTitle1", u"Edit1", u"10", u"-", u"11", u"-11", u"-10", u"wordSpace", -1},
+        {3, u"FrameTime1", u"EditHour", u"2", u"", u"3", u"3", u"3", u"timedifference", 1},
+        {4, u"FramePlate1", u"EditX", u"10", u"", u"7", u"7", u"7", u"font", 6},
+        {5, u"FrameCountdown1", u"EditTimeX", u"4", u"", u"5", u"5", u"5", u"timefont", 3},
+        {7, u"FrameLunarCalendar1", u"EditTextX", u"3", u"", u"6", u"6", u"6", u"textfont", 3},
+        {7, u"FrameLunarCalendar1", u"EditTextY", u"2", u"-", u"1", u"-1", u"0", u"textfont", 4},
+    };
+    for (const Case &c : cases) {
+        const QString frameName = QString::fromUtf16(c.frame), editName = QString::fromUtf16(c.edit);
+        SCOPED_TRACE((frameName + u' ' + editName + u' ' + QString::fromUtf16(c.opener) + QString::fromUtf16(c.typed))
+                         .toStdString());
+        const auto storedNow = [&] {
+            if (c.keySection)
+                return ini().readString(QString::fromUtf16(c.keySection), QString::fromUtf16(c.key), {});
+            return stored(c.area, QString::fromUtf16(c.key), c.field);
+        };
+        TreeVForm->selectNode(node(c.area));
+        QApplication::processEvents();
+        QWidget *frame = ProForm->findChild<QWidget *>(frameName);
+        ASSERT_TRUE(frame && frame->isVisible());
+        auto *edit = frame->findChild<QLineEdit *>(editName);
+        ASSERT_TRUE(edit);
+        reveal(edit);
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        type(edit, QString::fromUtf16(c.start));
+        key(edit, Qt::Key_Tab, u"\t"_s);
+        ASSERT_EQ(storedNow(), QString::fromUtf16(c.start));
+
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        ScriptedPrompts prompts;
+        prompts.showBoxes().expect(u"不是有效的整数值"_s);
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(edit, &selectAll);
+        if (*c.opener)
+            type(edit, QString::fromUtf16(c.opener));
+        else
+            key(edit, Qt::Key_Backspace, u"\b"_s);
+        ASSERT_TRUE(prompts.allAnswered());
+        ASSERT_EQ(prompts.boxesShown(), 1);
+        // The box is gone and the focus is back in the edit, which still holds what was typed.
+        QApplication::processEvents();
+        EXPECT_TRUE(ProForm->isActiveWindow());
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), QString::fromUtf16(c.opener));
+        EXPECT_EQ(storedNow(), QString::fromUtf16(c.start));
+
+        type(edit, QString::fromUtf16(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromUtf16(c.shown));
+        EXPECT_EQ(storedNow(), QString::fromUtf16(c.held));
+        key(edit, Qt::Key_Tab, u"\t"_s);
+        EXPECT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), QString::fromUtf16(c.held));
+        EXPECT_EQ(storedNow(), QString::fromUtf16(c.held));
+    }
+    ProForm->hide();
+}
+
+// The location frame applies what is typed as it goes, and shows the value the area took in every
+// edit the user is not in. An edit stays the user's while another window holds the focus for a
+// while: a width emptied to type anew is not written over with the "0" the area takes for it.
+TEST_F(NumericEdits, ALocationBeingTypedStaysAsTypedWhileAnotherWindowHoldsTheFocus)
+{
+    load();
+    ProForm->show();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    TreeVForm->selectNode(area(1));
+    QApplication::processEvents();
+    auto *width = ProForm->FrameLocat1->findChild<QLineEdit *>(u"EdtWidth"_s);
+    ASSERT_TRUE(width && width->isVisible());
+    width->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(width->hasFocus());
+    width->selectAll();
+    key(width, Qt::Key_Backspace, u"\b"_s);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(other.isActiveWindow());
+    EXPECT_EQ(width->text(), QString());
+    other.hide();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(width->hasFocus());
+    type(width, u"120"_s);
+    EXPECT_EQ(width->text(), u"120"_s);
+    key(width, Qt::Key_Tab, u"\t"_s);
+    EXPECT_EQ(width->text(), u"120"_s);
+    EXPECT_EQ(ini().readInteger(u"Scr1j1t1"_s, u"with"_s, 0), 120);
+    ProForm->hide();
+}

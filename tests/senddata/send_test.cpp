@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/statuspacer.h"
 #include "app/tmainform.h"
+#include "areas/clock/tframetime.h"
 #include "areas/text/renderedframes.h"
 #include "areas/text/tablefile.h"
 #include "fakecard.h"
@@ -43,6 +44,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -481,6 +483,62 @@ TEST_P(SendEndToEnd, F6SendsTheClockFamilyAreas)
         MainForm->grab().save(shots + u"/clock-send-"_s + (serial ? u"serial"_s : u"udp"_s) + u".png"_s, "PNG");
         MainForm->hide();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// The time difference a user types after the conversion box is the one the card gets. 时 shows 2;
+// Ctrl+A and BackSpace bring the box, which takes the focus; Enter closes it and the user types 3:
+// the area goes out three hours ahead, not the 23 of the old digit and the new one.
+TEST_F(SendWindows, ATimeDifferenceTypedAfterTheConversionBoxIsSent)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    const QString link = attach(card, false);
+    ASSERT_FALSE(link.isEmpty());
+    open(u"[scrnum]\nscrnum=1\n"_s + screen(1, link, 1, u"Framelength=256\n"_s) +
+             u"[Scr1j1]\nname=A\nDnum=1\n[Scr1j1t1]\ntype=6\nleft=0\ntop=0\nwith=128\nheigth=64\ndir=北京\n"
+             u"timedifference=1/2/0/0\n"_s,
+         {0, 0, 0});
+    ProForm->show();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    auto *hours = ProForm->FrameTime1->findChild<QLineEdit *>(u"EditHour"_s);
+    ASSERT_TRUE(hours && hours->isVisible());
+    ASSERT_EQ(hours->text(), u"2"_s);
+    hours->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(hours->hasFocus());
+
+    prompts.showBoxes().expect(u"不是有效的整数值"_s);
+    const auto key = [hours](int code, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(hours, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+        QApplication::sendEvent(hours, &release);
+        QApplication::processEvents();
+    };
+    key(Qt::Key_A, {}, Qt::ControlModifier);
+    key(Qt::Key_Backspace, u"\b"_s);
+    ASSERT_EQ(prompts.boxesShown(), 1);
+    EXPECT_TRUE(hours->hasFocus());
+    key(Qt::Key_3, u"3"_s);
+    key(Qt::Key_Tab, u"\t"_s);
+    EXPECT_EQ(hours->text(), u"3"_s);
+    ProForm->hide();
+
+    MainForm->FormKeyUp(Qt::Key_F6, {});
+
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(store.faults.isEmpty()) << store.faults.join(u'\n').toStdString();
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+    ASSERT_EQ(store.programs.value(0).areas.size(), 1);
+    const FakeCardPrograms::ClockArea sent =
+        FakeCardPrograms::decodeClockArea(6, store.programs.value(0).areas.first().bytes(), 128, 64, 1);
+    EXPECT_TRUE(sent.exact);
+    // The time shift: sign, hours, minutes, seconds.
+    EXPECT_EQ(sent.head.left(4), QByteArray::fromHex("01030000"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "tempdir.h"
 #include "tools/tform_mac.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -206,6 +207,49 @@ TEST_F(SettingsWindows, LinkPageFromF2AndTheProgressTick)
     MainForm->NSetCardClick();
     EXPECT_EQ(seen, (QStringList{u"TabSheet2"_s, u"0"_s, u"1"_s, u"1"_s, u"0"_s}));
     EXPECT_EQ(ScrSettingForm->ProgressTicks, 101);
+}
+
+// A screen size being typed stays as typed while another window holds the focus for a while:
+// the user comes back to "1", types on to 100, and Tab cuts what they typed to the card's step.
+TEST_F(SettingsWindows, ASizeBeingTypedStaysAsTypedWhileAnotherWindowHoldsTheFocus)
+{
+    load(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\nScrWidth=64\r\nScrHeigth=32\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s);
+    selectScreen(1);
+    ScrSettingForm->show();
+    ScrSettingForm->activateWindow();
+    QApplication::processEvents();
+    const auto type = [](QWidget *to, const QString &text) {
+        for (const QChar c : text) {
+            const int code = c == u'\t' ? int(Qt::Key_Tab) : Qt::Key_0 + c.digitValue();
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(to, &press);
+            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(to, &release);
+        }
+        QApplication::processEvents();
+    };
+    for (const char16_t *name : {u"EditScrWidth", u"EditScrHeigth"}) {
+        SCOPED_TRACE(QString::fromUtf16(name).toStdString());
+        auto *edit = in<QLineEdit>(ScrSettingForm, name);
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        type(edit, u"1"_s);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(other.isActiveWindow());
+        EXPECT_EQ(edit->text(), u"1"_s);
+        other.hide();
+        ScrSettingForm->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        type(edit, u"00\t"_s);
+        EXPECT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), u"96"_s);
+    }
 }
 
 TEST_F(SettingsWindows, TypedSizesAndKeyFilters)

@@ -16,6 +16,13 @@ public:
     ScriptedPrompts &expect(const QString &contains, PromptAnswer answer = PromptAnswer::Ok, const QString &path = {});
     ScriptedPrompts &expectFile(const QString &path) { return expect({}, PromptAnswer::Ok, path); }
 
+    // From now on expected messages come up as the program's own modal boxes, which take the focus
+    // from the window as they do for a user; each is answered by the key or click of its answer
+    // once the box is the active window.
+    ScriptedPrompts &showBoxes();
+    // How many boxes came up and took the focus.
+    int boxesShown() const { return m_boxesShown; }
+
     // Every prompt seen so far.
     const QList<PromptRequest> &seen() const { return m_seen; }
     // True when every expected prompt has come.
@@ -28,7 +35,11 @@ private:
         QString contains;
         PromptReply reply;
     };
+    PromptReply showBox(QWidget *parent, const PromptRequest &request, const PromptReply &reply);
+
     QList<Expected> m_expected;
+    bool m_showBoxes = false;
+    int m_boxesShown = 0;
     QList<PromptRequest> m_seen;
     Prompts *m_previous;
 };

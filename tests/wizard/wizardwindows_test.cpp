@@ -355,6 +355,49 @@ TEST_F(WizardWindows, SizeFieldsRoundAndHoldTheirRange)
     EXPECT_EQ(QSize(Form5->ScreenWidth, Form5->ScreenHeight), QSize(128, 16));
 }
 
+// A size being typed stays as typed while another window holds the focus for a while: the
+// user comes back to "1", types on to 128, and Tab rounds what they typed.
+TEST_F(WizardWindows, ASizeBeingTypedStaysAsTypedWhileAnotherWindowHoldsTheFocus)
+{
+    Form5->show();
+    form->Button2->click();
+    form->Button5->click();
+    form->RadioButton6->click();
+    Form5->activateWindow();
+    QApplication::processEvents();
+    const auto type = [](QWidget *to, const QString &text) {
+        for (const QChar c : text) {
+            const int code = c == u'\t' ? int(Qt::Key_Tab) : Qt::Key_0 + c.digitValue();
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(to, &press);
+            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(to, &release);
+        }
+        QApplication::processEvents();
+    };
+    for (QLineEdit *edit : {form->Edit3, form->Edit4}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        type(edit, u"1"_s);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(other.isActiveWindow());
+        EXPECT_EQ(edit->text(), u"1"_s);
+        other.hide();
+        Form5->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        type(edit, u"28\t"_s);
+        EXPECT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), u"128"_s);
+    }
+}
+
 // 快速导航: nothing without an open project; with one, the first screen selected and the wizard modal.
 // A wizard made at start-up has not read its template pictures nor dressed its step panels yet:
 // both come with its first opening, and the opened wizard looks as it always did.
