@@ -6,6 +6,7 @@
 #include "platform/fontlist.h"
 #include "platform/integertext.h"
 #include "platform/updown.h"
+#include "userinput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -242,15 +243,7 @@ TEST(NumericHold, LeavingTheEditShowsTheHeldNumberOrTheValueStored)
     QApplication::processEvents();
     edit->selectAll();
     press(edit, Qt::Key_Backspace, u"\b"_s); // the value stored is still 5
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QApplication::processEvents();
-    ASSERT_TRUE(other.isActiveWindow());
-    EXPECT_EQ(edit->text(), QString());
-    other.hide();
-    window.activateWindow();
-    QApplication::processEvents();
+    focusElsewhereAndBack(&window, [edit] { EXPECT_EQ(edit->text(), QString()); });
     ASSERT_TRUE(edit->hasFocus());
     type(edit, u"4"_s);
     press(edit, Qt::Key_Tab, u"\t"_s);

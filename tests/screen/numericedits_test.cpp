@@ -15,6 +15,7 @@
 #include "platform/gbk.h"
 #include "screen/tframeact.h"
 #include "screen/tframelocat.h"
+#include "userinput.h"
 #include "scriptedprompts.h"
 
 #include <QKeyEvent>
@@ -68,11 +69,29 @@ protected:
                 if (tabs->indexOf(w) >= 0)
                     tabs->setCurrentWidget(w);
     }
-    // The stored value: the key, or one "/"-separated field of it.
-    QString stored(int a, const QString &key, int field) const
+    // The stored value: the key, or one "/"-separated field of it; the page's key where a page
+    // section is given.
+    QString stored(int a, const QString &key, int field, const char16_t *pageSection = nullptr) const
     {
+        if (pageSection)
+            return ini().readString(QString::fromUtf16(pageSection), key, {});
         const QString value = ini().readString(section(a), key, {});
         return field < 0 ? value : value.split(u'/').value(field);
+    }
+    // Selects the node and gives the focus to the frame's edit, on its tab page; nullptr when the
+    // frame is not shown or the edit does not take the focus.
+    static QLineEdit *focusEdit(int a, const QString &frameName, const QString &editName)
+    {
+        TreeVForm->selectNode(node(a));
+        QApplication::processEvents();
+        QWidget *frame = ProForm->findChild<QWidget *>(frameName);
+        auto *edit = frame && frame->isVisible() ? frame->findChild<QLineEdit *>(editName) : nullptr;
+        if (!edit)
+            return nullptr;
+        reveal(edit);
+        edit->setFocus(Qt::TabFocusReason); // selects the whole text
+        QApplication::processEvents();
+        return edit->hasFocus() ? edit : nullptr;
     }
 };
 
@@ -139,21 +158,9 @@ TEST_F(NumericEdits, ATypedNumberIsHeldStoredAndShownOnceTabLeavesTheEdit)
         const QString frameName = QString::fromUtf16(c.frame), editName = QString::fromUtf16(c.edit);
         SCOPED_TRACE((frameName + u' ' + editName + u' ' + QString::fromUtf16(c.typed)).toStdString());
         const QString held = QString::fromUtf16(c.held), keyName = QString::fromUtf16(c.key);
-        const auto storedNow = [&] {
-            if (c.keySection)
-                return ini().readString(QString::fromUtf16(c.keySection), keyName, {});
-            return stored(c.area, keyName, c.field);
-        };
-        TreeVForm->selectNode(node(c.area));
-        QApplication::processEvents();
-        QWidget *frame = ProForm->findChild<QWidget *>(frameName);
-        ASSERT_TRUE(frame && frame->isVisible());
-        auto *edit = frame->findChild<QLineEdit *>(editName);
+        const auto storedNow = [&] { return stored(c.area, keyName, c.field, c.keySection); };
+        QLineEdit *edit = focusEdit(c.area, frameName, editName);
         ASSERT_TRUE(edit);
-        reveal(edit);
-        edit->setFocus(Qt::TabFocusReason); // selects the whole text
-        QApplication::processEvents();
-        ASSERT_TRUE(edit->hasFocus());
         edit->selectAll();
         ScriptedPrompts prompts;
         for (int i = 0; i < c.badNumbers; ++i)
@@ -242,21 +249,9 @@ TEST_F(NumericEdits, WhatIsTypedAfterTheConversionBoxIsWhatIsShownAndStored)
         const QString frameName = QString::fromUtf16(c.frame), editName = QString::fromUtf16(c.edit);
         SCOPED_TRACE((frameName + u' ' + editName + u' ' + QString::fromUtf16(c.opener) + QString::fromUtf16(c.typed))
                          .toStdString());
-        const auto storedNow = [&] {
-            if (c.keySection)
-                return ini().readString(QString::fromUtf16(c.keySection), QString::fromUtf16(c.key), {});
-            return stored(c.area, QString::fromUtf16(c.key), c.field);
-        };
-        TreeVForm->selectNode(node(c.area));
-        QApplication::processEvents();
-        QWidget *frame = ProForm->findChild<QWidget *>(frameName);
-        ASSERT_TRUE(frame && frame->isVisible());
-        auto *edit = frame->findChild<QLineEdit *>(editName);
+        const auto storedNow = [&] { return stored(c.area, QString::fromUtf16(c.key), c.field, c.keySection); };
+        QLineEdit *edit = focusEdit(c.area, frameName, editName);
         ASSERT_TRUE(edit);
-        reveal(edit);
-        edit->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        ASSERT_TRUE(edit->hasFocus());
         edit->selectAll();
         type(edit, QString::fromUtf16(c.start));
         key(edit, Qt::Key_Tab, u"\t"_s);
@@ -311,15 +306,7 @@ TEST_F(NumericEdits, ALocationBeingTypedStaysAsTypedWhileAnotherWindowHoldsTheFo
     ASSERT_TRUE(width->hasFocus());
     width->selectAll();
     key(width, Qt::Key_Backspace, u"\b"_s);
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QApplication::processEvents();
-    ASSERT_TRUE(other.isActiveWindow());
-    EXPECT_EQ(width->text(), QString());
-    other.hide();
-    ProForm->activateWindow();
-    QApplication::processEvents();
+    focusElsewhereAndBack(ProForm, [width] { EXPECT_EQ(width->text(), QString()); });
     ASSERT_TRUE(width->hasFocus());
     type(width, u"120"_s);
     EXPECT_EQ(width->text(), u"120"_s);

@@ -7,6 +7,7 @@
 #include "shell/languageinuse.h"
 #include "app/tmainform.h"
 #include "fakecard.h"
+#include "userinput.h"
 #include "link/macaddress.h"
 #include "link/twriteandsendform.h"
 #include "model/ttreevform.h"
@@ -218,16 +219,6 @@ TEST_F(SettingsWindows, ASizeBeingTypedStaysAsTypedWhileAnotherWindowHoldsTheFoc
     ScrSettingForm->show();
     ScrSettingForm->activateWindow();
     QApplication::processEvents();
-    const auto type = [](QWidget *to, const QString &text) {
-        for (const QChar c : text) {
-            const int code = c == u'\t' ? int(Qt::Key_Tab) : Qt::Key_0 + c.digitValue();
-            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(to, &press);
-            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(to, &release);
-        }
-        QApplication::processEvents();
-    };
     for (const char16_t *name : {u"EditScrWidth", u"EditScrHeigth"}) {
         SCOPED_TRACE(QString::fromUtf16(name).toStdString());
         auto *edit = in<QLineEdit>(ScrSettingForm, name);
@@ -235,18 +226,10 @@ TEST_F(SettingsWindows, ASizeBeingTypedStaysAsTypedWhileAnotherWindowHoldsTheFoc
         QApplication::processEvents();
         ASSERT_TRUE(edit->hasFocus());
         edit->selectAll();
-        type(edit, u"1"_s);
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        QApplication::processEvents();
-        ASSERT_TRUE(other.isActiveWindow());
-        EXPECT_EQ(edit->text(), u"1"_s);
-        other.hide();
-        ScrSettingForm->activateWindow();
-        QApplication::processEvents();
+        typeKeys(edit, u"1"_s);
+        focusElsewhereAndBack(ScrSettingForm, [edit] { EXPECT_EQ(edit->text(), u"1"_s); });
         ASSERT_TRUE(edit->hasFocus());
-        type(edit, u"00\t"_s);
+        typeKeys(edit, u"00\t"_s);
         EXPECT_FALSE(edit->hasFocus());
         EXPECT_EQ(edit->text(), u"96"_s);
     }

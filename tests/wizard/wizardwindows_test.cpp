@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/tmainform.h"
 #include "fakecard.h"
+#include "userinput.h"
 #include "fakecard_programs.h"
 #include "link/twriteandsendform.h"
 #include "model/openproject.h"
@@ -365,34 +366,16 @@ TEST_F(WizardWindows, ASizeBeingTypedStaysAsTypedWhileAnotherWindowHoldsTheFocus
     form->RadioButton6->click();
     Form5->activateWindow();
     QApplication::processEvents();
-    const auto type = [](QWidget *to, const QString &text) {
-        for (const QChar c : text) {
-            const int code = c == u'\t' ? int(Qt::Key_Tab) : Qt::Key_0 + c.digitValue();
-            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(to, &press);
-            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(to, &release);
-        }
-        QApplication::processEvents();
-    };
     for (QLineEdit *edit : {form->Edit3, form->Edit4}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         edit->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         ASSERT_TRUE(edit->hasFocus());
         edit->selectAll();
-        type(edit, u"1"_s);
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        QApplication::processEvents();
-        ASSERT_TRUE(other.isActiveWindow());
-        EXPECT_EQ(edit->text(), u"1"_s);
-        other.hide();
-        Form5->activateWindow();
-        QApplication::processEvents();
+        typeKeys(edit, u"1"_s);
+        focusElsewhereAndBack(Form5, [edit] { EXPECT_EQ(edit->text(), u"1"_s); });
         ASSERT_TRUE(edit->hasFocus());
-        type(edit, u"28\t"_s);
+        typeKeys(edit, u"28\t"_s);
         EXPECT_FALSE(edit->hasFocus());
         EXPECT_EQ(edit->text(), u"128"_s);
     }

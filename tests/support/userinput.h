@@ -1,0 +1,41 @@
+#pragma once
+// What a user does at the keyboard and with other windows, for the tests of edits: keys typed
+// into a control, and another window taking the focus for a while, as when the user turns to
+// another program and comes back.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+// Types digits, "-" and Tab ("\t") into `to`, each as a key press and release, then lets the
+// events run.
+inline void typeKeys(QWidget *to, const QString &text)
+{
+    for (const QChar c : text) {
+        const int code = c == u'\t'  ? int(Qt::Key_Tab)
+                         : c == u'-' ? int(Qt::Key_Minus)
+                                     : int(Qt::Key_0) + c.digitValue();
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(to, &release);
+    }
+    QApplication::processEvents();
+}
+
+// A plain window comes up and becomes the active one, `whileAway` runs, the window goes and the
+// user comes back to `window`.
+inline void focusElsewhereAndBack(QWidget *window, const std::function<void()> &whileAway)
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(other.isActiveWindow());
+    whileAway();
+    other.hide();
+    window->activateWindow();
+    QApplication::processEvents();
+}
