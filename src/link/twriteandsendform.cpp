@@ -335,9 +335,7 @@ void TWriteAndSendForm::ReadCardInfo(int screen)
     if (!CardInfoForm)
         return;
     // Labels decoded before a bad item keep their new captions.
-    for (auto it = result.captions.labels.cbegin(); it != result.captions.labels.cend(); ++it) {
-        CardInfoForm->setInfoLine(it.key(), it.value());
-    }
+    CardInfoForm->showCaptions(result.captions.labels);
     if (result.shown)
         CardInfoForm->exec();
 }

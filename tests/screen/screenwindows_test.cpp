@@ -23,7 +23,7 @@ namespace {
 
 class ScreenWindows : public ScreenFixture {
 protected:
-    static QString locat(const QString &name) { return ProForm->FrameLocat1->edit(name)->text(); }
+    static QString locat(const QString &name) { return ProForm->FrameLocat1->findChild<QLineEdit *>(name)->text(); }
     static QWidget *act() { return ProForm->FrameAct1; }
     template <typename T> static T *actControl(const QString &name) { return act()->findChild<T *>(name); }
     int key(const QString &section, const QString &name) const { return ini().readInteger(section, name, -999); }
@@ -255,10 +255,10 @@ TEST_F(ScreenWindows, LocationFrameApplies)
     openProject();
     TreeVForm->selectNode(area(3));
     auto *frame = ProForm->FrameLocat1.get();
-    frame->edit(u"EdtName"_s)->setText(u"时间"_s);
-    frame->edit(u"EdtHeigth"_s)->setText(u"40"_s); // top 32 on a 64 high screen: room 32
-    frame->edit(u"EdtWidth"_s)->setText(u"100"_s);
-    frame->edit(u"EdtX"_s)->setText(u"50"_s);
+    frame->findChild<QLineEdit *>(u"EdtName"_s)->setText(u"时间"_s);
+    frame->findChild<QLineEdit *>(u"EdtHeigth"_s)->setText(u"40"_s); // top 32 on a 64 high screen: room 32
+    frame->findChild<QLineEdit *>(u"EdtWidth"_s)->setText(u"100"_s);
+    frame->findChild<QLineEdit *>(u"EdtX"_s)->setText(u"50"_s);
     frame->Timer2->stop();                   // its first tick after creation is over
     EXPECT_FALSE(frame->Timer2->isActive()); // writing the edits starts nothing
     frame->EdtWidthKeyUp();
@@ -273,7 +273,7 @@ TEST_F(ScreenWindows, LocationFrameApplies)
     EXPECT_EQ(image(3)->geometry(), QRect(28, 32, 100, 32));
 
     // A text that is no whole number applies nothing.
-    frame->edit(u"EdtX"_s)->setText(u"1.5"_s);
+    frame->findChild<QLineEdit *>(u"EdtX"_s)->setText(u"1.5"_s);
     frame->EdtNameExit();
     frame->Timer2Timer();
     EXPECT_EQ(key(u"Scr1j1t3"_s, u"left"_s), 28);
@@ -321,7 +321,7 @@ TEST_F(ScreenWindows, TypingInTheLocationFrameReplacesTheSelection)
     TreeVForm->selectNode(area(3)); // left 4, top 32, 120 x 28 on the 128 x 64 screen
     auto *frame = ProForm->FrameLocat1.get();
     frame->Timer2->stop();
-    QLineEdit *width = frame->edit(u"EdtWidth"_s);
+    QLineEdit *width = frame->findChild<QLineEdit *>(u"EdtWidth"_s);
     ProForm->show();
     ProForm->activateWindow();
     QApplication::processEvents();
@@ -340,7 +340,7 @@ TEST_F(ScreenWindows, TypingInTheLocationFrameReplacesTheSelection)
     };
 
     // An apply comes after Tab selected the width, before a key.
-    tabInto(frame->edit(u"EdtX"_s));
+    tabInto(frame->findChild<QLineEdit *>(u"EdtX"_s));
     tabInto(width);
     ASSERT_TRUE(width->hasFocus());
     ASSERT_EQ(width->selectedText(), u"120"_s);
@@ -359,7 +359,7 @@ TEST_F(ScreenWindows, TypingInTheLocationFrameReplacesTheSelection)
     frame->Timer2Timer();
     EXPECT_EQ(key(u"Scr1j1t3"_s, u"with"_s), 124);
     EXPECT_EQ(width->text(), u"200"_s);
-    tabInto(frame->edit(u"EdtHeigth"_s));
+    tabInto(frame->findChild<QLineEdit *>(u"EdtHeigth"_s));
     EXPECT_EQ(width->text(), u"124"_s);
     EXPECT_EQ(image(3)->geometry(), QRect(4, 32, 124, 28));
     ProForm->hide();
