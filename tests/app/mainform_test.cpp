@@ -826,6 +826,38 @@ TEST_F(ShellWindows, ScreenWindowComesBackToTheMiddleAndTheSummaryFollowsTheSett
     EXPECT_TRUE(prompts.allAnswered());
 }
 
+// A language switch writes the selected screen's summary in the property window anew, in the
+// texts of the language chosen.
+TEST_F(ShellWindows, ALanguageSwitchWritesTheSelectedScreensSummaryAnew)
+{
+    dir->write(u"Language/English.ini"_s,
+               "[Setting]\r\nScrSettingForm_LabSendMode=Mode:\r\nScrSetting_Net_Send=network\r\n"
+               "ScrSettingForm_LabIP=IP:\r\nScrSettingForm_LabPort=Port:\r\nScrSettingForm_LabCardAddress=Card:\r\n"
+               "ScrSettingForm_LabScrWidth=Width:\r\nScrSettingForm_LabScrHeigth=Height:\r\n");
+    const QString file =
+        dir->write(u"p/Project.ini"_s, Gbk::encode(u"[scrnum]\r\nscrnum=1\r\n"
+                                                   "[Scr1]\r\nname=门\r\nScrWidth=128\r\nScrHeigth=32\r\n"
+                                                   "Communicate=1\r\nIP=192.168.1.9\r\nPort=5050\r\n"
+                                                   "CardAddress=3\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s));
+    MainForm->LoadProject(file);
+    TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0));
+    QWidget *info = ProForm->findChild<QWidget *>(u"GroupBScreenInfo"_s);
+    ASSERT_NE(info, nullptr);
+    const auto line = [info](const char16_t *label) {
+        return info->findChild<QLabel *>(QString::fromUtf16(label))->text();
+    };
+    ASSERT_EQ(line(u"Label8"), u"IP地址：192.168.1.9"_s);
+
+    MainForm->NEnglishClick();
+    EXPECT_EQ(line(u"Label6"), u"Mode:network"_s);
+    EXPECT_EQ(line(u"Label8"), u"IP:192.168.1.9"_s);
+    EXPECT_EQ(line(u"Label9"), u"Port:5050"_s);
+    EXPECT_EQ(line(u"Label7"), u"Card:3"_s);
+    EXPECT_EQ(line(u"Label10"), u"Width:128"_s);
+    EXPECT_EQ(line(u"Label11"), u"Height:32"_s);
+    EXPECT_EQ(line(u"Label1"), u"门"_s);
+}
+
 // One key table serves the main window and the tree window: the same keys reach the same commands
 // when they are released in either shown window; Delete belongs to the tree and deletes programs
 // and areas only, as the toolbar's 删除 does, which asks nothing when there is nothing to delete.
