@@ -4,7 +4,11 @@
 #include "screen/previewcontrol.h"
 #include "shell/windowhooks.h"
 #include "model/projectcommands.h"
+#include "ui_tframeact.h"
+#include "ui_tframetext.h"
+#include "ui_tframetitle.h"
 #include "ui_tmainform.h"
+#include "ui_tproform.h"
 
 #include "app/captionapplier.h"
 #include "shell/captiontable.h"
@@ -18,16 +22,20 @@
 #include "app/tform_systemset.h"
 #include "app/tsendtime.h"
 #include "app/tstartform.h"
+#include "areas/text/tframetext.h"
+#include "areas/text/tframetitle.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
 #include "platform/handlerguard.h"
 #include "platform/windowbuffer.h"
 #include "screen/previewcontrol.h"
+#include "screen/tframeact.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
 #include "senddata/screensender.h"
 #include "settings/tscrsettingform.h"
 #include "link/twriteandsendform.h"
+#include "tools/tform_mac.h"
 #include "tools/tusb.h"
 #include "model/openproject.h"
 #include "wizard/tform5.h"
@@ -35,7 +43,6 @@
 #include "tools/tsendonescrtoallform.h"
 #include "tools/tsendtoallcommform.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
@@ -164,20 +171,20 @@ QIcon toolPicture(int index, const QString &caption)
     return QIcon(pixmap);
 }
 
-QAbstractItemView *programTree()
+QTreeWidget *programTree()
 {
-    return TreeVForm ? TreeVForm->findChild<QAbstractItemView *>(u"TreeView1"_s) : nullptr;
+    return TreeVForm ? TreeVForm->TreeView1 : nullptr;
 }
 
-QComboBox *listOf(const QString &window, const QString &frame, const QString &name)
+// The window, or a property frame of it, whose lists the language pass fills: found by the names
+// its caption rows give them (a window being made is not yet in its global), nullptr while it
+// is not made.
+template <typename Form> Form *languageTarget(const QString &window, const QString &frame = {})
 {
     QWidget *w = CaptionApplier::findWindow(window);
-    if (!w)
-        return nullptr;
-    QObject *root = w;
-    if (!frame.isEmpty())
-        root = CaptionApplier::findControl(w, frame, false);
-    return root ? qobject_cast<QComboBox *>(CaptionApplier::findControl(root, name, true)) : nullptr;
+    if (!w || frame.isEmpty())
+        return qobject_cast<Form *>(w);
+    return qobject_cast<Form *>(CaptionApplier::findControl(w, frame, false));
 }
 
 // Refills a list without running its change handlers (a fill from code is no user choice).
@@ -212,9 +219,8 @@ TMainForm::TMainForm(QWidget *parent)
     OpenProject::install(m_project.get());
     LanguageInUse::install(m_language.get());
     PreviewControl::setHost(&previewHost());
-    WindowHooks::SetViewItemChecked = [this](const QString &item, bool checked) {
-        if (auto *action = findChild<QAction *>(item))
-            action->setChecked(checked);
+    WindowHooks::SetViewItemChecked = [this](WindowHooks::ViewItem item, bool checked) {
+        (item == WindowHooks::ViewItem::TreeWindow ? ui->NActForm : ui->NProForm)->setChecked(checked);
     };
     WindowHooks::EnableForms = [this] { EnableForms(); };
     WindowHooks::FollowLanguageInFrame = [this](QWidget *frame) { followLanguageInFrame(frame); };
@@ -429,7 +435,7 @@ void TMainForm::FormShow()
     ui->ToolBar2->setToolButtonStyle(style);
     ui->ToolBar3->setToolButtonStyle(style);
     ui->ToolBar4->setToolButtonStyle(style);
-    if (auto *tree = qobject_cast<QTreeWidget *>(programTree()))
+    if (QTreeWidget *tree = programTree())
         tree->clear();
     Language::applyQtTranslation(language);
     followLanguageInDatePickers(language);
@@ -474,8 +480,7 @@ void TMainForm::placeWindows()
         const QRect tree = ShellPlacement::treeWindow(m_placed, TreeVForm->frameGeometry().width(), ControlBarHeight);
         TreeVForm->move(tree.topLeft());
         TreeVForm->resize(TreeVForm->width(), tree.height());
-        if (QAbstractItemView *view = programTree())
-            view->resize(TreeVForm->width(), TreeVForm->height());
+        TreeVForm->TreeView1->resize(TreeVForm->width(), TreeVForm->height());
         TreeVForm->show();
     }
     if (ProForm) {
@@ -570,10 +575,13 @@ void TMainForm::fillLists(int step, const std::function<bool(const QString &, co
     case 4:
         if (!reaches(u"ScrSettingForm"_s, {}))
             break;
-        fillList(listOf(u"ScrSettingForm"_s, {}, u"CombSendMode"_s), {languageTexts().ScrSetting_Comm_Send, languageTexts().ScrSetting_Net_Send}, 0,
-                 true);
-        fillList(listOf(u"ScrSettingForm"_s, {}, u"CombScrColor"_s),
-                 {languageTexts().ScrSetting_Red_Color_Send, languageTexts().ScrSetting_Red_Green_Color_Send}, 0, true);
+        if (auto *dialog = languageTarget<TScrSettingForm>(u"ScrSettingForm"_s)) {
+            fillList(dialog->CombSendMode, {languageTexts().ScrSetting_Comm_Send, languageTexts().ScrSetting_Net_Send},
+                     0, true);
+            fillList(dialog->CombScrColor,
+                     {languageTexts().ScrSetting_Red_Color_Send, languageTexts().ScrSetting_Red_Green_Color_Send}, 0,
+                     true);
+        }
         break;
     case 5:
         if (reaches(u"ProForm"_s, {}))
@@ -582,28 +590,34 @@ void TMainForm::fillLists(int step, const std::function<bool(const QString &, co
     case 7:
         if (!reaches(u"ProForm"_s, u"FrameAct1"_s))
             break;
-        fillList(listOf(u"ProForm"_s, u"FrameAct1"_s, u"cb_bian"_s), LanguageLists::borderPatterns(),
-                 LanguageLists::BorderPatternSelected, false);
-        fillList(listOf(u"ProForm"_s, u"FrameAct1"_s, u"ComboBox1"_s), LanguageLists::borderDirections(),
-                 LanguageLists::BorderDirectionSelected, false);
-        fillList(listOf(u"ProForm"_s, u"FrameAct1"_s, u"cb_su"_s), LanguageLists::borderSpeeds(language),
-                 LanguageLists::BorderSpeedSelected, false);
+        if (auto *act = languageTarget<TFrameAct>(u"ProForm"_s, u"FrameAct1"_s)) {
+            fillList(act->controls().cb_bian, LanguageLists::borderPatterns(), LanguageLists::BorderPatternSelected,
+                     false);
+            fillList(act->controls().ComboBox1, LanguageLists::borderDirections(),
+                     LanguageLists::BorderDirectionSelected, false);
+            fillList(act->controls().cb_su, LanguageLists::borderSpeeds(language), LanguageLists::BorderSpeedSelected,
+                     false);
+        }
         break;
     case 10:
         if (!reaches(u"ProForm"_s, u"FrameText1"_s))
             break;
-        fillList(listOf(u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s), languageTexts().entryEffects(), 0, true);
+        if (auto *text = languageTarget<TFrameText>(u"ProForm"_s, u"FrameText1"_s))
+            fillList(text->controls().CombScrWay, languageTexts().entryEffects(), 0, true);
         break;
     case 11:
         if (!reaches(u"Form_Mac"_s, {}))
             break;
-        fillList(listOf(u"Form_Mac"_s, {}, u"com_Type"_s), LanguageLists::macLinks(language), 0, false);
+        if (auto *mac = languageTarget<TForm_Mac>(u"Form_Mac"_s))
+            fillList(mac->com_Type, LanguageLists::macLinks(language), 0, false);
         break;
     case 12:
         if (reaches(u"ProForm"_s, u"FrameText1"_s))
-            selectList(listOf(u"ProForm"_s, u"FrameText1"_s, u"CombScrWay"_s), 0);
+            if (auto *text = languageTarget<TFrameText>(u"ProForm"_s, u"FrameText1"_s))
+                selectList(text->controls().CombScrWay, 0);
         if (reaches(u"ProForm"_s, u"FrameTitle1"_s))
-            selectList(listOf(u"ProForm"_s, u"FrameTitle1"_s, u"CombScrWay"_s), LanguageLists::TitleEffectSelected);
+            if (auto *title = languageTarget<TFrameTitle>(u"ProForm"_s, u"FrameTitle1"_s))
+                selectList(title->controls().CombScrWay, LanguageLists::TitleEffectSelected);
         break;
     default:
         break;
@@ -612,18 +626,20 @@ void TMainForm::fillLists(int step, const std::function<bool(const QString &, co
 
 void TMainForm::refreshScreenInfo()
 {
-    QAbstractItemView *view = programTree();
+    QTreeWidget *view = programTree();
     if (!view || !view->selectionModel() || !openProject().ProjectIni || !ProForm)
         return;
     const QModelIndex current = view->selectionModel()->currentIndex();
     if (!current.isValid() || current.parent().isValid() || !view->selectionModel()->isSelected(current))
         return;
     const ScreenSummary sum = ScreenSummary::read(*openProject().ProjectIni, current.row() + 1, languageTexts());
-    const std::pair<const char16_t *, const QString *> labels[] = {
-        {u"Label6", &sum.Label6},   {u"Label8", &sum.Label8},   {u"Label9", &sum.Label9}, {u"Label7", &sum.Label7},
-        {u"Label10", &sum.Label10}, {u"Label11", &sum.Label11}, {u"Label3", &sum.Label3}, {u"Label1", &sum.Label1}};
-    for (const auto &[name, text] : labels)
-        ProForm->setScreenInfoLine(QStringView(name), *text);
+    const Ui::TProForm &info = ProForm->controls();
+    const std::pair<QLabel *, const QString *> labels[] = {{info.Label6, &sum.Label6},   {info.Label8, &sum.Label8},
+                                                           {info.Label9, &sum.Label9},   {info.Label7, &sum.Label7},
+                                                           {info.Label10, &sum.Label10}, {info.Label11, &sum.Label11},
+                                                           {info.Label3, &sum.Label3},   {info.Label1, &sum.Label1}};
+    for (const auto &[label, text] : labels)
+        label->setText(*text);
 }
 
 void TMainForm::SwitchLanguage(const QString &name)

@@ -4,28 +4,51 @@
 #include "app/tmainform.h"
 #include "platform/handlerguard.h"
 #include "screen/previewcontrol.h"
+#include "ui_tmainform.h"
 
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 namespace {
 
 class MainPreviewHost : public PreviewHost {
 public:
-    explicit MainPreviewHost(TMainForm &form) : m_form(form) {}
-    QWidget &commandWindow() override { return m_form; }
+    MainPreviewHost(TMainForm &form, std::function<PreviewCommands()> commands)
+        : m_form(form), m_commands(std::move(commands))
+    {
+    }
+    PreviewCommands commands() override { return m_commands(); }
     bool CheckScreenLayout(int s) override { return m_form.CheckScreenLayout(s); }
     QTimer &previewTimer() override { return *m_form.Timer1; }
 
 private:
     TMainForm &m_form;
+    std::function<PreviewCommands()> m_commands;
 };
 
 } // namespace
 
 PreviewHost &TMainForm::previewHost()
 {
+    // Made before the window's controls are: they are read when the preview asks for them.
     if (!m_previewHost)
-        m_previewHost = std::make_unique<MainPreviewHost>(*this);
+        m_previewHost = std::make_unique<MainPreviewHost>(*this, [this] {
+            PreviewCommands c;
+            c.ToolBPreview = ui->ToolBPreview;
+            c.ToolButton4 = ui->ToolButton4;
+            c.ToolButton1 = ui->ToolButton1;
+            c.ToolButton2 = ui->ToolButton2;
+            c.ToolBAddAct = ui->ToolBAddAct;
+            c.ToolBar2 = ui->ToolBar2;
+            c.ToolBar3 = ui->ToolBar3;
+            c.ToolBar4 = ui->ToolBar4;
+            c.menus = {ui->MenFile,    ui->MenEdit,     ui->MenView, ui->MenSend,  ui->MenControl,
+                       ui->MenSetting, ui->MenLanguage, ui->MenHelp, ui->MenManage};
+            c.NProForm = ui->NProForm;
+            c.NActForm = ui->NActForm;
+            return c;
+        });
     return *m_previewHost;
 }
 

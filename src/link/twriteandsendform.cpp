@@ -62,15 +62,17 @@ QString TWriteAndSendForm::languageText(const QString &key, const QString &built
     return m_shell ? m_shell->languageText(key, builtin) : builtin;
 }
 
+// Asked at every request: only an export window that exists can be open, and asking makes none.
 bool TWriteAndSendForm::usbRecording() const
 {
-    return USB && USB->isVisible();
+    const TUSB *usb = USB.existing();
+    return usb && usb->isVisible();
 }
 
 void TWriteAndSendForm::appendUsbRecord(const QByteArray &line)
 {
-    if (USB)
-        USB->UsbLines.append(line);
+    if (TUSB *usb = USB.existing())
+        usb->UsbLines.append(line);
 }
 
 bool TWriteAndSendForm::sendToAllRunning() const
@@ -333,9 +335,7 @@ void TWriteAndSendForm::ReadCardInfo(int screen)
     if (!CardInfoForm)
         return;
     // Labels decoded before a bad item keep their new captions.
-    for (auto it = result.captions.labels.cbegin(); it != result.captions.labels.cend(); ++it) {
-        CardInfoForm->setInfoLine(it.key(), it.value());
-    }
+    CardInfoForm->showCaptions(result.captions.labels);
     if (result.shown)
         CardInfoForm->exec();
 }

@@ -327,7 +327,7 @@ bool TTreeVForm::eventFilter(QObject *watched, QEvent *event)
 void TTreeVForm::closeEvent(QCloseEvent *event)
 {
     if (WindowHooks::SetViewItemChecked)
-        WindowHooks::SetViewItemChecked(u"NActForm"_s, false);
+        WindowHooks::SetViewItemChecked(WindowHooks::ViewItem::TreeWindow, false);
     event->accept();
 }
 

@@ -27,8 +27,13 @@
 #include "screen/tshowform.h"
 #include "shell/languageinuse.h"
 #include "shell/languagetexts.h"
+#include "ui_tframeact.h"
+#include "ui_tframecartoon.h"
+#include "ui_tframelocat.h"
+#include "ui_tframetime.h"
+#include "ui_tframetitle.h"
+#include "ui_tproform.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -141,11 +146,6 @@ QRgb titleBackground(int index)
     return index >= 0 && index < 7 ? colours[index] : colours[0];
 }
 
-template <typename T> T *child(QWidget *parent, const QString &name)
-{
-    return parent ? parent->findChild<T *>(name) : nullptr;
-}
-
 // Holds off every change handler of a frame while it is filled.
 class FrameHold {
 public:
@@ -160,19 +160,10 @@ private:
     std::list<QSignalBlocker> m_blockers;
 };
 
-void setText(QWidget *parent, const QString &name, const QString &text)
+void enableControls(const QList<QWidget *> &controls, bool enabled)
 {
-    if (auto *label = child<QLabel>(parent, name))
-        label->setText(text);
-    else if (auto *edit = child<QLineEdit>(parent, name))
-        edit->setText(text);
-}
-
-void enableControls(QWidget *parent, const QStringList &names, bool enabled)
-{
-    for (const QString &name : names)
-        if (auto *w = child<QWidget>(parent, name))
-            w->setEnabled(enabled);
+    for (QWidget *w : controls)
+        w->setEnabled(enabled);
 }
 
 void showBorderStrips(bool shown)
@@ -208,7 +199,7 @@ void showPanels(const QList<QWidget *> &shown)
         return;
     }
     QList<QWidget *> panels = ProForm->frames();
-    panels.append(ProForm->screenInfoBox());
+    panels.append(ProForm->controls().GroupBScreenInfo);
     for (QWidget *panel : panels)
         if (panel)
             panel->setVisible(shown.contains(panel));
@@ -217,45 +208,40 @@ void showPanels(const QList<QWidget *> &shown)
 // The running border of a program, at program level with "display" default 0, at area level 1.
 void showProgramBorder(const IniFile &ini, const QString &act, int defaultDisplay)
 {
-    QWidget *frame = ProForm ? static_cast<QWidget *>(ProForm->FrameAct1) : nullptr;
+    TFrameAct *frame = ProForm ? ProForm->FrameAct1.get() : nullptr;
+    if (!frame) {
+        showBorderStrips(false);
+        return;
+    }
     const FrameHold hold(frame);
-    auto *box = child<QCheckBox>(frame, u"CheckBox1"_s);
-    auto *pattern = child<QComboBox>(frame, u"cb_bian"_s);
-    auto *speed = child<QComboBox>(frame, u"cb_su"_s);
-    auto *direction = child<QComboBox>(frame, u"ComboBox1"_s);
+    const Ui::TFrameAct &c = frame->controls();
     const SelectionDisplay::BorderChoice border = SelectionDisplay::borderChoice(ini, act, defaultDisplay);
     if (border.shown) {
-        if (speed)
-            speed->setCurrentIndex(border.speed);
-        if (pattern)
-            pattern->setCurrentIndex(border.pattern);
-        if (box)
-            box->setChecked(true);
-        if (!pattern || pattern->currentIndex() < 0) {
+        c.cb_su->setCurrentIndex(border.speed);
+        c.cb_bian->setCurrentIndex(border.pattern);
+        c.CheckBox1->setChecked(true);
+        if (c.cb_bian->currentIndex() < 0) {
             showBorderStrips(false);
             return;
         }
         if (ShowForm)
-            ShowForm->ShowBorder(pattern->currentIndex(), false);
-        if (direction)
-            direction->setCurrentIndex(ini.readInteger(act, ProjectKeys::Fangxiang, 0));
-        enableControls(frame, {u"ComboBox1"_s, u"cb_bian"_s, u"cb_su"_s}, true);
+            ShowForm->ShowBorder(c.cb_bian->currentIndex(), false);
+        c.ComboBox1->setCurrentIndex(ini.readInteger(act, ProjectKeys::Fangxiang, 0));
+        enableControls({c.ComboBox1, c.cb_bian, c.cb_su}, true);
         showBorderStrips(true);
     } else {
-        if (box)
-            box->setChecked(false);
-        enableControls(frame, {u"cb_bian"_s, u"cb_su"_s, u"ComboBox1"_s}, false);
+        c.CheckBox1->setChecked(false);
+        enableControls({c.cb_bian, c.cb_su, c.ComboBox1}, false);
         showBorderStrips(false);
     }
 }
 
-const QStringList &scheduleControls()
+// The program frame's schedule: on for a program that plays at set times, off for a fixed length.
+QList<QWidget *> scheduleControls(const Ui::TFrameAct &c)
 {
-    static const QStringList names = {
-        u"GroupFixTime"_s,    u"LabBegin"_s,        u"LabEnd"_s,      u"DateTimePicker1"_s, u"DateTimePicker2"_s,
-        u"DateTimePicker3"_s, u"DateTimePicker4"_s, u"CheckBWeek1"_s, u"CheckBWeek2"_s,     u"CheckBWeek3"_s,
-        u"CheckBWeek4"_s,     u"CheckBWeek5"_s,     u"CheckBWeek6"_s, u"CheckBWeek7"_s,     u"CheckBCompareDate"_s};
-    return names;
+    return {c.GroupFixTime,    c.LabBegin,        c.LabEnd,      c.DateTimePicker1, c.DateTimePicker2,
+            c.DateTimePicker3, c.DateTimePicker4, c.CheckBWeek1, c.CheckBWeek2,     c.CheckBWeek3,
+            c.CheckBWeek4,     c.CheckBWeek5,     c.CheckBWeek6, c.CheckBWeek7,     c.CheckBCompareDate};
 }
 
 } // namespace
@@ -287,35 +273,36 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
     const IniFile &ini = *openProject().ProjectIni;
     int s = 0, p = 0, a = 0;
     numbersOf(node, &s, &p, &a);
-    QWidget *act = ProForm->FrameAct1;
+    TFrameAct *act = ProForm->FrameAct1;
 
     switch (levelOf(node)) {
     case 0: {
-        showPanels({ProForm->screenInfoBox()});
+        const Ui::TProForm &info = ProForm->controls();
+        showPanels({info.GroupBScreenInfo});
         if (ShowForm)
             for (QLabel *image : {ShowForm->Image1, ShowForm->Image2, ShowForm->Image3, ShowForm->Image4,
                                   ShowForm->Image5, ShowForm->Image6})
                 if (image)
                     image->clear();
-        if (auto *box = child<QCheckBox>(act, u"CheckBox1"_s)) {
-            const QSignalBlocker blocker(box);
-            box->setChecked(false);
+        if (act) {
+            const QSignalBlocker blocker(act->controls().CheckBox1);
+            act->controls().CheckBox1->setChecked(false);
         }
         const IniFile *language = languageInUse().LanguageIni.get();
         const SelectionDisplay::ScreenSummary sum =
             SelectionDisplay::screenSummary(ini, s, [language](const QString &key, const QString &text) {
                 return readLanguageText(language, key, text);
             });
-        const std::pair<QStringView, const QString *> lines[] = {
-            {u"Label12", &sum.Label12}, {u"Label4", &sum.Label4},   {u"Label6", &sum.Label6},
-            {u"Label7", &sum.Label7},   {u"Label9", &sum.Label9},   {u"Label10", &sum.Label10},
-            {u"Label11", &sum.Label11}, {u"Label3", &sum.Label3},   {u"Label1", &sum.Label1},
-            {u"Lab_jiColor", &sum.Lab_jiColor}};
+        const std::pair<QLabel *, const QString *> lines[] = {
+            {info.Label12, &sum.Label12},        {info.Label4, &sum.Label4}, {info.Label6, &sum.Label6},
+            {info.Label7, &sum.Label7},          {info.Label9, &sum.Label9}, {info.Label10, &sum.Label10},
+            {info.Label11, &sum.Label11},        {info.Label3, &sum.Label3}, {info.Label1, &sum.Label1},
+            {info.Lab_jiColor, &sum.Lab_jiColor}};
         for (const auto &[label, text] : lines)
-            ProForm->setScreenInfoLine(label, *text);
-        ProForm->setScreenInfoLineShown(u"Label8", sum.Label8.has_value());
+            label->setText(*text);
+        info.Label8->setVisible(sum.Label8.has_value());
         if (sum.Label8)
-            ProForm->setScreenInfoLine(u"Label8", *sum.Label8);
+            info.Label8->setText(*sum.Label8);
         if (ShowForm)
             ShowForm->resize(sum.width, sum.height);
         // The chosen pattern is taken, but a screen shows no running border.
@@ -326,48 +313,48 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
     case 1: {
         showPanels({act});
         CurrentActSection = ActSection(s, p);
-        const FrameHold hold(act);
-        const SelectionDisplay::ProgramSettings ps =
-            SelectionDisplay::programSettings(ini, s, p, QDateTime::currentDateTime());
-        setText(act, u"EdtName"_s, ps.name);
-        if (ps.playType == 0) {
-            if (auto *radio = child<QRadioButton>(act, u"RadFixLen"_s))
-                radio->setChecked(true);
-            enableControls(act, scheduleControls(), false);
-            enableControls(act, {u"EditFixLen"_s, u"Label4"_s}, true);
-            setText(act, u"EditFixLen"_s, ps.fixLength);
-        } else if (ps.playType == 1) {
-            if (auto *radio = child<QRadioButton>(act, u"RadFixTime"_s))
-                radio->setChecked(true);
-            enableControls(act, scheduleControls(), true);
-            enableControls(act, {u"EditFixLen"_s, u"Label4"_s}, false);
-            if (auto *d = child<QDateEdit>(act, u"DateTimePicker1"_s))
-                d->setDate(ps.fixDate1);
-            if (auto *t = child<QTimeEdit>(act, u"DateTimePicker2"_s))
-                t->setTime(ps.fixTime1);
-            if (auto *d = child<QDateEdit>(act, u"DateTimePicker3"_s))
-                d->setDate(ps.fixDate2);
-            if (auto *t = child<QTimeEdit>(act, u"DateTimePicker4"_s))
-                t->setTime(ps.fixTime2);
-            for (int d = 0; d < 7; ++d)
-                if (auto *box = child<QCheckBox>(act, u"CheckBWeek"_s + QString::number(d + 1)))
-                    box->setChecked(ps.week[d]);
-            if (auto *box = child<QCheckBox>(act, u"CheckBCompareDate"_s))
-                box->setChecked(ps.compareDate);
-            enableControls(act, {u"DateTimePicker1"_s, u"DateTimePicker3"_s}, ps.compareDate);
+        if (act) {
+            const FrameHold hold(act);
+            const Ui::TFrameAct &c = act->controls();
+            const SelectionDisplay::ProgramSettings ps =
+                SelectionDisplay::programSettings(ini, s, p, QDateTime::currentDateTime());
+            c.EdtName->setText(ps.name);
+            if (ps.playType == 0) {
+                c.RadFixLen->setChecked(true);
+                enableControls(scheduleControls(c), false);
+                enableControls({c.EditFixLen, c.Label4}, true);
+                c.EditFixLen->setText(ps.fixLength);
+            } else if (ps.playType == 1) {
+                c.RadFixTime->setChecked(true);
+                enableControls(scheduleControls(c), true);
+                enableControls({c.EditFixLen, c.Label4}, false);
+                c.DateTimePicker1->setDate(ps.fixDate1);
+                c.DateTimePicker2->setTime(ps.fixTime1);
+                c.DateTimePicker3->setDate(ps.fixDate2);
+                c.DateTimePicker4->setTime(ps.fixTime2);
+                QCheckBox *const week[] = {c.CheckBWeek1, c.CheckBWeek2, c.CheckBWeek3, c.CheckBWeek4,
+                                           c.CheckBWeek5, c.CheckBWeek6, c.CheckBWeek7};
+                for (int d = 0; d < 7; ++d)
+                    week[d]->setChecked(ps.week[d]);
+                c.CheckBCompareDate->setChecked(ps.compareDate);
+                enableControls({c.DateTimePicker1, c.DateTimePicker3}, ps.compareDate);
+            }
         }
         showProgramBorder(ini, CurrentActSection, 0);
         break;
     }
     case 2: {
         const QString area = AreaSection(s, p, a);
-        QWidget *locat = ProForm->FrameLocat1;
+        TFrameLocat *locat = ProForm->FrameLocat1;
         const SelectionDisplay::AreaLocation loc = SelectionDisplay::areaLocation(ini, s, p, a);
-        setText(locat, u"EdtName"_s, loc.name);
-        setText(locat, u"EdtY"_s, QString::number(loc.top));
-        setText(locat, u"EdtX"_s, QString::number(loc.left));
-        setText(locat, u"EdtWidth"_s, QString::number(loc.with));
-        setText(locat, u"EdtHeigth"_s, QString::number(loc.heigth));
+        if (locat) {
+            const Ui::TFrameLocat &c = locat->controls();
+            c.EdtName->setText(loc.name);
+            c.EdtY->setText(QString::number(loc.top));
+            c.EdtX->setText(QString::number(loc.left));
+            c.EdtWidth->setText(QString::number(loc.with));
+            c.EdtHeigth->setText(QString::number(loc.heigth));
+        }
         showProgramBorder(ini, ActSection(s, p), 1);
 
         // Only the frame of the area's kind is asked for: asking makes a frame not made yet.
@@ -409,7 +396,8 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
         if (frame) {
             showPanels({locat, frame});
             if (isTextArea(type)) {
-                if (auto *pages = child<QTreeWidget>(frame, u"TreeVText"_s)) {
+                if (auto *text = qobject_cast<TFrameText *>(frame)) {
+                    QTreeWidget *pages = text->pageList();
                     pages->clear();
                     if (openProject().ProjectLoaded) {
                         for (const QString &label : ProjectTree::pageLabels(ini, s, p, a))
@@ -420,7 +408,8 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
                 }
             } else if (type == TitleArea) {
                 LoadTitleArea(frame, area);
-                const auto *back = child<QComboBox>(frame, u"CombBackColor"_s);
+                const auto *title = qobject_cast<TFrameTitle *>(frame);
+                const QComboBox *back = title ? title->controls().CombBackColor : nullptr;
                 // Only a bare file name inside the project's "File" folder is followed.
                 const QString dir = ini.readString(area, ProjectKeys::Dir, QString());
                 const QString folder = QFileInfo(ini.fileName()).absolutePath();
@@ -429,9 +418,9 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
                               Paths::isBareFileName(dir) && QFileInfo::exists(file) ? file : u" "_s);
             } else if (type == TimeArea) {
                 LoadTimeArea(frame, area);
-                {
+                if (auto *time = qobject_cast<TFrameTime *>(frame)) {
                     const FrameHold hold(frame); // filling the frame stores nothing
-                    setText(frame, u"TimeEdit"_s, ini.readString(area, ProjectKeys::Dir, QString()));
+                    time->controls().TimeEdit->setText(ini.readString(area, ProjectKeys::Dir, QString()));
                 }
                 DrawTimeArea(frame, area);
             } else if (type == PlateArea) {
@@ -442,9 +431,9 @@ void TTreeVForm::TreeView1Change(QTreeWidgetItem *)
                 DrawCountdownArea(frame, area);
             } else if (type == CartoonArea) {
                 LoadCartoonArea(frame, area);
-                const auto *path = child<QLineEdit>(frame, u"EditCartPath"_s);
-                const auto *invert = child<QAbstractButton>(frame, u"CheckBInvert"_s);
-                DrawCartoonArea(area, path ? path->text() : QString(), invert && invert->isChecked());
+                const auto *cartoon = qobject_cast<TFrameCartoon *>(frame);
+                DrawCartoonArea(area, cartoon ? cartoon->controls().EditCartPath->text() : QString(),
+                                cartoon && cartoon->controls().CheckBInvert->isChecked());
             } else if (type == LunarArea) {
                 LoadLunarArea(frame, area);
                 DrawLunarArea(frame, area);

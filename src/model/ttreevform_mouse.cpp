@@ -17,6 +17,8 @@
 #include "screen/tframelocat.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
+#include "ui_tframelocat.h"
+#include "ui_tframetitle.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,15 +36,11 @@ namespace {
 
 const QColor Aqua(0, 255, 255); // 0xFFFF00
 
-QLineEdit *locationEdit(const QString &name)
+// Writes one of the location frame's edits (the frame is made when it is not yet).
+void setLocationEdit(QLineEdit *Ui::TFrameLocat::*edit, int value)
 {
-    return ProForm && ProForm->FrameLocat1 ? ProForm->FrameLocat1->edit(name) : nullptr;
-}
-
-void setLocationEdit(const QString &name, int value)
-{
-    if (QLineEdit *edit = locationEdit(name))
-        edit->setText(QString::number(value));
+    if (TFrameLocat *locat = ProForm ? ProForm->FrameLocat1.get() : nullptr)
+        (locat->controls().*edit)->setText(QString::number(value));
 }
 
 AreaRules::Screen screenOfShowForm()
@@ -127,13 +125,13 @@ void TTreeVForm::AreaMouseMove(AreaImage *image, QMouseEvent *event)
                             y - PressY, screenOfShowForm());
     const QRect r = step.rect;
     if (step.edits & AreaRules::EditX)
-        setLocationEdit(u"EdtX"_s, r.left());
+        setLocationEdit(&Ui::TFrameLocat::EdtX, r.left());
     if (step.edits & AreaRules::EditY)
-        setLocationEdit(u"EdtY"_s, r.top());
+        setLocationEdit(&Ui::TFrameLocat::EdtY, r.top());
     if (step.edits & AreaRules::EditWidth)
-        setLocationEdit(u"EdtWidth"_s, r.width());
+        setLocationEdit(&Ui::TFrameLocat::EdtWidth, r.width());
     if (step.edits & AreaRules::EditHeight)
-        setLocationEdit(u"EdtHeigth"_s, r.height());
+        setLocationEdit(&Ui::TFrameLocat::EdtHeigth, r.height());
     {
         // One mouse event's four keys reach the disk together.
         IniFile::Batch batch(ini);
@@ -155,8 +153,8 @@ void TTreeVForm::AreaMouseUp(AreaImage *sender, QMouseEvent *event)
     if (!image)
         return;
     const QString section = image->objectName();
-    setLocationEdit(u"EdtX"_s, ProjectFile::areaPosition(ini, section, ProjectKeys::Left, 0));
-    setLocationEdit(u"EdtY"_s, ProjectFile::areaPosition(ini, section, ProjectKeys::Top, 0));
+    setLocationEdit(&Ui::TFrameLocat::EdtX, ProjectFile::areaPosition(ini, section, ProjectKeys::Left, 0));
+    setLocationEdit(&Ui::TFrameLocat::EdtY, ProjectFile::areaPosition(ini, section, ProjectKeys::Top, 0));
     const QPointer<AreaImage> guard(image);
     redrawArea(image);
     AreaDragging = false;
@@ -176,10 +174,8 @@ void TTreeVForm::redrawArea(AreaImage *image)
         if (AreaHooks::DrawPage)
             AreaHooks::DrawPage(section, Paths::resolve(files, dir), k);
     } else if (type == TitleArea) {
-        const auto *back =
-            ProForm && ProForm->FrameTitle1
-                ? static_cast<QWidget *>(ProForm->FrameTitle1)->findChild<QComboBox *>(u"CombBackColor"_s)
-                : nullptr;
+        TFrameTitle *title = ProForm ? ProForm->FrameTitle1.get() : nullptr;
+        const QComboBox *back = title ? title->controls().CombBackColor : nullptr;
         const QString dir = ini.readString(section, ProjectKeys::Dir, QString());
         const RenderContext ctx{ini, projectFolder(ini), nullptr};
         // Only a bare file name inside the project's "File" folder is followed.

@@ -38,32 +38,32 @@ bool PreviewRunning = false;
 PreviewHost *Host = nullptr;
 PreviewPlayers Players;
 
-const QStringList &topMenus()
+// Deleting, the quick start, the USB export and adding a program: off while a preview runs.
+void enableEditCommands(const PreviewCommands &commands, bool enabled)
 {
-    static const QStringList names = {u"MenFile"_s,    u"MenEdit"_s,     u"MenView"_s, u"MenSend"_s,  u"MenControl"_s,
-                                      u"MenSetting"_s, u"MenLanguage"_s, u"MenHelp"_s, u"MenManage"_s};
-    return names;
-}
-
-void enableActions(PreviewHost &main, const QStringList &names, bool enabled)
-{
-    for (const QString &name : names)
-        if (auto *action = main.commandWindow().findChild<QAction *>(name))
+    for (QAction *action : {commands.ToolButton4, commands.ToolButton1, commands.ToolButton2, commands.ToolBAddAct})
+        if (action)
             action->setEnabled(enabled);
 }
 
-void enableMenus(PreviewHost &main, bool enabled)
+void enableMenus(const PreviewCommands &commands, bool enabled)
 {
-    for (const QString &name : topMenus())
-        if (auto *menu = main.commandWindow().findChild<QMenu *>(name))
+    for (QMenu *menu : commands.menus)
+        if (menu)
             menu->menuAction()->setEnabled(enabled);
 }
 
-void enableToolBar(PreviewHost &main, const QString &name, bool enabled)
+void enableToolBar(QToolBar *bar, bool enabled)
 {
-    if (QToolBar *bar = main.commandWindow().findChild<QToolBar *>(name))
+    if (bar)
         for (QAction *action : bar->actions())
             action->setEnabled(enabled);
+}
+
+void setPreviewCaption(const PreviewCommands &commands, const QString &key, const QString &builtin)
+{
+    if (commands.ToolBPreview)
+        commands.ToolBPreview->setText(readLanguageText(languageInUse().LanguageIni.get(), key, builtin));
 }
 
 // Keeps a window on top without moving or hiding it (changing a window's flags hides it).
@@ -79,10 +79,9 @@ void keepOnTop(QWidget *window)
         window->show();
 }
 
-bool checked(PreviewHost &main, const QString &item)
+bool checked(const QAction *item)
 {
-    const auto *action = main.commandWindow().findChild<QAction *>(item);
-    return action && action->isChecked();
+    return item && item->isChecked();
 }
 
 // The program to preview: a screen node gives its program 1.
@@ -158,12 +157,12 @@ void toggle(PreviewHost &main)
     if (ShowForm)
         ShowForm->setBackground(Qt::black);
     PreviewRunning = true;
-    enableActions(main, {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolButton2"_s, u"ToolBAddAct"_s}, false);
-    if (auto *preview = main.commandWindow().findChild<QAction *>(u"ToolBPreview"_s))
-        preview->setText(readLanguageText(languageInUse().LanguageIni.get(), u"MianForm_ToolBPreStop"_s, u"停止"_s));
-    enableToolBar(main, u"ToolBar2"_s, false);
-    enableToolBar(main, u"ToolBar3"_s, false);
-    enableMenus(main, false);
+    const PreviewCommands commands = main.commands();
+    enableEditCommands(commands, false);
+    setPreviewCaption(commands, u"MianForm_ToolBPreStop"_s, u"停止"_s);
+    enableToolBar(commands.ToolBar2, false);
+    enableToolBar(commands.ToolBar3, false);
+    enableMenus(commands, false);
     if (ShowForm) {
         keepOnTop(ShowForm);
         ShowForm->setEnabled(false);
@@ -189,17 +188,17 @@ void stop(PreviewHost &main)
     if (ShowForm)
         ShowForm->setBackground(QColor(0, 0, 128));
     PreviewRunning = false;
-    if (auto *preview = main.commandWindow().findChild<QAction *>(u"ToolBPreview"_s))
-        preview->setText(readLanguageText(languageInUse().LanguageIni.get(), u"MianForm_ToolBPreview"_s, u"预览"_s));
+    const PreviewCommands commands = main.commands();
+    setPreviewCaption(commands, u"MianForm_ToolBPreview"_s, u"预览"_s);
     stopPlayers(main);
     main.previewTimer().stop();
-    for (const QString &bar : {u"ToolBar2"_s, u"ToolBar3"_s, u"ToolBar4"_s})
-        enableToolBar(main, bar, true);
-    if (checked(main, u"NProForm"_s) && ProForm) {
+    for (QToolBar *bar : {commands.ToolBar2, commands.ToolBar3, commands.ToolBar4})
+        enableToolBar(bar, true);
+    if (checked(commands.NProForm) && ProForm) {
         keepOnTop(ProForm);
         ProForm->show();
     }
-    if (checked(main, u"NActForm"_s) && TreeVForm) {
+    if (checked(commands.NActForm) && TreeVForm) {
         keepOnTop(TreeVForm);
         TreeVForm->show();
     }
@@ -207,8 +206,8 @@ void stop(PreviewHost &main)
         keepOnTop(ShowForm);
         ShowForm->setEnabled(true);
     }
-    enableMenus(main, true);
-    enableActions(main, {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolButton2"_s, u"ToolBAddAct"_s}, true);
+    enableMenus(commands, true);
+    enableEditCommands(commands, true);
 }
 
 void stopPlayers(PreviewHost &main)

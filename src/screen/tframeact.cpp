@@ -80,6 +80,11 @@ TFrameAct::TFrameAct(QWidget *parent) : QFrame(parent), Timer1(new QTimer(this))
     Timer1->start();
 }
 
+const Ui::TFrameAct &TFrameAct::controls() const
+{
+    return *ui;
+}
+
 TFrameAct::~TFrameAct() = default;
 
 void TFrameAct::ComboBox1Change()

@@ -18,6 +18,10 @@ public:
 
     QTimer *Timer1; // the deferred load, 100 ms after creation
 
+    // The frame's controls (ui_tframeact.h): the tree window fills them at a selection, the
+    // property window reads the border pattern, the language pass fills the border lists.
+    const Ui::TFrameAct &controls() const;
+
     // The save handler of every control: writes all of the program's keys from the controls and
     // shows the border; does nothing unless a program node is selected.
     void EdtNameChange();

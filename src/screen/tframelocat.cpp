@@ -45,9 +45,9 @@ TFrameLocat::TFrameLocat(QWidget *parent)
 
 TFrameLocat::~TFrameLocat() = default;
 
-QLineEdit *TFrameLocat::edit(const QString &name) const
+const Ui::TFrameLocat &TFrameLocat::controls() const
 {
-    return findChild<QLineEdit *>(name);
+    return *ui;
 }
 
 void TFrameLocat::EdtNameExit()

@@ -7,7 +7,6 @@
 #include <QFrame>
 #include <memory>
 
-class QLineEdit;
 class QTimer;
 namespace Ui {
 class TFrameLocat;
@@ -22,7 +21,9 @@ public:
     QTimer *Timer1; // stops itself on its first tick
     QTimer *Timer2; // the deferred apply
 
-    QLineEdit *edit(const QString &name) const;
+    // The frame's controls (ui_tframelocat.h): the tree window fills the edits at a selection and
+    // after a mouse edit, the screen window and the animation frame write the position and size.
+    const Ui::TFrameLocat &controls() const;
 
     // Starts the apply's timer; one that runs already keeps its time.
     void EdtNameExit();

@@ -15,6 +15,7 @@
 #include "screen/areahooks.h"
 #include "screen/tframeact.h"
 #include "screen/tframelocat.h"
+#include "ui_tframeact.h"
 
 #include "screen/tshowform.h"
 
@@ -32,42 +33,9 @@ using namespace Qt::Literals::StringLiterals;
 
 TProForm *ProForm = nullptr;
 
-QGroupBox *TProForm::screenInfoBox() const
+const Ui::TProForm &TProForm::controls() const
 {
-    return ui->GroupBScreenInfo;
-}
-
-QLabel *TProForm::screenInfoLabel(QStringView label) const
-{
-    const std::pair<QStringView, QLabel *> lines[] = {
-        {u"Label1", ui->Label1},   {u"Label3", ui->Label3},   {u"Label4", ui->Label4},
-        {u"Label5", ui->Label5},   {u"Label6", ui->Label6},   {u"Label7", ui->Label7},
-        {u"Label8", ui->Label8},   {u"Label9", ui->Label9},   {u"Label10", ui->Label10},
-        {u"Label11", ui->Label11}, {u"Label12", ui->Label12}, {u"Label13", ui->Label13},
-        {u"Label14", ui->Label14}, {u"Label15", ui->Label15}, {u"Label16", ui->Label16},
-        {u"Lab_jiColor", ui->Lab_jiColor}, {u"Lab_zhenglen", ui->Lab_zhenglen}};
-    for (const auto &[name, line] : lines)
-        if (name == label)
-            return line;
-    return nullptr;
-}
-
-void TProForm::setScreenInfoLine(QStringView label, const QString &text)
-{
-    if (QLabel *line = screenInfoLabel(label))
-        line->setText(text);
-}
-
-QString TProForm::screenInfoLine(QStringView label) const
-{
-    const QLabel *line = screenInfoLabel(label);
-    return line ? line->text() : QString();
-}
-
-void TProForm::setScreenInfoLineShown(QStringView label, bool shown)
-{
-    if (QLabel *line = screenInfoLabel(label))
-        line->setVisible(shown);
+    return *ui;
 }
 
 // The frames lie on top of each other; the selected node decides which one shows. A frame made
@@ -177,9 +145,8 @@ void TProForm::EditXChange()
 void TProForm::ApplyBorderChoice(QObject *sender)
 {
     TFrameAct *act = FrameAct1;
-    const auto *pattern = act ? act->findChild<QComboBox *>(u"cb_bian"_s) : nullptr;
     if (ShowForm)
-        ShowForm->ShowBorder(pattern ? pattern->currentIndex() : -1, sender != nullptr);
+        ShowForm->ShowBorder(act ? act->controls().cb_bian->currentIndex() : -1, sender != nullptr);
     if (act)
         act->EdtNameChange();
 }
@@ -211,7 +178,7 @@ TProForm::~TProForm()
 void TProForm::closeEvent(QCloseEvent *event)
 {
     if (WindowHooks::SetViewItemChecked)
-        WindowHooks::SetViewItemChecked(u"NProForm"_s, false);
+        WindowHooks::SetViewItemChecked(WindowHooks::ViewItem::PropertyWindow, false);
     event->accept();
 }
 

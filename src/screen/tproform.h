@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <memory>
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -56,14 +55,11 @@ public:
     // when every frame is made.
     QWidget *makeOneMoreFrame();
 
-    // The screen summary (GroupBScreenInfo) of a selected screen node, and its lines by their
-    // names on the box: "Label1" the name, "Label12" the model, "Label9" the baud rate or port,
-    // "Label8" the IP address, and so on. The tree, the main window and the screen settings show
-    // the selected screen through these; a name the box does not hold is ignored.
-    QGroupBox *screenInfoBox() const;
-    void setScreenInfoLine(QStringView label, const QString &text);
-    QString screenInfoLine(QStringView label) const;
-    void setScreenInfoLineShown(QStringView label, bool shown);
+    // The window's controls (ui_tproform.h), above all the screen summary of a selected screen
+    // node (GroupBScreenInfo) and its lines: Label1 the name, Label12 the model, Label9 the baud
+    // rate or port, Label8 the IP address, and so on. The tree, the main window and the screen
+    // settings show the selected screen through them.
+    const Ui::TProForm &controls() const;
 
     // Hidden in the screen summary: the screen window's left and top as numbers. The screen
     // window's drag writes them with their handler held off; any other change moves the window.
@@ -89,7 +85,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QLabel *screenInfoLabel(QStringView label) const;
     template <typename Frame> void makeOnFirstUse(LazyWindow<Frame> &frame, int left, const QString &name);
 
     std::unique_ptr<Ui::TProForm> ui;

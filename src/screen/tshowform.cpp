@@ -12,6 +12,7 @@
 #include "screen/borderpatterns.h"
 #include "screen/tframelocat.h"
 #include "screen/tproform.h"
+#include "ui_tframelocat.h"
 #include "ui_tshowform.h"
 
 #include <QActionGroup>
@@ -333,8 +334,7 @@ void TShowForm::align(int command)
     AreaImage *image = TreeVForm->findAreaImage(section);
     if (image)
         image->move(vertical ? image->x() : value, vertical ? value : image->y());
-    if (ProForm && ProForm->FrameLocat1)
-        if (auto *edit = ProForm->FrameLocat1->edit(vertical ? u"EdtY"_s : u"EdtX"_s))
-            edit->setText(QString::number(value));
+    if (TFrameLocat *locat = ProForm ? ProForm->FrameLocat1.get() : nullptr)
+        (vertical ? locat->controls().EdtY : locat->controls().EdtX)->setText(QString::number(value));
     ini.writeInteger(section, vertical ? ProjectKeys::Top : ProjectKeys::Left, value);
 }

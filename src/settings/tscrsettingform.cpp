@@ -1,6 +1,7 @@
 // The screen settings dialog: its controls, the screen list, a screen's keys and summary, closing.
 
 #include "settings/tscrsettingform.h"
+#include "ui_tproform.h"
 #include "ui_tscrsettingform.h"
 
 #include "link/twriteandsendform.h"
@@ -361,7 +362,7 @@ void TScrSettingForm::loadScreen(int s, bool withRowAndClock)
     ui->ScrSet_jicolorCombox->setCurrentIndex(ui->ScrSet_jicolorCombox->findText(k.baseColor, Qt::MatchExactly));
     ShowScreenSummary();
     if (!ui->Label8->text().isEmpty() && ui->RadioButton1->isChecked()) {
-        const QString baudLine = ProForm ? ProForm->screenInfoLine(u"Label9") : QString();
+        const QString baudLine = ProForm ? ProForm->controls().Label9->text() : QString();
         ui->Label8->setText(u"当前串口"_s + CombComm->currentText() + baudLine);
     }
 }
@@ -398,27 +399,27 @@ void TScrSettingForm::ShowScreenSummary()
 {
     if (!ProForm)
         return;
-    const auto set = [](const char16_t *name, const QString &text) { ProForm->setScreenInfoLine(name, text); };
+    const Ui::TProForm &info = ProForm->controls();
     const LanguageTexts &t = languageTexts();
     if (CombSendMode->currentIndex() != 0) {
-        ProForm->setScreenInfoLineShown(u"Label8", true);
-        set(u"Label4", QString());
-        set(u"Label6", t.ScrSettingForm_LabSendMode + t.ScrSetting_Net_Send);
-        set(u"Label8", t.ScrSettingForm_LabIP + EditIP->text());
-        set(u"Label9", t.ScrSettingForm_LabPort + Edit3->text());
+        info.Label8->setVisible(true);
+        info.Label4->setText(QString());
+        info.Label6->setText(t.ScrSettingForm_LabSendMode + t.ScrSetting_Net_Send);
+        info.Label8->setText(t.ScrSettingForm_LabIP + EditIP->text());
+        info.Label9->setText(t.ScrSettingForm_LabPort + Edit3->text());
     } else {
-        set(u"Label6", t.ScrSettingForm_LabSendMode + t.ScrSetting_Comm_Send);
-        set(u"Label4", CombComm->currentText());
-        set(u"Label7", t.ScrSettingForm_LabCardAddress + QString::number(CombAddress->currentIndex() + 1));
-        set(u"Label9",
-            t.ScrSettingForm_LabBaudRate + QString::number(ProjectFile::baudRateOfIndex(CombBaud->currentIndex())));
-        ProForm->setScreenInfoLineShown(u"Label8", false);
+        info.Label6->setText(t.ScrSettingForm_LabSendMode + t.ScrSetting_Comm_Send);
+        info.Label4->setText(CombComm->currentText());
+        info.Label7->setText(t.ScrSettingForm_LabCardAddress + QString::number(CombAddress->currentIndex() + 1));
+        info.Label9->setText(t.ScrSettingForm_LabBaudRate +
+                             QString::number(ProjectFile::baudRateOfIndex(CombBaud->currentIndex())));
+        info.Label8->setVisible(false);
     }
-    set(u"Label10", t.ScrSettingForm_LabScrWidth + ui->EditScrWidth->text());
-    set(u"Label11", t.ScrSettingForm_LabScrHeigth + ui->EditScrHeigth->text());
-    set(u"Label3", u"显示屏"_s);
+    info.Label10->setText(t.ScrSettingForm_LabScrWidth + ui->EditScrWidth->text());
+    info.Label11->setText(t.ScrSettingForm_LabScrHeigth + ui->EditScrHeigth->text());
+    info.Label3->setText(u"显示屏"_s);
     const IniFile *ini = projectIni();
-    set(u"Label1", ini ? ini->readString(ScrSection(currentScreen()), u"name"_s, QString()) : QString());
+    info.Label1->setText(ini ? ini->readString(ScrSection(currentScreen()), u"name"_s, QString()) : QString());
 }
 
 void TScrSettingForm::releaseLink()

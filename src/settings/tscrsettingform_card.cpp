@@ -1,6 +1,7 @@
 // The screen settings dialog's card side: writing the parameters to the card and reading them back.
 
 #include "settings/tscrsettingform.h"
+#include "ui_tproform.h"
 #include "ui_tscrsettingform.h"
 
 #include "link/twriteandsendform.h"
@@ -284,7 +285,7 @@ void TScrSettingForm::ParseParamReply(const QString &text)
     if (r.name) {
         ui->EditScrName->setText(*r.name);
         if (ProForm)
-            ProForm->setScreenInfoLine(u"Label1", *r.name);
+            ProForm->controls().Label1->setText(*r.name);
     }
     if (r.addressIndex)
         setIndex(CombAddress, *r.addressIndex);

@@ -1,6 +1,7 @@
 // The screen settings dialog's scan-type library list and its controller model list.
 
 #include "settings/tscrsettingform.h"
+#include "ui_tproform.h"
 #include "ui_tscrsettingform.h"
 
 #include "model/projectfile.h"
@@ -128,7 +129,7 @@ void TScrSettingForm::ComboBox4Change()
 {
     const QString model = ui->ComboBox4->currentText();
     if (ProForm)
-        ProForm->setScreenInfoLine(u"Label12", model);
+        ProForm->controls().Label12->setText(model);
     const QString description = CardModels::description(model);
     if (!description.isEmpty())
         ui->Memo1->setPlainText(description);

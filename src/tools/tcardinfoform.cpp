@@ -16,8 +16,13 @@ TCardInfoForm::TCardInfoForm(QWidget *parent) : QDialog(parent), ui(std::make_un
 
 TCardInfoForm::~TCardInfoForm() = default;
 
-void TCardInfoForm::setInfoLine(const QString &label, const QString &text)
+void TCardInfoForm::showCaptions(const QHash<QString, QString> &captions)
 {
-    if (auto *line = findChild<QLabel *>(label))
-        line->setText(text);
+    QLabel *const lines[] = {ui->Label15, ui->Label14, ui->Label45, ui->Label22, ui->Label17, ui->Label16,
+                             ui->Label24, ui->Label25, ui->Label23, ui->Label27, ui->Label40, ui->Label18,
+                             ui->Label35, ui->Label38, ui->Label39, ui->Label41, ui->Label29, ui->Label19,
+                             ui->Label20, ui->Label1,  ui->Label2,  ui->Label43};
+    for (QLabel *line : lines)
+        if (const auto caption = captions.constFind(line->objectName()); caption != captions.cend())
+            line->setText(*caption);
 }

@@ -3,6 +3,8 @@
 
 #include "platform/lazywindow.h"
 #include <QDialog>
+#include <QHash>
+#include <QString>
 #include <memory>
 
 namespace Ui {
@@ -15,8 +17,9 @@ public:
     explicit TCardInfoForm(QWidget *parent = nullptr);
     ~TCardInfoForm() override;
 
-    // Shows a reported value in the line of that label ("Label15", ...); another name is ignored.
-    void setInfoLine(const QString &label, const QString &text);
+    // Shows what a card information read decoded (CardInfo::Captions::labels: a line's label and
+    // its new caption) in the window's lines; a line the read did not decode keeps its caption.
+    void showCaptions(const QHash<QString, QString> &captions);
 
 private:
     std::unique_ptr<Ui::TCardInfoForm> ui;

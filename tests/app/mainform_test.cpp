@@ -24,6 +24,7 @@
 #include "areas/text/ttabletitleform.h"
 #include "areas/text/ttextpaperform.h"
 #include "fakecard.h"
+#include "fakecard_programs.h"
 #include "link/twriteandsendform.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
@@ -63,8 +64,10 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -823,6 +826,38 @@ TEST_F(ShellWindows, ScreenWindowComesBackToTheMiddleAndTheSummaryFollowsTheSett
     EXPECT_TRUE(prompts.allAnswered());
 }
 
+// A language switch writes the selected screen's summary in the property window anew, in the
+// texts of the language chosen.
+TEST_F(ShellWindows, ALanguageSwitchWritesTheSelectedScreensSummaryAnew)
+{
+    dir->write(u"Language/English.ini"_s,
+               "[Setting]\r\nScrSettingForm_LabSendMode=Mode:\r\nScrSetting_Net_Send=network\r\n"
+               "ScrSettingForm_LabIP=IP:\r\nScrSettingForm_LabPort=Port:\r\nScrSettingForm_LabCardAddress=Card:\r\n"
+               "ScrSettingForm_LabScrWidth=Width:\r\nScrSettingForm_LabScrHeigth=Height:\r\n");
+    const QString file =
+        dir->write(u"p/Project.ini"_s, Gbk::encode(u"[scrnum]\r\nscrnum=1\r\n"
+                                                   "[Scr1]\r\nname=门\r\nScrWidth=128\r\nScrHeigth=32\r\n"
+                                                   "Communicate=1\r\nIP=192.168.1.9\r\nPort=5050\r\n"
+                                                   "CardAddress=3\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s));
+    MainForm->LoadProject(file);
+    TreeVForm->selectNode(TreeVForm->TreeView1->topLevelItem(0));
+    QWidget *info = ProForm->findChild<QWidget *>(u"GroupBScreenInfo"_s);
+    ASSERT_NE(info, nullptr);
+    const auto line = [info](const char16_t *label) {
+        return info->findChild<QLabel *>(QString::fromUtf16(label))->text();
+    };
+    ASSERT_EQ(line(u"Label8"), u"IP地址：192.168.1.9"_s);
+
+    MainForm->NEnglishClick();
+    EXPECT_EQ(line(u"Label6"), u"Mode:network"_s);
+    EXPECT_EQ(line(u"Label8"), u"IP:192.168.1.9"_s);
+    EXPECT_EQ(line(u"Label9"), u"Port:5050"_s);
+    EXPECT_EQ(line(u"Label7"), u"Card:3"_s);
+    EXPECT_EQ(line(u"Label10"), u"Width:128"_s);
+    EXPECT_EQ(line(u"Label11"), u"Height:32"_s);
+    EXPECT_EQ(line(u"Label1"), u"门"_s);
+}
+
 // One key table serves the main window and the tree window: the same keys reach the same commands
 // when they are released in either shown window; Delete belongs to the tree and deletes programs
 // and areas only, as the toolbar's 删除 does, which asks nothing when there is nothing to delete.
@@ -1006,6 +1041,57 @@ TEST_F(ShellWindows, MenuCommandsAskTheCardOfTheSelectedScreen)
     TreeVForm->TreeView1->setCurrentItem(nullptr);
     prompts.expect(u"请选择屏体！"_s);
     MainForm->NAskTypeClick();
+}
+
+// Every request and every send asks whether the USB export window records them; asking makes no
+// export window, and the card gets them. With the window open, a request is recorded for the disk,
+// addressed to any card, and nothing goes to the card.
+TEST_F(ShellWindows, RequestsAndSendsMakeNoUsbExportWindowAndAnOpenOneRecordsThem)
+{
+    ScriptedPrompts prompts;
+    LinkTiming::instance().useEventPasses();
+    FakeCard card;
+    FakeCardPrograms store(card);
+    ASSERT_TRUE(card.listenUdp());
+    // The card's own screen with one program of one area whose page is a picture.
+    const QString file = dir->write(
+        u"p/Project.ini"_s,
+        Gbk::encode(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=屏幕1\r\nScrWidth=512\r\nScrHeigth=256\r\nScrColor=1\r\n"
+                    "Communicate=1\r\nIP="_s +
+                    card.udpAddress() + u"\r\nPort="_s + QString::number(card.udpPort()) +
+                    u"\r\nactnum=1\r\n[Scr1j1]\r\nname=P\r\nDnum=1\r\n"
+                    "[Scr1j1t1]\r\ntype=2\r\nleft=0\r\ntop=0\r\nwith=16\r\nheigth=8\r\nNnum=1\r\n"
+                    "[Scr1j1t1n1]\r\ntype=3\r\ndir=pic.bmp\r\n"_s));
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(QDir().mkpath(dir->file(u"p/File"_s)));
+    ASSERT_TRUE(picture.save(dir->file(u"p/File/pic.bmp"_s), "BMP"));
+    TreeVForm->TreeView1->clear();
+    MainForm->LoadProject(file);
+    TreeVForm->TreeView1->setCurrentItem(TreeVForm->TreeView1->topLevelItem(0));
+    ASSERT_FALSE(USB.exists());
+
+    MainForm->NCloseScrClick();
+    EXPECT_EQ(card.dataOf(20), QList<QByteArray>{"S0,"});
+    EXPECT_FALSE(USB.exists());
+    MainForm->NSendScrDataClick();
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+    EXPECT_TRUE(store.programs.value(0).saved);
+    EXPECT_TRUE(store.faults.isEmpty()) << store.faults.join(u'\n').toStdString();
+    EXPECT_FALSE(USB.exists());
+
+    const qsizetype taken = card.received.size();
+    USB->show();
+    USB->UsbLines.clear();
+    MainForm->NCloseScrClick();
+    USB->hide();
+    EXPECT_EQ(card.received.size(), taken);
+    ASSERT_EQ(USB->UsbLines.size(), 1);
+    const QByteArray &record = USB->UsbLines.first();
+    EXPECT_TRUE(record.startsWith("PHEAD")) << record.toStdString();
+    EXPECT_TRUE(record.endsWith("PTAIL")) << record.toStdString();
+    EXPECT_TRUE(record.contains("QZB999900000020")) << record.toStdString();
+    EXPECT_TRUE(record.contains("S0,QZE")) << record.toStdString();
 }
 
 // The network settings window holds the port, mask and gateway that every parameter write sends;

@@ -196,7 +196,8 @@ TEST_F(NumericEdits, TabAndBacktabMoveBetweenTheLocationEdits)
     TreeVForm->selectNode(area(2));
     QApplication::processEvents();
     auto *frame = ProForm->FrameLocat1.get();
-    QLineEdit *width = frame->edit(u"EdtWidth"_s), *height = frame->edit(u"EdtHeigth"_s);
+    QLineEdit *width = frame->findChild<QLineEdit *>(u"EdtWidth"_s),
+              *height = frame->findChild<QLineEdit *>(u"EdtHeigth"_s);
     width->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     width->selectAll();

@@ -12,18 +12,20 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTimeEdit>
 #include <QTimer>
 
 namespace {
 
 class ScreenWindows : public ScreenFixture {
 protected:
-    static QString locat(const QString &name) { return ProForm->FrameLocat1->edit(name)->text(); }
+    static QString locat(const QString &name) { return ProForm->FrameLocat1->findChild<QLineEdit *>(name)->text(); }
     static QWidget *act() { return ProForm->FrameAct1; }
     template <typename T> static T *actControl(const QString &name) { return act()->findChild<T *>(name); }
     int key(const QString &section, const QString &name) const { return ini().readInteger(section, name, -999); }
@@ -154,6 +156,26 @@ TEST_F(ScreenWindows, PressMoveReleaseOnAnAreaImage)
     EXPECT_FALSE(TreeVForm->dragging());
     EXPECT_EQ(title->picture().pixel(0, 0), QColor(0, 255, 255).rgb()); // the aqua frame
     EXPECT_EQ(locat(u"EdtX"_s), u"68"_s);
+    EXPECT_EQ(locat(u"EdtY"_s), QString::number(key(u"Scr1j1t2"_s, u"top"_s))); // the stored place
+}
+
+// A title area is drawn on the background chosen in the title frame, when it is selected and when
+// a mouse edit draws it again.
+TEST_F(ScreenWindows, TitleAreaIsDrawnOnTheFramesBackground)
+{
+    openProject();
+    ini().writeInteger(u"Scr1j1t2"_s, u"bcolor"_s, 2);
+    const QRgb green = qRgb(0, 255, 0);
+    TreeVForm->selectNode(area(2));
+    AreaImage *title = image(2);
+    ASSERT_TRUE(title);
+    const auto background = [title] { return title->picture().pixel(title->width() - 3, title->height() - 3); };
+    EXPECT_EQ(background(), green);
+
+    mouse(title, QEvent::MouseButtonPress, {30, 14}, Qt::LeftButton, Qt::LeftButton);
+    title->picture().fill(Qt::black);
+    mouse(title, QEvent::MouseButtonRelease, {30, 14}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(background(), green);
 }
 
 // A double click comes as press, release, press, double click, release: the double click ends the
@@ -196,6 +218,44 @@ TEST_F(ScreenWindows, AlignmentCommands)
     EXPECT_EQ(locat(u"EdtX"_s), u"64"_s);
     ShowForm->NUp->trigger();
     EXPECT_EQ(key(u"Scr1j1t2"_s, u"top"_s), 0); // the border does not count
+}
+
+// Selecting a program fills the program frame from its keys: a scheduled program's dates, times
+// and days (the key starts with Sunday), its dates on while they are compared.
+TEST_F(ScreenWindows, ProgramSelectionShowsItsSchedule)
+{
+    openProject();
+    for (const auto &[name, value] : {std::pair{u"actplaytype"_s, u"1"_s},
+                                      {u"StrWeek"_s, u"0-1-0-1-1-1-1-1"_s},
+                                      {u"FixDate1"_s, u"2024-3-5"_s},
+                                      {u"FixTime1"_s, u"7:05:09"_s},
+                                      {u"FixDate2"_s, u"2025-1-2"_s},
+                                      {u"FixTime2"_s, u"18:00:00"_s}})
+        ini().writeString(u"Scr1j1"_s, name, value);
+    TreeVForm->selectNode(area(1));
+    TreeVForm->selectNode(program());
+    EXPECT_TRUE(actControl<QRadioButton>(u"RadFixTime"_s)->isChecked());
+    for (int day = 1; day <= 7; ++day) // Tuesday and Sunday off
+        EXPECT_EQ(actControl<QCheckBox>(u"CheckBWeek"_s + QString::number(day))->isChecked(), day != 2 && day != 7)
+            << day;
+    EXPECT_EQ(actControl<QDateEdit>(u"DateTimePicker1"_s)->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(actControl<QTimeEdit>(u"DateTimePicker2"_s)->time(), QTime(7, 5, 9));
+    EXPECT_EQ(actControl<QDateEdit>(u"DateTimePicker3"_s)->date(), QDate(2025, 1, 2));
+    EXPECT_EQ(actControl<QTimeEdit>(u"DateTimePicker4"_s)->time(), QTime(18, 0, 0));
+    EXPECT_TRUE(actControl<QCheckBox>(u"CheckBCompareDate"_s)->isChecked());
+    EXPECT_TRUE(actControl<QWidget>(u"DateTimePicker3"_s)->isEnabled());
+    EXPECT_TRUE(actControl<QWidget>(u"CheckBWeek1"_s)->isEnabled());
+    EXPECT_FALSE(actControl<QWidget>(u"EditFixLen"_s)->isEnabled());
+}
+
+// A screen node takes the border pattern the program frame shows, but shows no border.
+TEST_F(ScreenWindows, AScreenSelectionTakesTheProgramFramesPatternWithoutTheBorder)
+{
+    openProject(true); // pattern 12, speed 4
+    ASSERT_FALSE(ShowForm->Image1->isHidden());
+    TreeVForm->selectNode(screenNode());
+    EXPECT_EQ(ShowForm->BorderImagePath, u"liushui\\zsj"_s);
+    EXPECT_TRUE(ShowForm->Image1->isHidden());
 }
 
 TEST_F(ScreenWindows, ProgramFrameStoresEveryChange)
@@ -255,10 +315,10 @@ TEST_F(ScreenWindows, LocationFrameApplies)
     openProject();
     TreeVForm->selectNode(area(3));
     auto *frame = ProForm->FrameLocat1.get();
-    frame->edit(u"EdtName"_s)->setText(u"时间"_s);
-    frame->edit(u"EdtHeigth"_s)->setText(u"40"_s); // top 32 on a 64 high screen: room 32
-    frame->edit(u"EdtWidth"_s)->setText(u"100"_s);
-    frame->edit(u"EdtX"_s)->setText(u"50"_s);
+    frame->findChild<QLineEdit *>(u"EdtName"_s)->setText(u"时间"_s);
+    frame->findChild<QLineEdit *>(u"EdtHeigth"_s)->setText(u"40"_s); // top 32 on a 64 high screen: room 32
+    frame->findChild<QLineEdit *>(u"EdtWidth"_s)->setText(u"100"_s);
+    frame->findChild<QLineEdit *>(u"EdtX"_s)->setText(u"50"_s);
     frame->Timer2->stop();                   // its first tick after creation is over
     EXPECT_FALSE(frame->Timer2->isActive()); // writing the edits starts nothing
     frame->EdtWidthKeyUp();
@@ -273,7 +333,7 @@ TEST_F(ScreenWindows, LocationFrameApplies)
     EXPECT_EQ(image(3)->geometry(), QRect(28, 32, 100, 32));
 
     // A text that is no whole number applies nothing.
-    frame->edit(u"EdtX"_s)->setText(u"1.5"_s);
+    frame->findChild<QLineEdit *>(u"EdtX"_s)->setText(u"1.5"_s);
     frame->EdtNameExit();
     frame->Timer2Timer();
     EXPECT_EQ(key(u"Scr1j1t3"_s, u"left"_s), 28);
@@ -321,7 +381,7 @@ TEST_F(ScreenWindows, TypingInTheLocationFrameReplacesTheSelection)
     TreeVForm->selectNode(area(3)); // left 4, top 32, 120 x 28 on the 128 x 64 screen
     auto *frame = ProForm->FrameLocat1.get();
     frame->Timer2->stop();
-    QLineEdit *width = frame->edit(u"EdtWidth"_s);
+    QLineEdit *width = frame->findChild<QLineEdit *>(u"EdtWidth"_s);
     ProForm->show();
     ProForm->activateWindow();
     QApplication::processEvents();
@@ -340,7 +400,7 @@ TEST_F(ScreenWindows, TypingInTheLocationFrameReplacesTheSelection)
     };
 
     // An apply comes after Tab selected the width, before a key.
-    tabInto(frame->edit(u"EdtX"_s));
+    tabInto(frame->findChild<QLineEdit *>(u"EdtX"_s));
     tabInto(width);
     ASSERT_TRUE(width->hasFocus());
     ASSERT_EQ(width->selectedText(), u"120"_s);
@@ -359,7 +419,7 @@ TEST_F(ScreenWindows, TypingInTheLocationFrameReplacesTheSelection)
     frame->Timer2Timer();
     EXPECT_EQ(key(u"Scr1j1t3"_s, u"with"_s), 124);
     EXPECT_EQ(width->text(), u"200"_s);
-    tabInto(frame->edit(u"EdtHeigth"_s));
+    tabInto(frame->findChild<QLineEdit *>(u"EdtHeigth"_s));
     EXPECT_EQ(width->text(), u"124"_s);
     EXPECT_EQ(image(3)->geometry(), QRect(4, 32, 124, 28));
     ProForm->hide();

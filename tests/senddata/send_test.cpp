@@ -156,8 +156,8 @@ protected:
             WriteAndSendForm->CloseCommPort(1);
         SerialPortMap::setDevice(TestPort, {});
         SerialPortMap::setDevice(OtherPort, {});
-        if (USB)
-            USB->hide();
+        if (TUSB *usb = USB.existing())
+            usb->hide();
     }
 
     // Writes and opens a project in a folder of its own, path.ini pointing at it, and selects

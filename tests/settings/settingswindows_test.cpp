@@ -174,6 +174,10 @@ TEST_F(SettingsWindows, DialogLoadsTheSelectedScreenAndItsSummary)
     EXPECT_EQ(in<QLineEdit>(ScrSettingForm, u"EditScrWidth")->text(), u"128"_s);
     EXPECT_EQ(in<QLabel>(info, u"Label9")->text(), languageTexts().ScrSettingForm_LabBaudRate + u"19200"_s);
     EXPECT_EQ(in<QLabel>(info, u"Label10")->text(), languageTexts().ScrSettingForm_LabScrWidth + u"128"_s);
+    EXPECT_FALSE(in<QLabel>(info, u"Label8")->isVisibleTo(info)); // no address line for a serial screen
+    // The dialog's port line takes the summary's baud rate.
+    EXPECT_EQ(in<QLabel>(ScrSettingForm, u"Label8")->text(),
+              u"当前串口COM1"_s + languageTexts().ScrSettingForm_LabBaudRate + u"19200"_s);
 
     // The advanced settings toggle.
     auto *advanced = in<QPushButton>(ScrSettingForm, u"Button11");
@@ -453,6 +457,7 @@ TEST_F(SettingsWindows, ReadingParametersFillsTheDialogAndMatchesTheLibrary)
     EXPECT_EQ(key(1, u"Framelength"_s), u"128"_s); // kept: the card does not report it
     EXPECT_EQ(ini().readString(u"Scan1"_s, u"Split"_s, {}), u"1"_s);
     EXPECT_EQ(TreeVForm->TreeView1->topLevelItem(0)->text(0), u"门口"_s);
+    EXPECT_EQ(in<QLabel>(ProForm, u"Label1")->text(), u"门口"_s); // the property window's summary
 
     // A scan the library does not hold: Yes appends it as entry 4.
     card.params[u'z'] = u"16"_s;
@@ -694,6 +699,7 @@ TEST_F(SettingsWindows, ModelDescriptionsAndTheModelWindow)
     models->setCurrentIndex(models->findText(u"V16KP"_s));
     EXPECT_EQ(memo->toPlainText(),
               u"V16KP 单色1.6万点，双色0.8万点，最大宽度1024，最大高度64。自由分区，支持串口通讯。"_s);
+    EXPECT_EQ(in<QLabel>(ProForm, u"Label12")->text(), u"V16KP"_s); // the summary names the model chosen
     models->setCurrentIndex(22);
     EXPECT_EQ(memo->toPlainText(), u"未知型号卡，请升级软件至新版本。"_s);
     EXPECT_EQ(in<QLabel>(ProForm, u"Label12")->text(), u"未知型号"_s);

@@ -16,12 +16,11 @@
 #include "screen/areahooks.h"
 #include "screen/previewtable.h"
 #include "screen/tproform.h"
+#include "ui_tframecartoon.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLineEdit>
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace ClockHooks {
 
@@ -51,9 +50,7 @@ bool mouseUpRedraw(int areaType, const QString &section)
         return true;
     case 11: {
         TFrameCartoon *f = ProForm->FrameCartoon1;
-        const auto *path = f->findChild<QLineEdit *>(u"EditCartPath"_s);
-        const auto *invert = f->findChild<QCheckBox *>(u"CheckBInvert"_s);
-        f->DrawCartoonArea(section, path ? path->text() : QString(), invert && invert->isChecked());
+        f->DrawCartoonArea(section, f->controls().EditCartPath->text(), f->controls().CheckBInvert->isChecked());
         return true;
     }
     case 12:

@@ -1,5 +1,6 @@
 #include "areas/clock/tframecartoon.h"
 #include "ui_tframecartoon.h"
+#include "ui_tframelocat.h"
 
 #include "shell/languagetexts.h"
 #include "model/openproject.h"
@@ -48,6 +49,11 @@ TFrameCartoon::TFrameCartoon(QWidget *parent) : QFrame(parent), ui(std::make_uni
 }
 
 TFrameCartoon::~TFrameCartoon() = default;
+
+const Ui::TFrameCartoon &TFrameCartoon::controls() const
+{
+    return *ui;
+}
 
 ClockFrames::CartoonFrame TFrameCartoon::values() const
 {
@@ -125,12 +131,12 @@ void TFrameCartoon::ButUserSizeClick()
         return;
     if (AreaImage *image = ClockAreaImages::areaImage(section))
         image->resize(size);
-    if (ProForm && ProForm->FrameLocat1) {
-        for (const auto &[name, value] : {std::pair{u"EdtWidth"_s, size.width()}, {u"EdtHeigth"_s, size.height()}})
-            if (auto *edit = ProForm->FrameLocat1->edit(name)) {
-                const QSignalBlocker block(edit);
-                edit->setText(QString::number(value));
-            }
+    if (TFrameLocat *locat = ProForm ? ProForm->FrameLocat1.get() : nullptr) {
+        const Ui::TFrameLocat &edits = locat->controls();
+        for (const auto &[edit, value] : {std::pair{edits.EdtWidth, size.width()}, {edits.EdtHeigth, size.height()}}) {
+            const QSignalBlocker block(edit);
+            edit->setText(QString::number(value));
+        }
     }
     guarded(this, [&] {
         IniFile::Batch batch(*openProject().ProjectIni);

@@ -27,6 +27,9 @@ public:
     void ButUserSizeClick();
 
     ClockFrames::CartoonFrame values() const;
+    // The frame's controls (ui_tframecartoon.h): the tree window and the redraw after a mouse
+    // edit read the clip's path and inversion.
+    const Ui::TFrameCartoon &controls() const;
 
 private:
     std::unique_ptr<Ui::TFrameCartoon> ui;

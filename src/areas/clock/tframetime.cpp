@@ -85,6 +85,11 @@ bool TFrameTime::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
+const Ui::TFrameTime &TFrameTime::controls() const
+{
+    return *ui;
+}
+
 ClockFrames::TimeFrame TFrameTime::values() const
 {
     ClockFrames::TimeFrame f;

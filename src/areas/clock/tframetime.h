@@ -27,6 +27,8 @@ public:
     void CombTextFontNameChange();
 
     ClockFrames::TimeFrame values() const;
+    // The frame's controls (ui_tframetime.h): the tree window shows the fixed text at a selection.
+    const Ui::TFrameTime &controls() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -126,6 +126,11 @@ QTreeWidget *TFrameText::pageList() const
     return ui->TreeVText;
 }
 
+const Ui::TFrameText &TFrameText::controls() const
+{
+    return *ui;
+}
+
 int TFrameText::selectedPage() const
 {
     QTreeWidgetItem *item = ui->TreeVText->currentItem();

@@ -49,6 +49,8 @@ public:
     // The page list and its selected page (1-based; 0 when none).
     QTreeWidget *pageList() const;
     int selectedPage() const;
+    // The frame's controls (ui_tframetext.h): the language pass fills the entry effects.
+    const Ui::TFrameText &controls() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

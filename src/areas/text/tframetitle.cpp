@@ -153,6 +153,11 @@ QTextEdit *TFrameTitle::titleBox() const
     return ui->RichEdtTitle;
 }
 
+const Ui::TFrameTitle &TFrameTitle::controls() const
+{
+    return *ui;
+}
+
 std::optional<TFrameTitle::Target> TFrameTitle::preamble() const
 {
     const auto area = selectedArea();

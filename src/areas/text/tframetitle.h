@@ -51,6 +51,9 @@ public:
     bool titleSaveHeld() const;
 
     QTextEdit *titleBox() const;
+    // The frame's controls (ui_tframetitle.h): the tree window reads the background list when it
+    // draws the title, the language pass selects the entry effect.
+    const Ui::TFrameTitle &controls() const;
     // A new title starts without bold, italic and underline: the editor's typing format and the
     // three style buttons are cleared.
     void clearStyle();

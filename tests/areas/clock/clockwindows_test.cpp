@@ -3,10 +3,12 @@
 
 #include "app/tmainform.h"
 #include "areas/clock/clockhooks.h"
+#include "areas/clock/tframecartoon.h"
 #include "areas/clock/tframelunarcalendar.h"
 #include "areas/clock/tframeplate.h"
 #include "areas/clock/tframetemperature.h"
 #include "areas/clock/tframetime.h"
+#include "clipmaker.h"
 #include "model/openproject.h"
 #include "model/ttreevform.h"
 #include "platform/appdirs.h"
@@ -16,6 +18,7 @@
 #include "platform/updown.h"
 #include "screen/areahooks.h"
 #include "screen/areaimage.h"
+#include "screen/tframelocat.h"
 #include "screen/previewtable.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
@@ -210,6 +213,47 @@ TEST_F(ClockWindows, TimeFrameLoadsAndOneEditWritesAllKeys)
                                   u"timetype"_s, u"CheckDate"_s, u"CheckTime"_s, u"Radio1Check"_s, u"Radio2Check"_s,
                                   u"DWCheck"_s, u"HIndex"_s, u"dir"_s, u"timedifference"_s}));
     EXPECT_TRUE(k.contains(u"dir=北京"_s));
+}
+
+// Selecting a time area shows its fixed text in the frame.
+TEST_F(ClockWindows, TimeAreaSelectionShowsItsFixedText)
+{
+    TreeVForm->selectNode(area(2));
+    openProject().ProjectIni->writeString(u"Scr1j1t1"_s, u"dir"_s, u"北京"_s);
+    TreeVForm->selectNode(area(1));
+    EXPECT_EQ(ProForm->FrameTime1->findChild<QLineEdit *>(u"TimeEdit"_s)->text(), u"北京"_s);
+}
+
+// An animation area shows its clip's first frame, inverted when its frame says so, when it is
+// selected and when a mouse edit draws it again; the clip's own size goes into the area and the
+// location frame's width and height.
+TEST_F(ClockWindows, AnimationAreaFollowsItsFramesClipAndInversion)
+{
+    const QString clip = dir.file(u"clip.gif"_s);
+    ASSERT_TRUE(makeGif(clip, {solidFrame(40, 30, qRgb(255, 0, 0))}));
+    IniFile &ini = *openProject().ProjectIni;
+    ini.writeString(u"Scr1j1t6"_s, u"dir"_s, clip);
+    AreaImage *image = TreeVForm->findAreaImage(u"Scr1j1t6"_s);
+    ASSERT_TRUE(image);
+    const auto middle = [image] { return Canvas::pixel(image->picture(), image->width() / 2, image->height() / 2); };
+    struct Case {
+        bool invert;
+        WinColor shown;
+    };
+    for (const Case c : {Case{false, 0x0000FF}, Case{true, 0xFFFF00}}) {
+        SCOPED_TRACE(c.invert);
+        ini.writeBool(u"Scr1j1t6"_s, u"Invert"_s, c.invert);
+        TreeVForm->selectNode(area(1));
+        TreeVForm->selectNode(area(6));
+        EXPECT_EQ(middle(), c.shown);
+        image->picture().fill(Qt::black);
+        EXPECT_TRUE(ClockHooks::mouseUpRedraw(11, u"Scr1j1t6"_s));
+        EXPECT_EQ(middle(), c.shown);
+    }
+    ProForm->FrameCartoon1->ButUserSizeClick();
+    EXPECT_EQ(image->size(), QSize(40, 30));
+    EXPECT_EQ(ProForm->FrameLocat1->findChild<QLineEdit *>(u"EdtWidth"_s)->text(), u"40"_s);
+    EXPECT_EQ(ProForm->FrameLocat1->findChild<QLineEdit *>(u"EdtHeigth"_s)->text(), u"30"_s);
 }
 
 TEST_F(ClockWindows, DialClampsTheDifferenceAndLunarTabsKeepTheirOwnFonts)
