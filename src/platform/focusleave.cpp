@@ -4,9 +4,11 @@
 #include <QFocusEvent>
 #include <QWidget>
 
-bool FocusLeave::leaves(const QFocusEvent *event)
+bool FocusLeave::leaves(const QEvent *event)
 {
-    switch (event->reason()) {
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    switch (static_cast<const QFocusEvent *>(event)->reason()) {
     case Qt::ActiveWindowFocusReason: // a box or another window is active now
     case Qt::PopupFocusReason:        // a menu or a list dropped down
     case Qt::MenuBarFocusReason:      // Alt into the menu bar

@@ -90,7 +90,7 @@ bool NumericHold::eventFilter(QObject *watched, QEvent *event)
 {
     // Only when the user leaves the edit: a box (the conversion message among them), a menu or
     // another window taking the focus for a while leaves the text as typed.
-    if (event->type() == QEvent::FocusOut && FocusLeave::leaves(static_cast<const QFocusEvent *>(event))) {
+    if (FocusLeave::leaves(event)) {
         auto *edit = static_cast<QLineEdit *>(watched);
         QString shown = held(edit->text(), m_min, m_max);
         if (!IniFile::toInteger(shown))

@@ -12,7 +12,6 @@
 #include "settings/tform2.h"
 #include "settings/tscrsettingform_parts.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTreeWidget>
 
@@ -173,7 +172,7 @@ void TScrSettingForm::EditScrHeigthExit()
 bool TScrSettingForm::eventFilter(QObject *watched, QEvent *event)
 {
     // A box or another window taking the focus for a while leaves a size as typed.
-    if (event->type() == QEvent::FocusOut && FocusLeave::leaves(static_cast<const QFocusEvent *>(event))) {
+    if (FocusLeave::leaves(event)) {
         if (watched == ui->EditScrWidth)
             EditScrWidthExit();
         else if (watched == ui->EditScrHeigth)

@@ -28,7 +28,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -507,7 +506,7 @@ bool TForm5::eventFilter(QObject *watched, QEvent *event)
 {
     // Leaving a size edit fits the size; a box or another window taking the focus for a while
     // leaves the text as typed.
-    if (event->type() == QEvent::FocusOut && FocusLeave::leaves(static_cast<const QFocusEvent *>(event))) {
+    if (FocusLeave::leaves(event)) {
         if (watched == ui->Edit3)
             Edit3Exit();
         else if (watched == ui->Edit4)
