@@ -13,6 +13,7 @@
 #include "platform/linktiming.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/windowlock.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
 #include "senddata/programsender.h"
@@ -86,8 +87,7 @@ public:
     {
         for (QWidget *w : {static_cast<QWidget *>(MainForm), static_cast<QWidget *>(ProForm),
                            static_cast<QWidget *>(TreeVForm), static_cast<QWidget *>(ShowForm)})
-            if (w)
-                w->setEnabled(false);
+            WindowLock::lock(w);
     }
     void paintForms() override
     {
@@ -132,8 +132,7 @@ void TMainForm::EnableForms()
 {
     for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(ProForm), static_cast<QWidget *>(TreeVForm),
                        static_cast<QWidget *>(ShowForm)})
-        if (w)
-            w->setEnabled(true);
+        WindowLock::unlock(w);
     // Enabling the window enables its menus; the edit menu stays off as designed.
     ui->N11->menuAction()->setEnabled(false);
     if (WriteAndSendForm)

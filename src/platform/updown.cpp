@@ -3,8 +3,10 @@
 #include "platform/focusleave.h"
 #include "platform/inifile.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,8 +44,52 @@ bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+
+// Watches the whole program for a user who turns from a number edit without leaving it: a press,
+// a click or the wheel on another control of the edit's window, or a shortcut of that window. The
+// arrows of another field and the tool buttons take no focus, so the edit keeps it; the held edit
+// that is its window's focus child is settled first, before the other control acts.
+class ActingBeside : public QObject {
+public:
+    using QObject::QObject;
+
+    static void installOnce()
+    {
+        static QPointer<ActingBeside> filter;
+        if (!filter && qApp) {
+            filter = new ActingBeside(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+            if (watched->isWidgetType()) {
+                const auto *control = static_cast<QWidget *>(watched);
+                auto *edit = qobject_cast<QLineEdit *>(control->window()->focusWidget());
+                if (edit && edit != control && !edit->isAncestorOf(control))
+                    NumericHold::settle(edit);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void NumericHold::install(QLineEdit *edit, int minimum, int maximum)
 {
+    ActingBeside::installOnce();
     auto *hold = edit->findChild<NumericHold *>(QString(), Qt::FindDirectChildrenOnly);
     if (!hold) {
         hold = new NumericHold(edit);
@@ -86,17 +132,37 @@ void NumericHold::follow(const QLineEdit *edit)
         m_stored = shown;
 }
 
+QString NumericHold::settled(const QLineEdit *edit) const
+{
+    const QString shown = held(edit->text(), m_min, m_max);
+    return IniFile::toInteger(shown) ? shown : m_stored;
+}
+
+void NumericHold::settle(QLineEdit *edit)
+{
+    const auto *hold = edit ? edit->findChild<NumericHold *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!hold)
+        return;
+    const QString shown = hold->settled(edit);
+    if (shown == edit->text())
+        return;
+    const QSignalBlocker quiet(edit);
+    edit->setText(shown);
+}
+
 bool NumericHold::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *edit = static_cast<QLineEdit *>(watched);
     // Only when the user leaves the edit: a box (the conversion message among them), a menu or
-    // another window taking the focus for a while leaves the text as typed.
+    // another window taking the focus for a while leaves the text as typed. Leaving writes the
+    // edit, so its change handler stores the held value.
     if (FocusLeave::leaves(event)) {
-        auto *edit = static_cast<QLineEdit *>(watched);
-        QString shown = held(edit->text(), m_min, m_max);
-        if (!IniFile::toInteger(shown))
-            shown = m_stored;
+        const QString shown = settled(edit);
         if (shown != edit->text())
             edit->setText(shown);
+    } else if (event->type() == QEvent::Hide || (event->type() == QEvent::EnabledChange && !edit->isEnabled())) {
+        // The window is hidden or locked for a send: the user cannot go on typing.
+        settle(edit);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -123,11 +189,19 @@ UpDown::UpDown(QWidget *parent) : QWidget(parent)
 
 void UpDown::setAssociate(QLineEdit *edit)
 {
-    if (m_edit)
+    if (m_edit) {
         m_edit->removeEventFilter(this);
+        disconnect(m_edit, nullptr, this, nullptr);
+    }
     m_edit = edit;
-    if (m_edit)
+    if (m_edit) {
         m_edit->installEventFilter(this);
+        // The position follows every whole number the edit shows: typed, loaded or stepped.
+        connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (const auto value = IniFile::toInteger(text))
+                m_position = std::clamp(*value, m_min, m_max);
+        });
+    }
 }
 
 void UpDown::setRange(int minimum, int maximum)
@@ -153,6 +227,8 @@ void UpDown::setPosition(int value)
 
 void UpDown::step(int delta)
 {
+    // A half-typed edit (empty, a lone "-") steps from the value stored, which it shows first.
+    NumericHold::settle(m_edit);
     const int before = position();
     const qint64 next = std::clamp<qint64>(qint64(before) + delta, m_min, m_max);
     setPosition(int(next));

@@ -39,10 +39,15 @@ protected:
 // nearer end (a run of digits too long for any integer lies beyond the end on its side). The held value
 // is what the frame stores, and the edit shows it as soon as the user leaves it (which writes
 // the edit, so its change handler stores the same value again). A text that is no whole number
-// (an emptied edit, "1.5") is not stored, so the edit shows the value stored once the user leaves
-// it: the last text the program set (a load, the arrows) or the last whole number typed. A box
-// (the conversion message), a menu or another window that takes the focus for a while leaves the
-// text as typed, so the next keys go on from what the user typed.
+// (an emptied edit, "1.5", a lone "-") is not stored: it stays only while the user goes on typing
+// in the edit. A box (the conversion message), a menu or another window that takes the focus for
+// a while leaves the text as typed, so the next keys go on from what the user typed. As soon as
+// anything else uses the edit or acts beside it, the edit first shows the value stored (the last
+// text the program set, a load or the arrows, or the last whole number typed):
+// - the user leaves it, or presses, clicks or turns the wheel on another control of its window
+//   (the arrows of another field take no focus);
+// - its own arrows or the Up and Down keys step it (UpDown settles it first);
+// - its window is locked (disabled) or hidden.
 //
 //   NumericHold::install(ui->EdtSleepTime, 0, 100);
 //   store(strToInt(NumericHold::text(ui->EdtSleepTime)));
@@ -55,6 +60,10 @@ public:
     static QString text(const QLineEdit *edit);
     // A text held to a range, as above.
     static QString held(const QString &text, int minimum, int maximum);
+    // Shows the value stored (or the typed number held to the range) in an edit that holds
+    // anything else. Its change handler does not run: what is shown was stored already, and it
+    // must not be stored again into an area selected meanwhile. Nothing for an edit without a hold.
+    static void settle(QLineEdit *edit);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,6 +72,8 @@ private:
     using QObject::QObject;
     // Follows the edit's text: what the frame has stored from it.
     void follow(const QLineEdit *edit);
+    // What the edit shows once the user is done with it.
+    QString settled(const QLineEdit *edit) const;
 
     int m_min = 0;
     int m_max = 0;
@@ -70,9 +81,10 @@ private:
     bool m_typed = false;
 };
 
-// The stepping control of an edit. Its position is the edit's number: a click, or the Up and Down
-// keys in the edit, read the edit's integer (the last position when the text is no integer), step
-// it by one within the range and write the result into the edit.
+// The stepping control of an edit. Its position is the edit's number: it follows every whole
+// number the edit shows (typed, loaded or stepped). A click, or the Up and Down keys in the edit,
+// first settle the edit to its stored value (NumericHold), then step its number by one within the
+// range and write the result into the edit.
 class UpDown : public QWidget {
     Q_OBJECT
 public:
@@ -85,7 +97,7 @@ public:
     int minimum() const { return m_min; }
     int maximum() const { return m_max; }
 
-    // The edit's integer when its text is one (not clamped), else the last position set.
+    // The edit's integer when its text is one (not clamped), else the last whole number it showed.
     int position() const;
     // Clamps to the range and writes the decimal text into the edit (its textChanged fires when the
     // text differs).

@@ -18,7 +18,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionViewItem>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -163,6 +165,11 @@ TEST(UpDown, StepsTheEditWithinItsRangeAndKeepsTypedText)
     edit.setText(u"x"_s);
     press(&edit, Qt::Key_Down);
     EXPECT_EQ(edit.text(), u"2"_s);
+    // A loaded number is the position from then on.
+    edit.setText(u"1"_s);
+    edit.setText(u"x"_s);
+    press(&edit, Qt::Key_Down);
+    EXPECT_EQ(edit.text(), u"0"_s);
 }
 
 TEST(NumericHold, LeavingTheEditShowsTheHeldNumberOrTheValueStored)
@@ -248,4 +255,61 @@ TEST(NumericHold, LeavingTheEditShowsTheHeldNumberOrTheValueStored)
     type(edit, u"4"_s);
     press(edit, Qt::Key_Tab, u"\t"_s);
     EXPECT_EQ(edit->text(), u"4"_s);
+
+    // The user turns from the emptied edit without leaving it: it shows the value stored first,
+    // before a control beside it acts (a tool button takes no focus), and when its window is
+    // locked or hidden. It stays the window's focus control.
+    auto *beside = new QToolButton(&window);
+    beside->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(beside);
+    QString shownAsItActs;
+    QObject::connect(beside, &QToolButton::clicked, [&] { shownAsItActs = edit->text(); });
+    QWidget other;
+    struct Away {
+        const char *what;
+        std::function<void()> go, back;
+    };
+    const Away aways[] = {
+        {"a click beside",
+         [&] {
+             const QPointF at(beside->rect().center());
+             QMouseEvent down(QEvent::MouseButtonPress, at, beside->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+             QApplication::sendEvent(beside, &down);
+             QMouseEvent up(QEvent::MouseButtonRelease, at, beside->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+             QApplication::sendEvent(beside, &up);
+             EXPECT_EQ(shownAsItActs, u"4"_s);
+         },
+         [] {}},
+        // As a send locks it: the user has turned to another window.
+        {"the window locked",
+         [&] {
+             other.show();
+             other.activateWindow();
+             QApplication::processEvents();
+             EXPECT_TRUE(other.isActiveWindow());
+             window.setEnabled(false);
+         },
+         [&] {
+             window.setEnabled(true);
+             other.hide();
+             window.activateWindow();
+             QApplication::processEvents();
+         }},
+        {"the window hidden", [&] { window.hide(); }, [&] { window.show(); }},
+    };
+    for (const Away &away : aways) {
+        SCOPED_TRACE(away.what);
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        press(edit, Qt::Key_Backspace, u"\b"_s);
+        ASSERT_EQ(edit->text(), QString());
+        away.go();
+        EXPECT_EQ(edit->text(), u"4"_s);
+        away.back();
+        EXPECT_EQ(edit->text(), u"4"_s);
+    }
 }

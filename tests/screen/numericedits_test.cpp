@@ -316,3 +316,101 @@ TEST_F(NumericEdits, ALocationBeingTypedStaysAsTypedWhileAnotherWindowHoldsTheFo
     EXPECT_EQ(ini().readInteger(u"Scr1j1t1"_s, u"with"_s, 0), 120);
     ProForm->hide();
 }
+
+// A number edit left empty (or at a lone "-") after the conversion box holds that text only while
+// the user goes on typing in it. Up, Down or its own arrows step it from the value stored, which
+// it shows first. An arrow of another field takes no focus: the edit first shows its stored value,
+// then the other field steps, and both are stored, without a second box.
+TEST_F(NumericEdits, AnEditLeftWithoutANumberIsSteppedAndSteppedBesideFromTheValueStored)
+{
+    load();
+    ProForm->show();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    enum How { UpKey, DownKey, UpArrow, DownArrow };
+    struct Case {
+        int area;
+        const char16_t *frame, *edit;
+        const char16_t *start;   // typed and left first: the value stored
+        const char16_t *opener;  // what brings the box: empty for BackSpace over the whole text
+        const char16_t *stepped; // the edit whose arrow or key steps
+        How how;
+        const char16_t *key;
+        int field; // of the edit's key
+        const char16_t *steppedKey;
+        int steppedField;
+        const char16_t *keySection = nullptr;
+    };
+    const Case cases[] = {
+        {1, u"FrameText1", u"EdtSleepTime", u"7", u"", u"EdtSleepTime", UpKey, u"SleepTime", -1, u"SleepTime", -1,
+         u"Scr1j1t1n1"},
+        {1, u"FrameText1", u"EdtSleepTime", u"7", u"", u"EdtSleepTime", DownArrow, u"SleepTime", -1, u"SleepTime", -1,
+         u"Scr1j1t1n1"},
+        {2, u"FrameTitle1", u"Edit1", u"5", u"-", u"Edit1", UpKey, u"wordSpace", -1, u"wordSpace", -1},
+        {3, u"FrameTime1", u"EditHour", u"10", u"", u"EditHour", DownArrow, u"timedifference", 1, u"timedifference", 1},
+        {4, u"FramePlate1", u"EditX", u"10", u"", u"EditX", UpKey, u"font", 6, u"font", 6},
+        {5, u"FrameCountdown1", u"EditTimeX", u"4", u"", u"EditTimeX", UpArrow, u"timefont", 3, u"timefont", 3},
+        {7, u"FrameLunarCalendar1", u"EditTextY", u"2", u"-", u"EditTextY", DownKey, u"textfont", 4, u"textfont", 4},
+        // Another field's arrow.
+        {3, u"FrameTime1", u"EditHour", u"5", u"", u"EditMin", UpArrow, u"timedifference", 1, u"timedifference", 2},
+        {4, u"FramePlate1", u"EditX", u"10", u"", u"EditHour", UpArrow, u"font", 6, u"timedifference", 1},
+        {7, u"FrameLunarCalendar1", u"EditTextX", u"3", u"", u"EditTextY", UpArrow, u"textfont", 3, u"textfont", 4},
+    };
+    for (const Case &c : cases) {
+        const QString frameName = QString::fromUtf16(c.frame), editName = QString::fromUtf16(c.edit);
+        SCOPED_TRACE((frameName + u' ' + editName + u" opened by \""_s + QString::fromUtf16(c.opener) + u"\", "_s +
+                      QString::fromUtf16(c.stepped) + u' ' + QString::number(c.how))
+                         .toStdString());
+        const auto storedNow = [&] { return stored(c.area, QString::fromUtf16(c.key), c.field, c.keySection); };
+        const auto steppedNow = [&] {
+            return stored(c.area, QString::fromUtf16(c.steppedKey), c.steppedField, c.keySection);
+        };
+        QLineEdit *edit = focusEdit(c.area, frameName, editName);
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        type(edit, QString::fromUtf16(c.start));
+        key(edit, Qt::Key_Tab, u"\t"_s);
+        ASSERT_EQ(storedNow(), QString::fromUtf16(c.start));
+        auto *stepped = ProForm->findChild<QWidget *>(frameName)->findChild<QLineEdit *>(QString::fromUtf16(c.stepped));
+        ASSERT_TRUE(stepped && stepped->isVisible());
+        const int delta = c.how == UpKey || c.how == UpArrow ? 1 : -1;
+        const QString expected = QString::number(steppedNow().toInt() + delta);
+
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        ScriptedPrompts prompts;
+        prompts.showBoxes().expect(u"不是有效的整数值"_s);
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(edit, &selectAll);
+        if (*c.opener)
+            type(edit, QString::fromUtf16(c.opener));
+        else
+            key(edit, Qt::Key_Backspace, u"\b"_s);
+        ASSERT_EQ(prompts.boxesShown(), 1);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        ASSERT_EQ(edit->text(), QString::fromUtf16(c.opener));
+
+        if (c.how == UpKey || c.how == DownKey)
+            key(edit, c.how == UpKey ? Qt::Key_Up : Qt::Key_Down, QString());
+        else
+            clickUpDownArrow(stepped, delta);
+        EXPECT_EQ(prompts.boxesShown(), 1); // no second box
+        EXPECT_TRUE(edit->hasFocus());      // the arrows take no focus
+        if (stepped != edit)
+            EXPECT_EQ(edit->text(), QString::fromUtf16(c.start));
+        EXPECT_EQ(stepped->text(), expected);
+        EXPECT_EQ(storedNow(), stepped == edit ? expected : QString::fromUtf16(c.start));
+        EXPECT_EQ(steppedNow(), expected);
+
+        // The next selection shows what was stored.
+        key(edit, Qt::Key_Tab, u"\t"_s);
+        TreeVForm->selectNode(node(c.area == 1 ? 2 : 1));
+        TreeVForm->selectNode(node(c.area));
+        QApplication::processEvents();
+        EXPECT_EQ(stepped->text(), expected);
+        EXPECT_EQ(steppedNow(), expected);
+    }
+    ProForm->hide();
+}

@@ -22,6 +22,7 @@
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
 #include "scriptedprompts.h"
+#include "userinput.h"
 #include "senddata/bitplanes.h"
 #include "senddata/clockdata.h"
 #include "senddata/makedatapass.h"
@@ -539,6 +540,85 @@ TEST_F(SendWindows, ATimeDifferenceTypedAfterTheConversionBoxIsSent)
     EXPECT_TRUE(sent.exact);
     // The time shift: sign, hours, minutes, seconds.
     EXPECT_EQ(sent.head.left(4), QByteArray::fromHex("01030000"));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// 时 emptied after the conversion box, then the arrow of 分 clicked: 时 first shows its stored 5
+// again and 分 steps to 1, without a second box. 时 emptied once more, the user turns to the main
+// window and presses F6: the card gets what is stored, 0/5/1/0, and the send's lock leaves 时
+// showing it, as the property window's focus control again, where the next keys go.
+TEST_F(SendWindows, ANumberLeftEmptyBesideAnArrowAndASendShowsWhatIsStoredAndSent)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    const QString link = attach(card, false);
+    ASSERT_FALSE(link.isEmpty());
+    open(u"[scrnum]\nscrnum=1\n"_s + screen(1, link, 1, u"Framelength=256\n"_s) +
+             u"[Scr1j1]\nname=A\nDnum=1\n[Scr1j1t1]\ntype=6\nleft=0\ntop=0\nwith=128\nheigth=64\ndir=北京\n"
+             u"timedifference=0/5/0/0\n"_s,
+         {0, 0, 0});
+    MainForm->show();
+    ProForm->show();
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    auto *hours = ProForm->FrameTime1->findChild<QLineEdit *>(u"EditHour"_s);
+    auto *minutes = ProForm->FrameTime1->findChild<QLineEdit *>(u"EditMin"_s);
+    ASSERT_TRUE(hours && hours->isVisible() && minutes);
+    hours->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(hours->hasFocus());
+    const auto empty = [hours] {
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(hours, &selectAll);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, u"\b"_s);
+        QApplication::sendEvent(hours, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier, u"\b"_s);
+        QApplication::sendEvent(hours, &release);
+        QApplication::processEvents();
+    };
+    const auto storedShift = [] {
+        return openProject().ProjectIni->readString(u"Scr1j1t1"_s, u"timedifference"_s, QString());
+    };
+
+    prompts.showBoxes().expect(u"不是有效的整数值"_s);
+    empty();
+    ASSERT_EQ(prompts.boxesShown(), 1);
+    ASSERT_TRUE(hours->hasFocus());
+    clickUpDownArrow(minutes, 1);
+    EXPECT_EQ(prompts.boxesShown(), 1);
+    EXPECT_EQ(hours->text(), u"5"_s);
+    EXPECT_EQ(minutes->text(), u"1"_s);
+    EXPECT_EQ(storedShift(), u"0/5/1/0"_s);
+
+    prompts.expect(u"不是有效的整数值"_s);
+    empty();
+    ASSERT_EQ(prompts.boxesShown(), 2);
+    ASSERT_EQ(hours->text(), QString());
+    MainForm->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(MainForm->isActiveWindow());
+    ASSERT_EQ(ProForm->focusWidget(), hours);
+
+    MainForm->FormKeyUp(Qt::Key_F6, {});
+
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(store.faults.isEmpty()) << store.faults.join(u'\n').toStdString();
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+    ASSERT_EQ(store.programs.value(0).areas.size(), 1);
+    const FakeCardPrograms::ClockArea sent =
+        FakeCardPrograms::decodeClockArea(6, store.programs.value(0).areas.first().bytes(), 128, 64, 1);
+    EXPECT_TRUE(sent.exact);
+    EXPECT_EQ(sent.head.left(4), QByteArray::fromHex("00050100"));
+    EXPECT_EQ(storedShift(), u"0/5/1/0"_s);
+    EXPECT_EQ(hours->text(), u"5"_s);
+    EXPECT_EQ(ProForm->focusWidget(), hours);
+    ProForm->activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(hours->hasFocus());
+    ProForm->hide();
+    MainForm->hide();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,8 +3,13 @@
 // into a control, and another window taking the focus for a while, as when the user turns to
 // another program and comes back.
 
+#include "platform/updown.h"
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,6 +28,29 @@ inline void typeKeys(QWidget *to, const QString &text)
         QApplication::sendEvent(to, &release);
     }
     QApplication::processEvents();
+}
+
+// A click on the up (delta 1) or down arrow of the edit's up-down, which takes no focus.
+inline void clickUpDownArrow(QLineEdit *edit, int delta)
+{
+    for (UpDown *upDown : edit->window()->findChildren<UpDown *>()) {
+        if (upDown->associate() != edit)
+            continue;
+        for (QToolButton *arrow : upDown->findChildren<QToolButton *>()) {
+            if (arrow->arrowType() != (delta > 0 ? Qt::UpArrow : Qt::DownArrow))
+                continue;
+            const QPointF at(arrow->rect().center());
+            QMouseEvent press(QEvent::MouseButtonPress, at, arrow->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(arrow, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, arrow->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(arrow, &release);
+            QApplication::processEvents();
+            return;
+        }
+    }
+    ADD_FAILURE() << "the edit has no up-down arrow";
 }
 
 // A plain window comes up and becomes the active one, `whileAway` runs, the window goes and the
