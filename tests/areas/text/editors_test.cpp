@@ -1065,9 +1065,12 @@ TEST_F(TextEditors, PageEditorSizeTypedAndBoldClickedApplyToASelectionMadeRightT
 {
     MainForm->ToolBAddTextClick();
     click(frame(), u"ToolButText"_s);
-    pages()->setCurrentItem(pages()->topLevelItem(0));
-    // Narrow enough that "Hello" opens the second line of "AAAA Hello".
+    // Narrow enough that "Hello" opens the second line of "AAAA Hello"; written while the area is
+    // not shown, so its frame shows (and keeps) this width.
+    TreeVForm->selectNode(program());
     ini().writeInteger(u"Scr1j1t1"_s, u"with"_s, 64);
+    TreeVForm->selectNode(program()->child(0));
+    pages()->setCurrentItem(pages()->topLevelItem(0));
     const QString file = dir.file(u"p/File/文0.rtf"_s);
     const auto typeSize = [](QDialog *d, const QString &digits, QStringList *shown) {
         auto *sizes = in<QComboBox>(d, u"CombFontSize"_s);
