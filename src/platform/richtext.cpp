@@ -748,6 +748,16 @@ QTextCharFormat charFormatOf(const FontSpec &font)
     return fmt;
 }
 
+QTextCharFormat selectionFormat(const QTextCursor &cursor)
+{
+    if (!cursor.hasSelection())
+        return cursor.charFormat();
+    // A cursor just after the first selected character reads that character's format.
+    QTextCursor first(cursor);
+    first.setPosition(cursor.selectionStart() + 1);
+    return first.charFormat();
+}
+
 namespace {
 
 Alignment alignmentOf(const QTextBlockFormat &fmt)

@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+class QTextCursor;
+
 namespace RichText {
 
 // Block properties that keep the control's line spacing (\sl and \slmult) as read.
@@ -40,6 +42,10 @@ bool save(const QTextDocument &doc, const QString &path);
 FontSpec fontOf(const QTextCharFormat &format, const FontSpec &defaults = defaultFont());
 // The drawing format as a document character format.
 QTextCharFormat charFormatOf(const FontSpec &font);
+// The format that a cursor's selection has, as the format controls show it: that of its first
+// character, whichever way the selection was made (the cursor's own position is its start after a
+// selection made right to left). Without a selection, the format typing at the cursor takes.
+QTextCharFormat selectionFormat(const QTextCursor &cursor);
 
 enum class Alignment { Left, Right, Center, Justify };
 

@@ -12,6 +12,8 @@
 #include "screen/tproform.h"
 #include "platform/updown.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
@@ -144,6 +146,30 @@ void setUpFormatLists(QComboBox *fontName, QComboBox *fontSize, QComboBox *fontC
     ChoiceLists::makeColorList(backColor, sevenColors());
     fontColor->setCurrentIndex(1);
     backColor->setCurrentIndex(0);
+}
+
+QButtonGroup *alignmentGroup(QObject *owner, std::initializer_list<QAbstractButton *> buttons)
+{
+    auto *group = new QButtonGroup(owner);
+    group->setExclusive(true);
+    for (QAbstractButton *b : buttons) {
+        b->setCheckable(true);
+        group->addButton(b);
+    }
+    return group;
+}
+
+void showDown(QButtonGroup *group, QAbstractButton *down)
+{
+    if (down) {
+        down->setChecked(true); // the group puts the others up
+        return;
+    }
+    // An exclusive group keeps one button down; all up is set with the rule off for a moment.
+    group->setExclusive(false);
+    for (QAbstractButton *b : group->buttons())
+        b->setChecked(false);
+    group->setExclusive(true);
 }
 
 QImage &layoutDevice()

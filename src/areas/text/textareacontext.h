@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
+class QAbstractButton;
+class QButtonGroup;
 class QComboBox;
 
 class AreaImage;
@@ -60,6 +63,10 @@ QStringList sizeList();
 // The font, size and colour lists of the page and table editors as they start: 宋体, the second
 // size, red text on black.
 void setUpFormatLists(QComboBox *fontName, QComboBox *fontSize, QComboBox *fontColor, QComboBox *backColor);
+// The left, centre and right buttons of an editor as one group of its owner: one down at a time.
+QButtonGroup *alignmentGroup(QObject *owner, std::initializer_list<QAbstractButton *> buttons);
+// Shows `down` down and the group's other buttons up; nullptr puts all of them up.
+void showDown(QButtonGroup *group, QAbstractButton *down);
 // A 96-DPI device on which the editors lay out their text, in pixels as the renderers measure,
 // whatever the screen's DPI.
 QImage &layoutDevice();

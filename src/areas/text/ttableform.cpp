@@ -47,8 +47,8 @@ TTableForm::TTableForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<U
     if (QFileInfo::exists(icon))
         setWindowIcon(QIcon(icon));
     setUpFormatLists(ui->CombFontName, ui->CombFontSize, ui->CombFontColor, ui->CombBackColor);
-    for (QToolButton *b : {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight})
-        b->setAutoExclusive(false);
+    // One alignment at a time; all three are up for a cell whose alignment is none of them.
+    m_alignment = alignmentGroup(this, {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight});
 
     m_grid = new TableGridModel(this);
     m_grid->attach(ui->EasyGrid1);
@@ -200,6 +200,9 @@ void TTableForm::structureEdit(const std::function<void(TableFile &, GridRect)> 
     ui->EasyGrid1->selectionModel()->setCurrentIndex(m_grid->index(top, left), QItemSelectionModel::NoUpdate);
     ui->EasyGrid1->selectionModel()->select(QItemSelection(m_grid->index(top, left), m_grid->index(bottom, right)),
                                             QItemSelectionModel::ClearAndSelect);
+    // The current cell may now be another one (a new row or column, a merged block): the tool bars
+    // show it.
+    EasyGrid1SelectCell(left, top);
     Modified = true;
 }
 
@@ -244,15 +247,11 @@ void TTableForm::EasyGrid1SelectCell(int col, int row)
     if (col < 0 || row < 0 || col >= t.colCount() || row >= t.rowCount())
         return;
     const TableCell &cell = t.cell(col, row);
-    for (QToolButton *b :
-         {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight, ui->ToolBItalic, ui->ToolBUnderline, ui->ToolBBold})
-        b->setChecked(false);
-    if (cell.alignMode() == 3)
-        ui->ToolBLeft->setChecked(true);
-    else if (cell.alignMode() == 4)
-        ui->ToolBCenter->setChecked(true);
-    else if (cell.alignMode() == 5)
-        ui->ToolBRight->setChecked(true);
+    const int align = cell.alignMode();
+    showDown(m_alignment, align == 3   ? ui->ToolBLeft
+                          : align == 4 ? ui->ToolBCenter
+                          : align == 5 ? ui->ToolBRight
+                                       : nullptr);
     ui->ToolBItalic->setChecked(cell.fontStyle() & 1);
     ui->ToolBUnderline->setChecked(cell.fontStyle() & 2);
     ui->ToolBBold->setChecked(cell.fontStyle() & 4);

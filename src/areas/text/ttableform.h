@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <memory>
 
+class QButtonGroup;
 class TableGridModel;
 class TableFile;
 
@@ -66,6 +67,7 @@ private:
 
     bool Modified = false;
     bool m_closing = false;
+    QButtonGroup *m_alignment = nullptr;
     TableGridModel *m_grid = nullptr;
     std::unique_ptr<Ui::TTableForm> ui;
 };

@@ -18,7 +18,6 @@
 #include "screen/tproform.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -57,12 +56,7 @@ TTextPaperForm::TTextPaperForm(QWidget *parent) : QDialog(parent), ui(std::make_
     ui->UpDown1->setPosition(0);
     // One alignment at a time; all three are up only while the editor opens, before the cursor
     // shows its paragraph's.
-    m_alignment = new QButtonGroup(this);
-    m_alignment->setExclusive(true);
-    for (QToolButton *b : {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight}) {
-        b->setCheckable(true);
-        m_alignment->addButton(b);
-    }
+    m_alignment = alignmentGroup(this, {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight});
 
     // The display lines are the renderer's: the program's line breaker places them.
     RichEdit1->document()->setDocumentLayout(new BreakerTextLayout(RichEdit1->document()));
@@ -149,10 +143,7 @@ void TTextPaperForm::showEvent(QShowEvent *event)
     if (auto *layout = qobject_cast<BreakerTextLayout *>(RichEdit1->document()->documentLayout()))
         layout->setAlignWidth(areaWidth); // centred and right-aligned lines within the area
     setBackground(ui->CombBackColor->currentIndex());
-    m_alignment->setExclusive(false);
-    for (QToolButton *b : {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight})
-        b->setChecked(false);
-    m_alignment->setExclusive(true);
+    showDown(m_alignment, nullptr);
     ui->CombFontColor->setCurrentIndex(1);
     m_shown.reset();
     PageModified = false;
@@ -356,7 +347,7 @@ void TTextPaperForm::EditLineSpaceChange()
 void TTextPaperForm::mirrorSelection(bool full)
 {
     Shown now;
-    now.font = RichText::fontOf(RichEdit1->currentCharFormat(), {u"宋体"_s, 9, 0x0000FF});
+    now.font = RichText::fontOf(RichText::selectionFormat(RichEdit1->textCursor()), {u"宋体"_s, 9, 0x0000FF});
     if (full) {
         now.colour = 0;
         const QList<QColor> colours = sevenColors();
@@ -379,14 +370,19 @@ void TTextPaperForm::mirrorSelection(bool full)
         ui->ToolBBold->setChecked(now.font.bold);
         ui->ToolBItalic->setChecked(now.font.italic);
         ui->ToolBUnder->setChecked(now.font.underline);
-        ui->CombFontSize->setEditText(QString::number(qRound(now.font.pointSize)));
-        ui->CombFontName->setEditText(now.font.name);
+        // A box that shows the value already (the user is typing it) is left as it is, so the
+        // typing goes on where it was.
+        const QString size = QString::number(qRound(now.font.pointSize));
+        if (ui->CombFontSize->currentText() != size)
+            ui->CombFontSize->setEditText(size);
+        if (ui->CombFontName->currentText() != now.font.name)
+            ui->CombFontName->setEditText(now.font.name);
     }
     if (full) {
         const QSignalBlocker b3(ui->CombFontColor);
         ui->CombFontColor->setCurrentIndex(now.colour);
         QToolButton *const buttons[] = {ui->ToolBLeft, ui->ToolBCenter, ui->ToolBRight};
-        buttons[now.alignment]->setChecked(true); // the group puts the other two up
+        showDown(m_alignment, buttons[now.alignment]);
     }
     m_shown = now;
 }

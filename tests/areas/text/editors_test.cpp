@@ -27,6 +27,7 @@
 #include "screen/tshowform.h"
 #include "scriptedprompts.h"
 #include "tempdir.h"
+#include "userinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +39,7 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QThreadPool>
@@ -499,6 +501,63 @@ TEST_F(TextEditors, TableEditorFormatsSavesAndAsksAndTheTitleDialogWritesItsKeys
     EXPECT_EQ(TableForm->grid()->table().write(), grid);
 }
 
+TEST_F(TextEditors, TableEditorAlignmentButtonsShowTheCurrentCellsOneAlignment)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButTable"_s);
+    pages()->setCurrentItem(pages()->topLevelItem(0));
+    QList<QString> shown, expected;
+    modal = [&](QDialog *d) {
+        auto *grid = in<QTableView>(d, u"EasyGrid1"_s);
+        TableGridModel *model = TableForm->grid();
+        model->table().cell(2, 1).setAlignMode(5);
+        model->table().cell(3, 1).setAlignMode(7); // none of the three, as a file may hold
+        const auto cell = [&](int col, int row) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(row, col)).center());
+        };
+        const auto button = [&](const QString &name) { QTest::mouseClick(in<QToolButton>(d, name), Qt::LeftButton); };
+        // Which of 居左, 居中, 居右 are down ("L", "C", "R", "-" for up), and the bold button.
+        const auto note = [&](const char *expect) {
+            QString s;
+            for (const char *name : {"ToolBLeft", "ToolBCenter", "ToolBRight", "ToolBItalic"})
+                s += in<QToolButton>(d, QString::fromLatin1(name))->isChecked() ? QChar::fromLatin1(name[5]) : u'-';
+            shown.append(s);
+            expected.append(QString::fromLatin1(expect));
+        };
+        cell(1, 1); // a new cell: centred
+        note("-C--");
+        button(u"ToolBRight"_s);
+        note("--R-");
+        button(u"ToolBRight"_s); // a second click leaves it down
+        note("--R-");
+        button(u"ToolBLeft"_s);
+        note("L---");
+        button(u"ToolBItalic"_s); // bold
+        note("L--I");
+        cell(3, 1);
+        note("----");
+        button(u"ToolBCenter"_s);
+        note("-C--");
+        // A column inserted at the left, bold cell: the current cell is the new one.
+        cell(1, 1);
+        note("L--I");
+        button(u"ToolBAddCol"_s);
+        note("-C--");
+        cell(2, 1); // the cell that moved right
+        note("L--I");
+        button(u"ToolBAddRow"_s);
+        note("-C--");
+        button(u"ToolBDelRow"_s);
+        note("L--I");
+        button(u"ToolBDelCol"_s);
+        note("--R-"); // the right-aligned cell, back next to the new column
+    };
+    prompts.expect(u"表格已修改是否保存？"_s, PromptAnswer::No);
+    frame()->TreeVTextDblClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(TextEditors, TablePageWhoseFileIsRefusedOpensBlankAndNeverTakesAnotherPagesTable)
 {
     MainForm->ToolBAddTextClick();
@@ -875,6 +934,243 @@ TEST_F(TextEditors, PageEditorAlignmentButtonsAreOneAtATimeAndFollowTheParagraph
                                           {false, false, true}}));
     EXPECT_EQ(alignments, (QList<Qt::Alignment>{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,
                                                  Qt::AlignRight}));
+}
+
+// The format controls of the page editor as a user reads them.
+struct ShownFormat {
+    bool bold = false, italic = false, underline = false;
+    QString name, size;
+    int colour = -1;
+    bool operator==(const ShownFormat &) const = default;
+};
+
+static ShownFormat shownFormat(QDialog *d)
+{
+    const auto down = [d](const QString &name) { return d->findChild<QToolButton *>(name)->isChecked(); };
+    const auto box = [d](const QString &name) { return d->findChild<QComboBox *>(name); };
+    return {down(u"ToolBBold"_s),
+            down(u"ToolBItalic"_s),
+            down(u"ToolBUnder"_s),
+            box(u"CombFontName"_s)->currentText(),
+            box(u"CombFontSize"_s)->currentText(),
+            box(u"CombFontColor"_s)->currentIndex()};
+}
+
+static void PrintTo(const ShownFormat &f, std::ostream *os)
+{
+    *os << (f.bold ? "B" : "-") << (f.italic ? "I" : "-") << (f.underline ? "U" : "-") << ' ' << f.name.toStdString()
+        << ' ' << f.size.toStdString() << " colour " << f.colour;
+}
+
+// The editor comes up as the active window with the keys in its text. (The offscreen platform
+// activates a window shown again only after another one was active meanwhile.)
+static QTextEdit *activeEditor(QDialog *d)
+{
+    d->activateWindow();
+    QApplication::processEvents();
+    if (!d->isActiveWindow())
+        focusElsewhereAndBack(d, [] {});
+    auto *edit = d->findChild<QTextEdit *>(u"RichEdit1"_s);
+    edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    return edit;
+}
+
+// The runs of a saved page, paragraph marks left out: each run's text, its size and "b" when bold.
+static QStringList savedRuns(const QString &file)
+{
+    QTextDocument doc;
+    EXPECT_TRUE(RichText::load(file, doc));
+    QStringList runs;
+    QString last;
+    for (const RichText::Char &c : RichText::characters(doc)) {
+        if (c.text == u"\r"_s) {
+            last.clear();
+            continue;
+        }
+        const QString format = u'/' + QString::number(c.font.pointSize) + (c.font.bold ? u"b"_s : QString());
+        if (format == last)
+            runs.last().insert(runs.last().size() - format.size(), c.text);
+        else
+            runs.append(c.text + format);
+        last = format;
+    }
+    return runs;
+}
+
+TEST_F(TextEditors, PageEditorControlsShowTheSelectionsFormatWhicheverWayItWasMade)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButText"_s);
+    pages()->setCurrentItem(pages()->topLevelItem(0));
+    const ShownFormat aaa{false, false, false, u"宋体"_s, u"11"_s, 1};
+    const ShownFormat bbb{true, true, true, u"黑体"_s, u"16"_s, 2};
+    struct Case {
+        const char *how;
+        int from; // where the cursor stands before the keys
+        QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        QString selected;
+        ShownFormat shown;
+    };
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Case cases[] = {
+        {"Shift+Left x3 from the end",
+         7,
+         {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_Left, shift}},
+         u"BBB"_s,
+         bbb},
+        {"Shift+Right x3 after the space",
+         4,
+         {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}},
+         u"BBB"_s,
+         bbb},
+        {"Ctrl+Shift+Left from the end", 7, {{Qt::Key_Left, ctrlShift}}, u"BBB"_s, bbb},
+        {"Shift+Left x2 from the end", 7, {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}}, u"BB"_s, bbb},
+        {"Shift+Left x4 from the end",
+         7,
+         {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_Left, shift}},
+         u" BBB"_s,
+         aaa},
+        {"End, Shift+Home", 2, {{Qt::Key_End, {}}, {Qt::Key_Home, shift}}, u"AAA BBB"_s, aaa},
+        {"Home, Shift+End", 2, {{Qt::Key_Home, {}}, {Qt::Key_End, shift}}, u"AAA BBB"_s, aaa},
+        {"the cursor after the space, nothing selected", 4, {}, QString(), aaa},
+        {"the cursor at the end, nothing selected", 7, {}, QString(), bbb},
+    };
+    modal = [&](QDialog *d) {
+        QTextEdit *edit = activeEditor(d);
+        edit->clear();
+        QTextCursor c(edit->document());
+        c.insertText(u"AAA "_s, RichText::charFormatOf({u"宋体"_s, 11, 0x0000FF}));
+        c.insertText(u"BBB"_s, RichText::charFormatOf({u"黑体"_s, 16, 0x00FF00, true, true, true}));
+        for (const Case &k : cases) {
+            SCOPED_TRACE(k.how);
+            QTextCursor at(edit->document());
+            at.setPosition(0);
+            edit->setTextCursor(at); // from a plain cursor elsewhere, as after a click
+            at.setPosition(k.from);
+            edit->setTextCursor(at);
+            for (const auto &[key, modifiers] : k.keys)
+                QTest::keyClick(edit, key, modifiers);
+            ASSERT_EQ(edit->textCursor().selectedText(), k.selected);
+            EXPECT_EQ(shownFormat(d), k.shown);
+        }
+    };
+    prompts.expect(u"文本已修改是否保存？"_s, PromptAnswer::No);
+    frame()->TreeVTextDblClick();
+    EXPECT_TRUE(prompts.allAnswered());
+}
+
+TEST_F(TextEditors, PageEditorSizeTypedAndBoldClickedApplyToASelectionMadeRightToLeft)
+{
+    MainForm->ToolBAddTextClick();
+    click(frame(), u"ToolButText"_s);
+    // Narrow enough that "Hello" opens the second line of "AAAA Hello"; written while the area is
+    // not shown, so its frame shows (and keeps) this width.
+    TreeVForm->selectNode(program());
+    ini().writeInteger(u"Scr1j1t1"_s, u"with"_s, 64);
+    TreeVForm->selectNode(program()->child(0));
+    pages()->setCurrentItem(pages()->topLevelItem(0));
+    const QString file = dir.file(u"p/File/文0.rtf"_s);
+    const auto typeSize = [](QDialog *d, const QString &digits, QStringList *shown) {
+        auto *sizes = in<QComboBox>(d, u"CombFontSize"_s);
+        sizes->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), sizes);
+        QTest::keyClick(sizes, Qt::Key_A, Qt::ControlModifier); // the typing replaces the box's text
+        for (const QChar digit : digits) {
+            QTest::keyClick(sizes, Qt::Key(Qt::Key_0 + digit.digitValue()));
+            // What the box shows: the digits typed, then in brackets the list's completion
+            // offered after them (selected, so the next digit replaces it).
+            const QLineEdit *line = sizes->lineEdit();
+            const QString text = line->text();
+            shown->append(line->hasSelectedText()
+                              ? text.left(line->selectionStart()) + u'[' + line->selectedText() + u']'
+                              : text);
+        }
+    };
+
+    // A new line typed at 11 pt, its last word selected with Shift+Left, 24 typed into 大小 and
+    // Enter: the box shows each digit as typed, and the word is 24 pt.
+    QStringList shown;
+    QString selected;
+    modal = [&](QDialog *d) {
+        QTextEdit *edit = activeEditor(d);
+        QTest::keyClicks(edit, u"Top"_s);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QStringList typing;
+        typeSize(d, u"11"_s, &typing);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        edit->setFocus();
+        QTest::keyClicks(edit, u"AAA BBB"_s);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+        shown.append(in<QComboBox>(d, u"CombFontSize"_s)->currentText());
+        typeSize(d, u"24"_s, &shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        shown.append(in<QComboBox>(d, u"CombFontSize"_s)->currentText());
+        selected = edit->textCursor().selectedText();
+        QTest::mouseClick(in<QToolButton>(d, u"ToolButSave"_s), Qt::LeftButton);
+        EXPECT_EQ(savedRuns(file), (QStringList{u"Top/9"_s, u"AAA /11"_s, u"BBB/24"_s}));
+        // The first digit mended in place (Home, Delete, 1): the typing stays where it is.
+        QWidget *box = QApplication::focusWidget();
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClick(box, Qt::Key_1);
+        shown.append(in<QComboBox>(d, u"CombFontSize"_s)->currentText());
+        QTest::mouseClick(in<QToolButton>(d, u"ToolButSave"_s), Qt::LeftButton);
+    };
+    frame()->TreeVTextDblClick();
+    EXPECT_EQ(shown, (QStringList{u"11"_s, u"2[0]"_s, u"24"_s, u"24"_s, u"14"_s}));
+    EXPECT_EQ(selected, u"BBB"_s);
+    EXPECT_EQ(savedRuns(file), (QStringList{u"Top/9"_s, u"AAA /11"_s, u"BBB/14"_s}));
+
+    // "Hello" at 12 pt after a 16 pt space, selected with End and Shift+Home: 20 typed into 大小
+    // makes it 20 pt, the space keeps its 16.
+    shown.clear();
+    modal = [&](QDialog *d) {
+        QTextEdit *edit = activeEditor(d);
+        edit->clear();
+        QTextCursor c(edit->document());
+        c.insertText(u"AAAA "_s, RichText::charFormatOf({u"宋体"_s, 16, 0x0000FF}));
+        c.insertText(u"Hello"_s, RichText::charFormatOf({u"宋体"_s, 12, 0x0000FF}));
+        edit->setTextCursor(c);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+        ASSERT_EQ(edit->textCursor().selectedText(), u"Hello"_s);
+        shown.append(in<QComboBox>(d, u"CombFontSize"_s)->currentText());
+        typeSize(d, u"20"_s, &shown);
+        QTest::mouseClick(in<QToolButton>(d, u"ToolButSave"_s), Qt::LeftButton);
+    };
+    frame()->TreeVTextDblClick();
+    EXPECT_EQ(shown, (QStringList{u"12"_s, u"2[0]"_s, u"20"_s}));
+    EXPECT_EQ(savedRuns(file), (QStringList{u"AAAA /16"_s, u"Hello/20"_s}));
+
+    // Bold taken off a bold word selected right to left after plain text, and put back.
+    QList<bool> down;
+    modal = [&](QDialog *d) {
+        QTextEdit *edit = activeEditor(d);
+        edit->clear();
+        QTextCursor c(edit->document());
+        c.insertText(u"AAA "_s, RichText::charFormatOf({u"宋体"_s, 11, 0x0000FF}));
+        c.insertText(u"BBB"_s, RichText::charFormatOf({u"宋体"_s, 11, 0x0000FF, true}));
+        edit->setTextCursor(c);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+        auto *bold = in<QToolButton>(d, u"ToolBBold"_s);
+        down.append(bold->isChecked());
+        QTest::mouseClick(bold, Qt::LeftButton);
+        down.append(bold->isChecked());
+        QTest::mouseClick(in<QToolButton>(d, u"ToolButSave"_s), Qt::LeftButton);
+        EXPECT_EQ(savedRuns(file), (QStringList{u"AAA BBB/11"_s}));
+        QTest::mouseClick(bold, Qt::LeftButton);
+        down.append(bold->isChecked());
+        QTest::mouseClick(in<QToolButton>(d, u"ToolButSave"_s), Qt::LeftButton);
+    };
+    frame()->TreeVTextDblClick();
+    EXPECT_EQ(down, (QList<bool>{true, false, true}));
+    EXPECT_EQ(savedRuns(file), (QStringList{u"AAA /11"_s, u"BBB/11b"_s}));
+    EXPECT_TRUE(prompts.seen().isEmpty());
 }
 
 TEST_F(TextEditors, LongTitleWithoutABreakPointShowsInTheLineBreakersLinesAtTheBoxWidth)
