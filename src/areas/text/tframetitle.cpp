@@ -527,7 +527,7 @@ void TFrameTitle::RichEdtTitleSelectionChange()
     }
     if (!ui->RichEdtTitle->textCursor().hasSelection())
         return;
-    followFormat(ui->RichEdtTitle->currentCharFormat());
+    followFormat(RichText::selectionFormat(ui->RichEdtTitle->textCursor()));
 }
 
 bool TFrameTitle::eventFilter(QObject *watched, QEvent *event)

@@ -1061,6 +1061,57 @@ TEST_F(TextEditors, PageEditorControlsShowTheSelectionsFormatWhicheverWayItWasMa
     EXPECT_TRUE(prompts.allAnswered());
 }
 
+// The title frame's B, I and U show a selection's own format whichever way it was made, so the
+// bold of a word selected right to left comes off with one click.
+TEST_F(TextEditors, TitleButtonsShowTheSelectionsFormatWhicheverWayItWasMade)
+{
+    MainForm->ToolBAddTitleClick();
+    TFrameTitle *title = ProForm->FrameTitle1;
+    TreeVForm->selectNode(program()->child(0));
+    QTextEdit *box = title->titleBox();
+    {
+        QTextCursor c(box->document());
+        c.insertText(u"AAA "_s, RichText::charFormatOf({u"宋体"_s, 11, 0x0000FF}));
+        c.insertText(u"BBB"_s, RichText::charFormatOf({u"宋体"_s, 11, 0x0000FF, true, true, true}));
+    }
+    auto *bold = in<QToolButton>(title, u"Title_fat"_s);
+    auto *italic = in<QToolButton>(title, u"Title_xie"_s);
+    auto *underline = in<QToolButton>(title, u"Title_under"_s);
+    struct Case {
+        const char *how;
+        int from;
+        Qt::Key key;
+    };
+    const Case cases[] = {{"Shift+Left x3 from the end", 7, Qt::Key_Left},
+                          {"Shift+Right x3 after the space", 4, Qt::Key_Right}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.how);
+        QTextCursor at(box->document());
+        at.setPosition(k.from);
+        box->setTextCursor(at);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(box, k.key, Qt::ShiftModifier);
+        ASSERT_EQ(box->textCursor().selectedText(), u"BBB"_s);
+        EXPECT_TRUE(bold->isChecked());
+        EXPECT_TRUE(italic->isChecked());
+        EXPECT_TRUE(underline->isChecked());
+    }
+    QTextCursor at(box->document());
+    at.setPosition(7);
+    box->setTextCursor(at);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+    bold->click();
+    title->saveHeldTitle();
+    QTextDocument doc;
+    ASSERT_TRUE(RichText::load(dir.file(u"p/File/字幕111.rtf"_s), doc));
+    QTextCursor last(&doc);
+    last.movePosition(QTextCursor::End);
+    EXPECT_EQ(doc.toPlainText(), u"AAA BBB"_s);
+    EXPECT_NE(last.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(last.charFormat().fontItalic());
+}
+
 TEST_F(TextEditors, PageEditorSizeTypedAndBoldClickedApplyToASelectionMadeRightToLeft)
 {
     MainForm->ToolBAddTextClick();
