@@ -234,9 +234,16 @@ void TScrSettingForm::ButDelScrClick()
         return;
     ReloadProject = true;
     delete mainNode;
-    delete node;
-    if (TreeVScrSet->topLevelItemCount() > 0)
-        TreeVScrSet->setCurrentItem(TreeVScrSet->topLevelItem(TreeVScrSet->topLevelItemCount() - 1));
+    {
+        // Taking the node out moves the list's selection while the node still counts, and the
+        // last node may be selected already: the screen it lands on is loaded below in any case.
+        const QSignalBlocker block(TreeVScrSet);
+        delete node;
+        if (TreeVScrSet->topLevelItemCount() > 0)
+            TreeVScrSet->setCurrentItem(TreeVScrSet->topLevelItem(TreeVScrSet->topLevelItemCount() - 1));
+    }
+    // The dialog shows the screen it selects: 确定 writes what it shows over that screen.
+    TreeVScrSetChange();
 }
 
 void TScrSettingForm::showEvent(QShowEvent *event)
