@@ -98,16 +98,27 @@ TShowForm::~TShowForm()
     delete ui;
 }
 
+TShowForm::BorderPattern TShowForm::borderPattern(int n)
+{
+    BorderPattern pattern;
+    if (n < 0 || n >= BorderPatterns::Count)
+        return pattern;
+    pattern.path = BorderPatterns::storedPath(n);
+    pattern.file = BorderPatterns::patternFile(AppDirs::current().program(), pattern.path, 1);
+    pattern.picture = patternPicture(pattern.file);
+    return pattern;
+}
+
 bool TShowForm::loadBorderPattern(int n)
 {
     if (n < 0 || n >= BorderPatterns::Count)
         return !BorderImagePath.isEmpty();
-    BorderImagePath = BorderPatterns::storedPath(n);
-    BorderPatternFile = BorderPatterns::patternFile(AppDirs::current().program(), BorderImagePath, 1);
-    const QImage pattern = patternPicture(BorderPatternFile);
-    Image6->setPixmap(QPixmap::fromImage(pattern));
-    Image2->resize(pattern.size());
-    return !pattern.isNull();
+    const BorderPattern pattern = borderPattern(n);
+    BorderImagePath = pattern.path;
+    BorderPatternFile = pattern.file;
+    Image6->setPixmap(QPixmap::fromImage(pattern.picture));
+    Image2->resize(pattern.picture.size());
+    return !pattern.picture.isNull();
 }
 
 QImage TShowForm::patternPicture(const QString &file)
@@ -123,11 +134,6 @@ QImage TShowForm::patternPicture(const QString &file)
         read = {modified, size, picture.isNull() ? QImage(file) : std::move(picture)};
     }
     return read.picture;
-}
-
-QSize TShowForm::borderPatternSize() const
-{
-    return Image2->size();
 }
 
 // --- background colour ---------------------------------------------------------------------------

@@ -52,11 +52,19 @@ public:
     QAction *NBlack;
     QAction *NCustom;
 
+    // What a program that shows pattern n (0 .. 23) stores of it: its path below "Image"
+    // ("liushui\zsj", the program's "lspath") and its picture 1, whose size is the program's
+    // "lswidth" x "lsheigth" (0 x 0 when the file cannot be read). The window's current pattern
+    // stays. Any other n: an empty path and no picture.
+    struct BorderPattern {
+        QString path;
+        QString file; // picture 1
+        QImage picture;
+    };
+    BorderPattern borderPattern(int n);
     // Takes pattern n (0 .. 23) as the current one: its path, file and size. Any other n keeps
     // the previous pattern. False when the pattern's bitmap cannot be read.
     bool loadBorderPattern(int n);
-    // Size of the current pattern picture (0 x 0 before any pattern was taken).
-    QSize borderPatternSize() const;
 
     // Shows the running border of pattern n round the window (any other n: the pattern shown
     // last). A pattern bitmap that cannot be read leaves the strips visible and empty, shows an

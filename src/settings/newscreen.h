@@ -14,16 +14,16 @@ namespace NewScreen {
 inline const QString FactoryIp = CardFactory::Ip;
 inline const QString DefaultPort = CardFactory::Port;
 
-// What the add button takes from the dialog's controls and the screen window.
+// What the add button takes from the dialog's controls, and the border pattern of "play" 12 (正三角).
 struct Settings {
     int sendMode = 0;         // index of CombSendMode: 0 serial, 1 network
     int cardAddressIndex = 0; // index of CombAddress; the address is index + 1
     int colorAdjust = 32;     // EditColorAdjust
     int baudIndex = 4;        // index of CombBaud
     QString ip = FactoryIp;   // EditIP
-    int borderWidth = 0;      // size of the screen window's running-border pattern image
+    int borderWidth = 0;      // size of the pattern's picture 1
     int borderHeight = 0;
-    QString borderPath; // the screen window's BorderImagePath ("liushui\zsj")
+    QString borderPath; // the pattern below "Image" ("liushui\zsj")
 };
 
 // Writes "scrnum" = s, screen s and its program 1, in the order the add button writes them.

@@ -14,6 +14,7 @@
 #include "platform/handlerguard.h"
 #include "platform/inifile.h"
 #include "platform/prompts.h"
+#include "screen/borderpatterns.h"
 #include "screen/tproform.h"
 #include "screen/tshowform.h"
 #include "settings/cardmodels.h"
@@ -194,9 +195,12 @@ void TScrSettingForm::ButAddScrClick()
     settings.baudIndex = CombBaud->currentIndex();
     settings.ip = EditIP->text();
     if (ShowForm) {
-        settings.borderWidth = ShowForm->borderPatternSize().width();
-        settings.borderHeight = ShowForm->borderPatternSize().height();
-        settings.borderPath = ShowForm->BorderImagePath;
+        // The program starts on the pattern the border list starts with, stored as the program
+        // frame stores it when the user picks it, whatever border the screen window shows now.
+        const TShowForm::BorderPattern border = ShowForm->borderPattern(BorderPatterns::InitialIndex);
+        settings.borderWidth = border.picture.width();
+        settings.borderHeight = border.picture.height();
+        settings.borderPath = border.path;
     }
     // The keys first: when the file refuses them, the lists stay as they were.
     NewScreen::write(ini, n, screenName, programName, settings);
@@ -234,9 +238,16 @@ void TScrSettingForm::ButDelScrClick()
         return;
     ReloadProject = true;
     delete mainNode;
-    delete node;
-    if (TreeVScrSet->topLevelItemCount() > 0)
-        TreeVScrSet->setCurrentItem(TreeVScrSet->topLevelItem(TreeVScrSet->topLevelItemCount() - 1));
+    {
+        // Taking the node out moves the list's selection while the node still counts, and the
+        // last node may be selected already: the screen it lands on is loaded below in any case.
+        const QSignalBlocker block(TreeVScrSet);
+        delete node;
+        if (TreeVScrSet->topLevelItemCount() > 0)
+            TreeVScrSet->setCurrentItem(TreeVScrSet->topLevelItem(TreeVScrSet->topLevelItemCount() - 1));
+    }
+    // The dialog shows the screen it selects: 确定 writes what it shows over that screen.
+    TreeVScrSetChange();
 }
 
 void TScrSettingForm::showEvent(QShowEvent *event)

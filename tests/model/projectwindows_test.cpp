@@ -11,6 +11,7 @@
 #include "platform/appdirs.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
+#include "platform/serialport.h"
 #include "projectfixture.h"
 #include "screen/areaimage.h"
 #include "screen/tproform.h"
@@ -28,8 +29,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -578,6 +581,52 @@ TEST_F(ProjectWindows, OpenNewAndSaveAs)
     prompts.expectFile(dir.file(u"new/展厅/File"_s)).expect(u"另存为失败！"_s);
     MainForm->N1Click();
     EXPECT_TRUE(prompts.allAnswered());
+}
+
+// The first program of a new project (文件›新建) and of a screen added with the screen settings'
+// 添加 starts on the pattern 正三角 ("play" 12) and stores that pattern's picture and its size, as
+// the program frame stores them when the user picks it, whatever border the screen window showed.
+TEST_F(ProjectWindows, ANewProgramStoresThePatternItStartsOn)
+{
+    MainForm->ApplyLanguage(); // the border list's patterns, as at the program's start
+    SerialPortMap::setPortList(QList<int>{});
+    const auto restorePorts = qScopeGuard([] { SerialPortMap::setPortList(std::nullopt); });
+    struct Way {
+        const char *name;
+        std::function<QString()> add; // adds; returns the new program's section
+    };
+    const Way ways[] = {
+        {"new project",
+         [this] {
+             ScriptedPrompts prompts;
+             prompts.expectFile(dir.file(u"new/展厅"_s));
+             MainForm->NNewFileClick();
+             EXPECT_TRUE(prompts.allAnswered());
+             return u"Scr1j1"_s;
+         }},
+        {"screen added in the settings",
+         [] {
+             ScrSettingForm->show();
+             ScrSettingForm->findChild<QAbstractButton *>(u"ButAddScr"_s)->click();
+             ScrSettingForm->hide();
+             return u"Scr2j1"_s;
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString shown =
+            dir.write(u"shown/Project.ini"_s, "[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\nactnum=1\r\n[Scr1j1]\r\n"
+                                              "name=P\r\ndisplay=1\r\nplay=3\r\nspeed=4\r\nlswidth=16\r\nlsheigth=1\r\n"
+                                              "fangxiang=1\r\nlspath=liushui\\h1l8\r\n");
+        MainForm->LoadProject(shown);
+        TreeVForm->TreeView1->setCurrentItem(TreeVForm->TreeView1->topLevelItem(0)->child(0));
+        ASSERT_EQ(ShowForm->BorderImagePath, u"liushui\\h1l8"_s);
+        const QString act = way.add();
+        const IniFile project(openProject().ProjectIni->fileName());
+        EXPECT_EQ(project.readSectionValues(act),
+                  (QStringList{u"name=节目1"_s, u"display=1"_s, u"play=12"_s, u"speed=4"_s, u"lswidth=8"_s,
+                               u"lsheigth=4"_s, u"fangxiang=1"_s, u"lspath=liushui\\zsj"_s}));
+    }
 }
 
 // While a send runs the tree window is disabled: its nodes stay legible on the silver background

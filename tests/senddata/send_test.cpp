@@ -130,10 +130,11 @@ protected:
         Startup::createWindows();
         // The running-border patterns beside the program.
         QDir().mkpath(dir->file(u"Image/liushui"_s));
-        for (int i = 1; i <= 4; ++i) {
-            const QString name = u"/Image/liushui/bl"_s + QString::number(i) + u".bmp"_s;
-            QFile::copy(QStringLiteral(QUOR_SOURCE_DIR) + u"/data"_s + name, dir->path() + name);
-        }
+        for (const QString &pattern : {u"bl"_s, u"zsj"_s, u"h1l8"_s})
+            for (int i = 1; i <= 4; ++i) {
+                const QString name = u"/Image/liushui/"_s + pattern + QString::number(i) + u".bmp"_s;
+                QFile::copy(QStringLiteral(QUOR_SOURCE_DIR) + u"/data"_s + name, dir->path() + name);
+            }
         // Waits of 150 ms: room for a loaded machine, short for the silent cards.
         LinkTiming::instance().useEventPasses();
     }
@@ -1484,6 +1485,56 @@ TEST_F(SendWindows, BorderWithoutPatternSendsFourEmptyUnits)
     EXPECT_TRUE(store.programs.value(0).saved);
     EXPECT_TRUE(card.screenOn);
     EXPECT_EQ(MainForm->statusText(2), u"屏幕1发送成功！"_s);
+}
+
+// A screen added in the screen settings while a program with another border shows: its first
+// program goes out with the border it starts on, 正三角, that pattern's four pictures at its size.
+TEST_F(SendWindows, AnAddedScreensFirstProgramSendsThePatternItStartsOn)
+{
+    ScriptedPrompts prompts;
+    FakeCard card;
+    FakeCardPrograms store(card);
+    ASSERT_TRUE(card.listenUdp());
+    // The card's panel is the new screen's.
+    card.params[u'W'] = u"256"_s;
+    card.params[u'H'] = u"64"_s;
+    card.params[u'N'] = u"屏幕2"_s;
+    MainForm->ApplyLanguage(); // the border list's patterns, as at the program's start
+    open(u"[scrnum]\nscrnum=1\n"_s + screen(1, udpLink(card), 1) +
+             u"[Scr1j1]\nname=A\ndisplay=1\nplay=3\nspeed=4\nfangxiang=1\nlspath=liushui\\h1l8\nlswidth=16\n"
+             "lsheigth=1\n"_s,
+         {0, 0});
+
+    ASSERT_EQ(ShowForm->BorderImagePath, u"liushui\\h1l8"_s);
+    // 添加: the new screen takes the shown screen's network link; the card's port is typed, 确定.
+    QTimer::singleShot(0, ScrSettingForm, [&] {
+        ScrSettingForm->findChild<QPushButton *>(u"ButAddScr"_s)->click();
+        ScrSettingForm->Edit3->setText(QString::number(card.udpPort()));
+        ScrSettingForm->findChild<QPushButton *>(u"Button9"_s)->click();
+    });
+    MainForm->NSettingScrClick();
+    ASSERT_EQ(TreeVForm->TreeView1->topLevelItemCount(), 2);
+    TreeVForm->TreeView1->setCurrentItem(TreeVForm->TreeView1->topLevelItem(1));
+    MainForm->FormKeyUp(Qt::Key_F6, {});
+
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(store.faults.isEmpty()) << store.faults.join(u'\n').toStdString();
+    EXPECT_TRUE(card.dataOf(24).contains("E0-0-0-0-8-4-0-1,"));
+    // Pictures 1 and 2 at 8 x 4, 3 and 4 at 4 x 8, as the pattern's files hold them.
+    const QByteArray border = store.programs.value(0).areas.value(0).bytes();
+    const int wide = FakeCardPrograms::planeBytes(8, 4, 1), tall = FakeCardPrograms::planeBytes(4, 8, 1);
+    ASSERT_EQ(border.size(), 2 * wide + 2 * tall);
+    for (int i = 0; i < 4; ++i) {
+        const int w = i < 2 ? 8 : 4, h = i < 2 ? 4 : 8;
+        const QImage pattern =
+            Canvas::loadBitmap(dir->file(u"Image/liushui/zsj"_s + QString::number(i + 1) + u".bmp"_s));
+        EXPECT_EQ(FakeCardPrograms::decodePlanes(
+                      border.mid(i < 2 ? i * wide : 2 * wide + (i - 2) * tall, i < 2 ? wide : tall), w, h, 1),
+                  seenByCard(pattern.scaled(w, h)))
+            << i;
+    }
+    EXPECT_TRUE(store.programs.value(0).saved);
+    EXPECT_EQ(MainForm->statusText(2), u"屏幕2发送成功！"_s);
 }
 
 // ---------------------------------------------------------------------------------------------

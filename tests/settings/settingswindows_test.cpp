@@ -429,6 +429,56 @@ TEST_F(SettingsWindows, DeletingAScreenRenumbersTheLaterOnesAndReloads)
     EXPECT_EQ(openProject().ListBoxScr.size(), 2);
 }
 
+// After a delete the dialog shows the screen its list selects, also when that node was selected
+// already, and 确定 with nothing edited leaves the file as the delete left it. Each screen was
+// confirmed once before, so the file holds every key 确定 writes.
+TEST_F(SettingsWindows, ConfirmRightAfterADeleteChangesNothing)
+{
+    struct Case {
+        int screens, deleted;
+        const char16_t *shownName, *shownWidth;
+    };
+    const Case cases[] = {{2, 1, u"侧屏", u"128"}, {3, 2, u"屏幕3", u"192"}, {3, 3, u"侧屏", u"128"}};
+    const QString screens[] = {u"[Scr1]\r\nname=门口屏\r\nScrWidth=256\r\nScrHeigth=64\r\nBaud=4\r\nCardAddress=2\r\n"
+                               "actnum=1\r\n[Scr1j1]\r\nname=P\r\n"_s,
+                               u"[Scr2]\r\nname=侧屏\r\nScrWidth=128\r\nScrHeigth=32\r\nBaud=1\r\nCardAddress=3\r\n"
+                               "scantype=1\r\nactnum=1\r\n[Scr2j1]\r\nname=Q\r\n"_s,
+                               u"[Scr3]\r\nname=屏幕3\r\nScrWidth=192\r\nScrHeigth=48\r\nBaud=2\r\nCardAddress=4\r\n"
+                               "scantype=2\r\nactnum=1\r\n[Scr3j1]\r\nname=R\r\n"_s};
+    const auto confirm = [] { in<QPushButton>(ScrSettingForm, u"Button9")->click(); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("screen " + std::to_string(c.deleted) + " of " + std::to_string(c.screens));
+        QString text = u"[scrnum]\r\nscrnum="_s + QString::number(c.screens) + u"\r\n"_s;
+        for (int s = 0; s < c.screens; ++s)
+            text += screens[s];
+        const QString file = load(text);
+        for (int s = 1; s <= c.screens; ++s) {
+            selectScreen(s);
+            QTimer::singleShot(0, ScrSettingForm, confirm);
+            MainForm->NSettingScrClick();
+        }
+        const QByteArray confirmed = fileBytes(file);
+
+        selectScreen(c.deleted);
+        QByteArray afterDelete;
+        QString shownName, shownWidth;
+        prompts.expect(u"是否删除"_s, PromptAnswer::Ok);
+        QTimer::singleShot(0, ScrSettingForm, [&] {
+            in<QPushButton>(ScrSettingForm, u"ButDelScr")->click();
+            afterDelete = fileBytes(file);
+            shownName = in<QLineEdit>(ScrSettingForm, u"EditScrName")->text();
+            shownWidth = in<QLineEdit>(ScrSettingForm, u"EditScrWidth")->text();
+            confirm();
+        });
+        MainForm->NSettingScrClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_NE(afterDelete, confirmed);
+        EXPECT_EQ(shownName, QString::fromUtf16(c.shownName));
+        EXPECT_EQ(shownWidth, QString::fromUtf16(c.shownWidth));
+        EXPECT_EQ(Gbk::decode(fileBytes(file)), Gbk::decode(afterDelete));
+    }
+}
+
 TEST_F(SettingsWindows, ReadingParametersFillsTheDialogAndMatchesTheLibrary)
 {
     load(u"[scrnum]\r\nscrnum=1\r\n[Scr1]\r\nname=A\r\nFramelength=128\r\n"_s + netKeys() +
