@@ -34,9 +34,9 @@ ScriptedPrompts &ScriptedPrompts::showBoxes()
     return *this;
 }
 
-ScriptedPrompts &ScriptedPrompts::showFileDialogs()
+ScriptedPrompts &ScriptedPrompts::showOpenDialogs()
 {
-    m_showFileDialogs = true;
+    m_showOpenDialogs = true;
     return *this;
 }
 
@@ -105,9 +105,8 @@ PromptReply ScriptedPrompts::ask(QWidget *parent, const PromptRequest &request)
             m_expected.removeFirst();
             if (m_showBoxes && request.kind == PromptRequest::Kind::Message)
                 return showBox(parent, request, reply);
-            if (m_showFileDialogs && request.kind != PromptRequest::Kind::Message &&
-                request.kind != PromptRequest::Kind::Color)
-                return showFileDialog(parent, request, reply);
+            if (m_showOpenDialogs && request.kind == PromptRequest::Kind::OpenFile)
+                return showOpenDialog(parent, request, reply);
             return reply;
         }
     }
@@ -164,7 +163,7 @@ PromptReply ScriptedPrompts::showBox(QWidget *parent, const PromptRequest &reque
     return got;
 }
 
-PromptReply ScriptedPrompts::showFileDialog(QWidget *parent, const PromptRequest &request, const PromptReply &reply)
+PromptReply ScriptedPrompts::showOpenDialog(QWidget *parent, const PromptRequest &request, const PromptReply &reply)
 {
     // Everything happens inside the dialog's own modal loop, on its events. The folders its model
     // has read are counted from its show, which comes before its loop runs and so before any

@@ -269,7 +269,7 @@ TEST_F(ClockWindows, OpenDialogListsTheClipsOfAFolderAndTheChosenOneIsShown)
                         1, 25));
     TreeVForm->selectNode(area(6));
     ScriptedPrompts prompts;
-    prompts.showFileDialogs().expectFile(clip);
+    prompts.showOpenDialogs().expectFile(clip);
     TFrameCartoon *frame = ProForm->FrameCartoon1;
     frame->findChild<QPushButton *>(u"BitOpenCartoon"_s)->click();
     EXPECT_TRUE(prompts.allAnswered());

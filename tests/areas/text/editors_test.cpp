@@ -255,7 +255,7 @@ TEST_F(TextEditors, PictureDialogListsThePicturesOfAFolder)
     picture(u"mixed/a.jpeg"_s, "JPEG", Qt::green);
     const QString chosen = picture(u"mixed/b.BMP"_s, "BMP", Qt::blue);
     picture(u"mixed/c.jpg"_s, "JPEG", Qt::red);
-    prompts.showFileDialogs().expectFile(chosen);
+    prompts.showOpenDialogs().expectFile(chosen);
     click(frame(), u"ToolButImage"_s);
     EXPECT_TRUE(prompts.allAnswered());
     QStringList listed = prompts.listed();
