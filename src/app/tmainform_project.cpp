@@ -214,7 +214,7 @@ void TMainForm::openChosenProject(bool clearSucce)
 {
     // The dialog starts in the open project's folder.
     const QString folder = openProject().ProjectIni ? QFileInfo(openProject().ProjectIni->fileName()).absolutePath() : QString();
-    const QString path = Prompts::openFile(this, u"打开"_s, folder, u"All (*.ini)"_s);
+    const QString path = Prompts::openFile(this, u"打开"_s, folder, u"All (*.ini)|*.ini"_s);
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile()) {

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -263,7 +264,7 @@ private:
                               QFileDialog::FileMode fileMode)
     {
         keepDialogsOnTop();
-        QFileDialog dialog(nullptr, r.caption, r.text, r.filter); // no owner, as the boxes above
+        QFileDialog dialog(nullptr, r.caption, r.text, qtFilter(r.filter)); // no owner, as the boxes above
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(mode);
@@ -337,6 +338,44 @@ void Prompts::error(QWidget *parent, const QString &text, const QString &caption
 bool Prompts::question(QWidget *parent, const QString &text, const QString &caption)
 {
     return message(parent, text, caption, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+namespace {
+
+// A filter entry's name and the patterns it shows in brackets at its end, if any: "All
+// (*.avi;*.gif)" gives "All" and "*.avi;*.gif".
+std::pair<QString, QString> splitFilterName(const QString &text)
+{
+    const QString name = text.trimmed();
+    const qsizetype open = name.lastIndexOf(u'(');
+    if (!name.endsWith(u')') || open < 0)
+        return {name, {}};
+    return {name.left(open).trimmed(), name.mid(open + 1, name.size() - open - 2)};
+}
+
+} // namespace
+
+QString Prompts::qtFilter(const QString &filter)
+{
+    // With '|': names and their patterns in turn. Without: each entry (Qt's ";;" between them) is
+    // a name alone, whose patterns are those it shows.
+    const bool paired = filter.contains(u'|');
+    const QStringList parts = paired ? filter.split(u'|') : filter.split(u";;"_s, Qt::SkipEmptyParts);
+    QStringList entries;
+    for (qsizetype i = 0; i < parts.size(); i += paired ? 2 : 1) {
+        const auto [name, shown] = splitFilterName(parts[i]);
+        const QString own = paired && i + 1 < parts.size() ? parts[i + 1] : QString();
+        const QStringList patterns =
+            QString(own.trimmed().isEmpty() ? shown : own).replace(u';', u' ').split(u' ', Qt::SkipEmptyParts);
+        if (patterns.isEmpty()) {
+            if (!name.isEmpty())
+                entries.append(name);
+            continue;
+        }
+        const QString list = u'(' + patterns.join(u' ') + u')';
+        entries.append(name.isEmpty() ? list : name + u' ' + list);
+    }
+    return entries.join(u";;"_s);
 }
 
 static QString fileRequest(QWidget *parent, PromptRequest::Kind kind, const QString &caption, const QString &dir,

@@ -2,6 +2,10 @@
 // Every message box, question and file dialog of the program goes through Prompts, so that tests
 // can answer them. Dialogs are centred on their parent and use Qt's own file dialogs.
 //
+// A file dialog's filter is written as the program always wrote them: entries of a name and its
+// patterns, "Name (*.a;*.b)|*.a;*.b|Other (*.c)|*.c", or the name part alone ("All (*.avi;*.gif)").
+// The dialog shows it in Qt's form.
+//
 // When the environment variable QUORVALINE_PROMPT_LOG names a file, prompts are not shown: each is
 // answered with its default answer and appended to that file as one line "caption|text" (UTF-8).
 // Tests use it for a second copy of the program started as a child process.
@@ -22,7 +26,7 @@ struct PromptRequest {
     Kind kind = Kind::Message;
     QString caption;
     QString text; // message text, the start folder of a file dialog, or the colour's "#rrggbb"
-    QString filter;
+    QString filter; // a file dialog's filter, written as above
     PromptIcon icon = PromptIcon::None;
     PromptButtons buttons = PromptButtons::Ok;
 };
@@ -48,6 +52,11 @@ public:
     // simulated screen, the program tree, the properties) and wholly inside the screen, so that
     // none opens hidden behind them while it holds the input. Installed once; later calls do nothing.
     static void keepDialogsOnTop();
+
+    // A filter as written above in Qt's form, "Name (*.a *.b);;Other (*.c)": each entry keeps its
+    // name and lists the patterns that it matches, separated by spaces. A filter already in Qt's
+    // form is kept.
+    static QString qtFilter(const QString &filter);
 
     // Conveniences over ask().
     static PromptAnswer message(QWidget *parent, const QString &text, const QString &caption,

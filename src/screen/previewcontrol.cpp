@@ -10,6 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/linktiming.h"
 #include "platform/previewclock.h"
+#include "platform/scratchfiles.h"
 #include "screen/areaimage.h"
 #include "screen/previewtable.h"
 #include "screen/tproform.h"
@@ -255,6 +256,9 @@ void prepare(TReadyPreviewForm &form)
         form.ProgressBar1->setMaximum(form.ProgressBar1->maximum() + count * 10);
         const QString prefix = path + u'/';
         const RenderContext ctx{ini, QFileInfo(ini.fileName()).absolutePath(), nullptr};
+        // The frames are made again before every preview: written without a sync each, or a clip of
+        // a few hundred frames holds the preview up while the disk is busy.
+        const ScratchFiles scratch;
         for (int a = 1; a <= count; ++a) {
             const PreviewTable::Entry &entry =
                 PreviewTable::entry(ini.readInteger(AreaSection(s, p, a), ProjectKeys::Type, 0));

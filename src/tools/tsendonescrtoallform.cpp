@@ -156,7 +156,7 @@ void TSendOneScrToAllForm::ButDelClick()
 
 void TSendOneScrToAllForm::ButSaveClick()
 {
-    const QString path = Prompts::saveFile(this, ui->ButSave->text(), QString(), u"All(*.ini)"_s);
+    const QString path = Prompts::saveFile(this, ui->ButSave->text(), QString(), u"All(*.ini)|*.ini"_s);
     if (path.isEmpty())
         return;
     QList<QStringList> rows;
@@ -168,7 +168,7 @@ void TSendOneScrToAllForm::ButSaveClick()
 
 void TSendOneScrToAllForm::ButOpenClick()
 {
-    const QString path = Prompts::openFile(this, ui->ButOpen->text(), QString(), u"All(*.ini)"_s);
+    const QString path = Prompts::openFile(this, ui->ButOpen->text(), QString(), u"All(*.ini)|*.ini"_s);
     if (path.isEmpty())
         return;
     m_rows.clear();

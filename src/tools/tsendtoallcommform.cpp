@@ -133,7 +133,7 @@ void TSendToAllCommForm::ButDelClick()
 
 void TSendToAllCommForm::ButSaveClick()
 {
-    const QString path = Prompts::saveFile(this, ui->ButSave->text(), QString(), u"All(*.ini)"_s);
+    const QString path = Prompts::saveFile(this, ui->ButSave->text(), QString(), u"All(*.ini)|*.ini"_s);
     if (path.isEmpty())
         return;
     QList<QStringList> rows;
@@ -144,7 +144,7 @@ void TSendToAllCommForm::ButSaveClick()
 
 void TSendToAllCommForm::ButOpenClick()
 {
-    const QString path = Prompts::openFile(this, ui->ButOpen->text(), QString(), u"All(*.ini)"_s);
+    const QString path = Prompts::openFile(this, ui->ButOpen->text(), QString(), u"All(*.ini)|*.ini"_s);
     if (path.isEmpty())
         return;
     m_rows.clear();

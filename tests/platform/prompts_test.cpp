@@ -107,6 +107,32 @@ TEST(Prompts, OpenHandsBackATypedNameThatDoesNotExist)
     EXPECT_EQ(QFileInfo(path).fileName(), u"missing.ini"_s);
 }
 
+// Filters as the program writes them, pairs of names and ';'-separated patterns or names alone,
+// reach the file dialog in Qt's form, whose patterns are separated by spaces.
+TEST(Prompts, FiltersReachTheDialogInQtsForm)
+{
+    const struct {
+        QString written, qt;
+    } cases[] = {
+        {u"All (*.avi;*.gif)|*.avi;*.gif"_s, u"All (*.avi *.gif)"_s},
+        {u"All (*.avi;*.gif)"_s, u"All (*.avi *.gif)"_s},
+        {u"All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp"_s,
+         u"All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)"_s},
+        {u"RTF 文件(*.rtf)|*.rtf|文本文件(*.txt)|*.txt"_s, u"RTF 文件 (*.rtf);;文本文件 (*.txt)"_s},
+        {u"All(*.ini)|*.ini"_s, u"All (*.ini)"_s},
+        // The patterns that match are those after the name, whatever the name shows.
+        {u"Clips (*.avi)|*.avi;*.gif"_s, u"Clips (*.avi *.gif)"_s},
+        {u"Pictures|*.bmp; *.jpg"_s, u"Pictures (*.bmp *.jpg)"_s},
+        // A name without patterns after it matches what it shows.
+        {u"A (*.a)|*.a|B (*.b;*.c)"_s, u"A (*.a);;B (*.b *.c)"_s},
+        // Qt's form is kept; no filter stays none.
+        {u"RTF 文件 (*.rtf);;文本文件 (*.txt)"_s, u"RTF 文件 (*.rtf);;文本文件 (*.txt)"_s},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Prompts::qtFilter(c.written), c.qt) << c.written.toStdString();
+}
+
 namespace {
 
 // Runs a program to its end and returns what it printed.

@@ -3,6 +3,8 @@
 
 #include "screenfixture.h"
 
+#include "../areas/clock/clipmaker.h"
+
 #include "areas/text/effectengine.h"
 #include "areas/text/renderedframes.h"
 #include "areas/text/textpagerenderer.h"
@@ -19,6 +21,47 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QTimer>
+#include <dlfcn.h>
+#include <mutex>
+
+namespace {
+
+// The files the process has synced to the disk, by path.
+std::mutex syncedLock;
+QStringList syncedFiles;
+
+int recordSync(int fd, const char *call)
+{
+    using Sync = int (*)(int);
+    const auto real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, call));
+    {
+        const std::lock_guard lock(syncedLock);
+        syncedFiles.append(QFile::symLinkTarget(u"/proc/self/fd/"_s + QString::number(fd)));
+    }
+    return real ? real(fd) : 0;
+}
+
+QStringList syncedIn(const QString &folder)
+{
+    const std::lock_guard lock(syncedLock);
+    QStringList out;
+    for (const QString &path : syncedFiles)
+        if (path.startsWith(folder + u'/'))
+            out.append(path);
+    return out;
+}
+
+} // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    return recordSync(fd, "fdatasync");
+}
+
+extern "C" int fsync(int fd)
+{
+    return recordSync(fd, "fsync");
+}
 
 namespace {
 
@@ -145,6 +188,48 @@ TEST_F(Preview, F5PlaysTheProgramAndF5AgainStopsIt)
     EXPECT_EQ(MainForm->findChild<QAction *>(u"ToolBPreview"_s)->text(), u"预览"_s);
     EXPECT_EQ(ProForm->isVisible(), MainForm->findChild<QAction *>(u"NProForm"_s)->isChecked());
     EXPECT_EQ(TreeVForm->isVisible(), MainForm->findChild<QAction *>(u"NActForm"_s)->isChecked());
+}
+
+// An animation, a text and a time area play together: the clip's frames in turn at its interval,
+// the text's page, the time at every tick of the clock timer. The frame files, made again at
+// every preview, are written without a sync each, so a long clip does not hold the preview up.
+TEST_F(Preview, AnimationTextAndTimeAreasPlayTogether)
+{
+    openProject();
+    const QString clip = dir.file(u"p/clip.gif"_s);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    ASSERT_TRUE(makeGif(clip, {solidFrame(30, 14, colours[0]), solidFrame(30, 14, colours[1]),
+                               solidFrame(30, 14, colours[2])}));
+    for (const auto &[key, value] : {std::pair{u"type"_s, u"11"_s}, {u"dir"_s, clip}, {u"DelayTime"_s, u"100"_s},
+                                     {u"CycleSpeed"_s, u"0"_s}, {u"ScrWay"_s, u"1"_s}, {u"CycleNum"_s, u"0"_s}})
+        ini().writeString(u"Scr1j1t2"_s, key, value);
+    MainForm->LoadProject(projectFile);
+    ::openProject().ProjectLoaded = true;
+    TreeVForm->selectNode(program());
+    image(3)->picture().fill(Qt::black);
+
+    MainForm->ToolBPreviewClick();
+    ASSERT_TRUE(PreviewControl::running());
+    EXPECT_EQ(PreviewControl::players().TextCount, 1);
+    EXPECT_EQ(PreviewControl::players().TitleCount, 1);
+    EXPECT_EQ(RenderedFrames::countStripFrames(PreviewControl::folder() + u'/', u"Scr1j1t2"_s), 3);
+    EXPECT_EQ(syncedIn(PreviewControl::folder()).join(u'\n').toStdString(), "");
+
+    // Each frame of the clip for 20 ms, over the whole area; the text's first page at once.
+    const auto middle = [](int a) { return image(a)->picture().pixel(image(a)->width() / 2, image(a)->height() / 2); };
+    for (int k = 0; k < 6; ++k) {
+        at(20 * k + 5);
+        EXPECT_EQ(middle(2), colours[k % 3]) << k;
+    }
+    EXPECT_EQ(image(1)->picture().convertToFormat(EffectEngine::Format), frameFile(u"Scr1j1t1n1b1.bmp"_s));
+
+    // The clock timer's tick draws the time area.
+    QEventLoop tick;
+    QObject::connect(MainForm->Timer1, &QTimer::timeout, &tick, &QEventLoop::quit, Qt::QueuedConnection);
+    tick.exec();
+    QImage black(image(3)->picture().size(), image(3)->picture().format());
+    black.fill(Qt::black);
+    EXPECT_NE(image(3)->picture(), black);
 }
 
 TEST_F(Preview, StopsWithoutWaitingForLongHoldsAndOnClose)

@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 
 #include <QList>
+#include <QStringList>
 
 class ScriptedPrompts : public Prompts {
 public:
@@ -23,6 +24,15 @@ public:
     // How many boxes came up and took the focus.
     int boxesShown() const { return m_boxesShown; }
 
+    // From now on expected Open dialogs come up as the program's own modal file dialog. Once it is
+    // the active window, it is taken to the folder of the expected path as a user goes there (the
+    // folder typed into its name box, then Enter); once it has read that folder, the names it lists
+    // there are kept (listed()) and the expected file is chosen the same way. An expected empty
+    // path cancels the dialog as it comes up.
+    ScriptedPrompts &showOpenDialogs();
+    // The names the last Open dialog listed in the expected file's folder.
+    const QStringList &listed() const { return m_listed; }
+
     // Every prompt seen so far.
     const QList<PromptRequest> &seen() const { return m_seen; }
     // True when every expected prompt has come.
@@ -36,9 +46,12 @@ private:
         PromptReply reply;
     };
     PromptReply showBox(QWidget *parent, const PromptRequest &request, const PromptReply &reply);
+    PromptReply showOpenDialog(QWidget *parent, const PromptRequest &request, const PromptReply &reply);
 
     QList<Expected> m_expected;
     bool m_showBoxes = false;
+    bool m_showOpenDialogs = false;
+    QStringList m_listed;
     int m_boxesShown = 0;
     QList<PromptRequest> m_seen;
     Prompts *m_previous;

@@ -92,7 +92,7 @@ void TFrameCartoon::BitOpenCartoonClick()
     const QString section = selectedAreaSection();
     if (section.isEmpty() || !openProject().ProjectIni)
         return;
-    const QString path = Prompts::openFile(this, QString(), QString(), u"All (*.avi;*.gif)"_s);
+    const QString path = Prompts::openFile(this, QString(), QString(), u"All (*.avi;*.gif)|*.avi;*.gif"_s);
     if (path.isEmpty())
         return;
     guarded(this, [&] {

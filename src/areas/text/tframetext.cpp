@@ -32,22 +32,6 @@ namespace {
 const QString kPictureFilter = u"All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpeg)|*.jpeg|"
                                u"Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg"_s;
 
-// The picture dialog's filter in Qt's form ("All (*.jpg *.jpeg *.bmp);;...").
-QString qtFilter(const QString &windowsFilter)
-{
-    const QStringList parts = windowsFilter.split(u'|');
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts[i];
-        const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
-        const qsizetype open = name.indexOf(u'(');
-        if (open >= 0)
-            name = name.left(open).trimmed();
-        out.append(name + u" ("_s + patterns + u")"_s);
-    }
-    return out.join(u";;"_s);
-}
-
 QString typeCaption(int type)
 {
     switch (type) {
@@ -66,7 +50,7 @@ QString typeCaption(int type)
 // decode.
 QImage choosePicture(QWidget *parent, const Area &area, const IniFile &ini)
 {
-    const QString path = Prompts::openFile(parent, QString(), QString(), qtFilter(kPictureFilter));
+    const QString path = Prompts::openFile(parent, QString(), QString(), kPictureFilter);
     if (path.isEmpty())
         return {};
     const QImage picture = PageList::stretchedPicture(path, RenderedFrames::areaWidth(ini, area.section),

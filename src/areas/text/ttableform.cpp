@@ -324,7 +324,7 @@ void TTableForm::closeEvent(QCloseEvent *event)
 
 void TTableForm::ToolBOpenClick()
 {
-    const QString path = Prompts::openFile(this, QString(), QString(), u"RTF 文件 (*.grd)"_s);
+    const QString path = Prompts::openFile(this, QString(), QString(), u"RTF 文件(*.grd)|*.grd"_s);
     if (!path.isEmpty())
         loadTableFile(path);
 }

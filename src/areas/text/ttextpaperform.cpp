@@ -177,7 +177,7 @@ void TTextPaperForm::ToolButNewClick()
 
 void TTextPaperForm::ToolButOpenClick()
 {
-    const QString path = Prompts::openFile(this, QString(), QString(), u"RTF 文件 (*.rtf);;文本文件 (*.txt)"_s);
+    const QString path = Prompts::openFile(this, QString(), QString(), u"RTF 文件(*.rtf)|*.rtf|文本文件(*.txt)|*.txt"_s);
     if (path.isEmpty())
         return;
     QFile file(path);

@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -254,6 +255,30 @@ TEST_F(ClockWindows, AnimationAreaFollowsItsFramesClipAndInversion)
     EXPECT_EQ(image->size(), QSize(40, 30));
     EXPECT_EQ(ProForm->FrameLocat1->findChild<QLineEdit *>(u"EdtWidth"_s)->text(), u"40"_s);
     EXPECT_EQ(ProForm->FrameLocat1->findChild<QLineEdit *>(u"EdtHeigth"_s)->text(), u"30"_s);
+}
+
+// The open button's dialog, the program's own, lists the clips of a folder, whatever the case of
+// their extension, and no other file; the clip chosen there is drawn and stored.
+TEST_F(ClockWindows, OpenDialogListsTheClipsOfAFolderAndTheChosenOneIsShown)
+{
+    dir.write(u"clips/notes.txt"_s, "not a clip");
+    dir.write(u"clips/still.bmp"_s, "not a clip either");
+    const QString clip = dir.file(u"clips/clip.gif"_s);
+    ASSERT_TRUE(makeGif(clip, {solidFrame(40, 30, qRgb(255, 0, 0)), solidFrame(40, 30, qRgb(0, 255, 0))}));
+    ASSERT_TRUE(makeAvi(dir.file(u"clips/movie.AVI"_s), {solidFrame(16, 16, qRgb(0, 0, 255))}, AviCodec::RawBgr24,
+                        1, 25));
+    TreeVForm->selectNode(area(6));
+    ScriptedPrompts prompts;
+    prompts.showOpenDialogs().expectFile(clip);
+    TFrameCartoon *frame = ProForm->FrameCartoon1;
+    frame->findChild<QPushButton *>(u"BitOpenCartoon"_s)->click();
+    EXPECT_TRUE(prompts.allAnswered());
+    QStringList listed = prompts.listed();
+    listed.sort();
+    EXPECT_EQ(listed.join(u", "_s).toStdString(), "clip.gif, movie.AVI");
+    EXPECT_EQ(frame->findChild<QLineEdit *>(u"EditCartPath"_s)->text(), clip);
+    EXPECT_EQ(frame->findChild<QLabel *>(u"LabCartAllNum"_s)->text(), u"总帧数：2"_s);
+    EXPECT_EQ(openProject().ProjectIni->readString(u"Scr1j1t6"_s, u"dir"_s, {}), clip);
 }
 
 TEST_F(ClockWindows, DialClampsTheDifferenceAndLunarTabsKeepTheirOwnFonts)

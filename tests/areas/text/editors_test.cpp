@@ -245,6 +245,28 @@ TEST_F(TextEditors, PageListAddsMovesAndDeletesPagesWithTheirFilesAndKeys)
     EXPECT_TRUE(prompts.allAnswered());
 }
 
+// The picture button's dialog, the program's own, lists the pictures of a folder, whatever the case
+// of their extension, and no other file; the picture chosen there becomes a page.
+TEST_F(TextEditors, PictureDialogListsThePicturesOfAFolder)
+{
+    MainForm->ToolBAddTextClick();
+    TreeVForm->selectNode(program()->child(0));
+    dir.write(u"mixed/notes.txt"_s, "not a picture");
+    dir.write(u"mixed/clip.gif"_s, "GIF89a");
+    dir.write(u"mixed/movie.avi"_s, "RIFF");
+    picture(u"mixed/a.jpeg"_s, "JPEG", Qt::green);
+    const QString chosen = picture(u"mixed/b.BMP"_s, "BMP", Qt::blue);
+    picture(u"mixed/c.jpg"_s, "JPEG", Qt::red);
+    prompts.showOpenDialogs().expectFile(chosen);
+    click(frame(), u"ToolButImage"_s);
+    EXPECT_TRUE(prompts.allAnswered());
+    QStringList listed = prompts.listed();
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({u"a.jpeg"_s, u"b.BMP"_s, u"c.jpg"_s}));
+    EXPECT_EQ(captions(), QStringList({u"图片1"_s}));
+    EXPECT_EQ(files(), QStringList({u"图0.bmp"_s}));
+}
+
 TEST_F(TextEditors, PageEditorSavesTheFileAndKeysAndAsksOnlyAfterAChange)
 {
     MainForm->ToolBAddTextClick();
