@@ -124,8 +124,10 @@ bool TFrameLocat::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && number) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
-        // Tab and Backtab move the focus on; they type nothing.
-        if (!text.isEmpty() && !NumericKeyFilter::movesFocus(key)) {
+        // Tab and Backtab move the focus on and shortcuts (Ctrl+A, Ctrl+V, ...) act on the edit, as
+        // in every number edit; they type nothing.
+        const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!text.isEmpty() && !NumericKeyFilter::movesFocus(key) && !shortcut) {
             const QChar c = text.at(0);
             const bool kept =
                 c.isDigit() || c == QChar(8) || c == u'\'' || c == u'.' || c == QChar(13) || c == QChar(16);

@@ -186,7 +186,8 @@ TEST_F(NumericEdits, ATypedNumberIsHeldStoredAndShownOnceTabLeavesTheEdit)
     ProForm->hide();
 }
 
-// Backtab leaves a numeric edit the other way; a "7" typed after Tab from 宽度 goes to 高度.
+// Ctrl+A selects the whole width, so "9" replaces it; Backtab leaves a numeric edit the other
+// way; a "7" typed after Tab from 宽度 goes to 高度.
 TEST_F(NumericEdits, TabAndBacktabMoveBetweenTheLocationEdits)
 {
     load();
@@ -200,7 +201,9 @@ TEST_F(NumericEdits, TabAndBacktabMoveBetweenTheLocationEdits)
               *height = frame->findChild<QLineEdit *>(u"EdtHeigth"_s);
     width->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    width->selectAll();
+    width->deselect();
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    QApplication::sendEvent(width, &selectAll); // Ctrl+A, as a user selects the whole number
     type(width, u"9"_s);
     key(width, Qt::Key_Tab, u"\t"_s);
     ASSERT_TRUE(height->hasFocus());
