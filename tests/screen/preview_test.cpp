@@ -87,11 +87,12 @@ TEST_F(Preview, F5PlaysTheProgramAndF5AgainStopsIt)
     for (const QString &menu : {u"MenFile"_s, u"MenEdit"_s, u"MenView"_s, u"MenSend"_s, u"MenControl"_s,
                                 u"MenSetting"_s, u"MenLanguage"_s, u"MenHelp"_s, u"MenManage"_s})
         EXPECT_FALSE(menuEnabled(menu)) << menu.toStdString();
-    // The USB-disk export (ToolButton2) sends too: off with the other sending commands.
-    for (const QString &action : {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolButton2"_s, u"ToolBAddAct"_s,
-                                  u"ToolBAddText"_s, u"ToolBSendScrData"_s})
+    for (const QString &action : {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolBAddAct"_s, u"ToolBAddText"_s,
+                                  u"ToolBSendScrData"_s})
         EXPECT_FALSE(actionEnabled(action)) << action.toStdString();
+    // The preview command and the USB-disk export stay available.
     EXPECT_TRUE(actionEnabled(u"ToolBPreview"_s));
+    EXPECT_TRUE(actionEnabled(u"ToolButton2"_s));
     QList<QAction *> turnedOff;
     for (QAction *action : onBefore)
         if (!action->isEnabled())
