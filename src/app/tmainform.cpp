@@ -950,12 +950,16 @@ void TMainForm::ToolButton1Click()
 void TMainForm::ToolButton2Click() { U1Click(); }
 void TMainForm::U1Click()
 {
-    // The USB-disk export sends like the other sending commands: never during a preview. Its
-    // window switches the link to recording, so it does not open while a send or another
-    // request runs.
+    // The window switches the link to recording, so it does not open while a send or another
+    // request runs. A preview leaves it on: the export only writes to the disk.
     const bool linkBusy = WriteAndSendForm && WriteAndSendForm->link().busy();
-    if (USB && !PreviewControl::running() && !sending() && !linkBusy)
-        USB->exec();
+    if (!USB || sending() || linkBusy)
+        return;
+    USB->exec();
+    // The export unlocks the editing windows as a send does; a preview that plays on keeps the
+    // screen window off the mouse.
+    if (PreviewControl::running() && ShowForm)
+        ShowForm->setEnabled(false);
 }
 
 // ---------------------------------------------------------------------------------------------

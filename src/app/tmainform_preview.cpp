@@ -38,7 +38,6 @@ PreviewHost &TMainForm::previewHost()
             c.ToolBPreview = ui->ToolBPreview;
             c.ToolButton4 = ui->ToolButton4;
             c.ToolButton1 = ui->ToolButton1;
-            c.ToolButton2 = ui->ToolButton2;
             c.ToolBAddAct = ui->ToolBAddAct;
             c.ToolBar2 = ui->ToolBar2;
             c.ToolBar3 = ui->ToolBar3;

@@ -39,10 +39,10 @@ bool PreviewRunning = false;
 PreviewHost *Host = nullptr;
 PreviewPlayers Players;
 
-// Deleting, the quick start, the USB export and adding a program: off while a preview runs.
+// Deleting, the quick start and adding a program: off while a preview runs.
 void enableEditCommands(const PreviewCommands &commands, bool enabled)
 {
-    for (QAction *action : {commands.ToolButton4, commands.ToolButton1, commands.ToolButton2, commands.ToolBAddAct})
+    for (QAction *action : {commands.ToolButton4, commands.ToolButton1, commands.ToolBAddAct})
         if (action)
             action->setEnabled(enabled);
 }

@@ -13,10 +13,10 @@ class QToolBar;
 // The main window's commands the preview reaches, by the names they have in the main window.
 struct PreviewCommands {
     QAction *ToolBPreview = nullptr; // its caption says whether a click starts or stops
-    // Off while a preview runs: deleting, the quick start, the USB export, adding a program.
+    // Off while a preview runs: deleting, the quick start, adding a program. (The USB export,
+    // on a tool bar of its own, stays on.)
     QAction *ToolButton4 = nullptr;
     QAction *ToolButton1 = nullptr;
-    QAction *ToolButton2 = nullptr;
     QAction *ToolBAddAct = nullptr;
     // Their commands go off at a start (2 and 3) and on again at the stop (2, 3 and 4).
     QToolBar *ToolBar2 = nullptr;

@@ -467,8 +467,12 @@ TEST_F(ShellWindows, LanguageFileGivesTextsEvenInLowerCaseKeysAndEmptyValues)
     EXPECT_EQ(MainForm->statusText(0), u"Project:"_s);
 }
 
+// Each list gets its own items, also the lists of a window made after the passes: the language's
+// texts show in the list they name, not in another one, and without a file the built-in texts.
 TEST_F(ShellWindows, ListsHoldTheirItemsAfterEveryPass)
 {
+    useLanguageFile(u"ScrSetting_Comm_Send=Serial\r\nScrSetting_Net_Send=Network\r\n"
+                    "ScrSetting_Red_Color_Send=Red\r\nScrSetting_Red_Green_Color_Send=Red and green\r\n"_s);
     MainForm->ApplyLanguage();
     MainForm->ApplyLanguage();
     struct Fill {
@@ -492,7 +496,14 @@ TEST_F(ShellWindows, ListsHoldTheirItemsAfterEveryPass)
         EXPECT_FALSE(box->isEditable()) << f.name.toStdString();
     }
     EXPECT_EQ(list(u"ProForm"_s, u"FrameAct1"_s, u"cb_su"_s)->currentText(), u"5"_s);
-    EXPECT_EQ(items(list(u"ScrSettingForm"_s, {}, u"CombSendMode"_s)), QStringList({u"串口通讯"_s, u"网络通讯"_s}));
+    QComboBox *sendMode = list(u"ScrSettingForm"_s, {}, u"CombSendMode"_s);
+    QComboBox *colour = list(u"ScrSettingForm"_s, {}, u"CombScrColor"_s);
+    EXPECT_EQ(items(sendMode), QStringList({u"Serial"_s, u"Network"_s}));
+    EXPECT_EQ(items(colour), QStringList({u"Red"_s, u"Red and green"_s}));
+    languageInUse().LanguageIni = std::make_unique<IniFile>(dir->file(u"Language/none.ini"_s));
+    MainForm->ApplyLanguage();
+    EXPECT_EQ(items(sendMode), QStringList({u"串口通讯"_s, u"网络通讯"_s}));
+    EXPECT_EQ(items(colour), QStringList({u"单色"_s, u"双色"_s}));
 }
 
 TEST_F(ShellWindows, EnglishHidesTheCaptionsOfThreeToolbars)
@@ -798,15 +809,22 @@ TEST_F(ShellWindows, ScreenWindowComesBackToTheMiddleAndTheSummaryFollowsTheSett
     EXPECT_EQ(show->size(), QSize(128, 32)); // the last screen's
     EXPECT_EQ(show->pos(), middle());
 
+    // The summary's IP line: hidden for the serial screen, shown for the network one.
+    QWidget *info = ProForm->findChild<QWidget *>(u"GroupBScreenInfo"_s);
+    ASSERT_NE(info, nullptr);
+    QLabel *ipLine = info->findChild<QLabel *>(u"Label8"_s);
     TreeVForm->selectNode(tree->topLevelItem(0));
     EXPECT_EQ(show->size(), QSize(8, 4096));
     EXPECT_EQ(show->pos(), middle());
     EXPECT_EQ(show->y(), TreeVForm->y()); // level with the tree window, below the toolbars
+    EXPECT_FALSE(ipLine->isVisibleTo(info));
 
     // Moved away by the user: back in the middle with the next size and with the next project.
     show->move(3, 3);
     TreeVForm->selectNode(tree->topLevelItem(1));
     EXPECT_EQ(show->pos(), middle());
+    EXPECT_TRUE(ipLine->isVisibleTo(info));
+    EXPECT_EQ(ipLine->text(), u"IP地址：192.168.1.9"_s);
     show->move(3, 3);
     prompts.expectFile(file);
     MainForm->NOpenFileClick();
@@ -817,8 +835,6 @@ TEST_F(ShellWindows, ScreenWindowComesBackToTheMiddleAndTheSummaryFollowsTheSett
     ScrSettingForm->findChild<QLineEdit *>(u"EditScrWidth"_s)->setText(u"256"_s);
     ScrSettingForm->Edit3->setText(u"6000"_s);
     ScrSettingForm->Button9Click();
-    QWidget *info = ProForm->findChild<QWidget *>(u"GroupBScreenInfo"_s);
-    ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->findChild<QLabel *>(u"Label10"_s)->text(), languageTexts().ScrSettingForm_LabScrWidth + u"256"_s);
     EXPECT_EQ(info->findChild<QLabel *>(u"Label9"_s)->text(), languageTexts().ScrSettingForm_LabPort + u"6000"_s);
     EXPECT_EQ(show->size(), QSize(256, 32));
@@ -1087,11 +1103,18 @@ TEST_F(ShellWindows, RequestsAndSendsMakeNoUsbExportWindowAndAnOpenOneRecordsThe
     USB->hide();
     EXPECT_EQ(card.received.size(), taken);
     ASSERT_EQ(USB->UsbLines.size(), 1);
-    const QByteArray &record = USB->UsbLines.first();
+    const QByteArray record = USB->UsbLines.first();
     EXPECT_TRUE(record.startsWith("PHEAD")) << record.toStdString();
     EXPECT_TRUE(record.endsWith("PTAIL")) << record.toStdString();
     EXPECT_TRUE(record.contains("QZB999900000020")) << record.toStdString();
     EXPECT_TRUE(record.contains("S0,QZE")) << record.toStdString();
+
+    // The window made and hidden again records nothing: the request reaches the card.
+    const qsizetype controls = card.dataOf(20).size();
+    MainForm->NCloseScrClick();
+    ASSERT_EQ(card.dataOf(20).size(), controls + 1);
+    EXPECT_EQ(card.dataOf(20).last(), "S0,");
+    EXPECT_EQ(USB->UsbLines.size(), 1);
 }
 
 // The network settings window holds the port, mask and gateway that every parameter write sends;

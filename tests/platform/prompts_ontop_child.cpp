@@ -5,8 +5,10 @@
 // modally ("owned"), or one of the program's own windows shown modally: the card information
 // window ("cardinfo") or the screen settings dialog ("settings"), with the program's windows made
 // as at start-up and its screen, tree and property windows on top.
-// Once the dialog is up it prints "<dialog window id> <on-top window id>" and closes the dialog
-// when a line arrives on stdin.
+// On its way it prints a line "step <what>" after each stage (the windows made, shown, framed by
+// the window manager, the dialog asked for, up, closed), so that its parent can tell a slow run
+// from one that stopped. Once the dialog is up it prints "<dialog window id> <on-top window id>"
+// and closes the dialog when a line arrives on stdin.
 #include "app/startup.h"
 #include "app/tmainform.h"
 #include "model/ttreevform.h"
@@ -31,9 +33,20 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+void step(const char *what)
+{
+    std::printf("step %s\n", what);
+    std::fflush(stdout);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    step("started");
     const QByteArray kind = argc > 1 ? QByteArray(argv[1]) : QByteArray("box");
     const bool programWindows = kind == "cardinfo" || kind == "settings";
     Prompts::keepDialogsOnTop();
@@ -49,6 +62,7 @@ int main(int argc, char **argv)
         main = MainForm;
         screenWindow = ShowForm;
     }
+    step("windows made");
     main->setWindowTitle(u"QUORVALINE 3.0"_s);
     main->resize(640, 480);
     main->move(0, 0);
@@ -62,6 +76,7 @@ int main(int argc, char **argv)
         TreeVForm->show();
         ProForm->show();
     }
+    step("windows shown");
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -69,11 +84,15 @@ int main(int argc, char **argv)
             QMetaObject::invokeMethod(modal, "reject");
         input.setEnabled(false);
     });
-    bool reported = false;
+    bool reported = false, shown = false;
     QTimer watch; // reports the dialog once it is up, from inside its own event loop
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
+        if (!shown && modal) {
+            shown = true;
+            step("dialog shown");
+        }
         if (reported || !modal || !modal->windowHandle() || !modal->windowHandle()->isExposed())
             return;
         reported = true;
@@ -92,6 +111,7 @@ int main(int argc, char **argv)
         if (++tries < 100 && main->windowHandle() && main->windowHandle()->frameMargins().isNull())
             return;
         framed.stop();
+        step("framed");
         openDialog();
     });
     framed.start();
@@ -105,10 +125,15 @@ int main(int argc, char **argv)
             strip.show();
             Prompts::openFile(&strip, u"打开"_s, QString(), u"All (*.avi;*.gif)"_s);
         }
-        else if (kind == "cardinfo")
-            CardInfoForm->exec();
-        else if (kind == "settings")
-            ScrSettingForm->exec();
+        else if (kind == "cardinfo") {
+            QDialog *made = CardInfoForm; // made on first use
+            step("dialog made");
+            made->exec();
+        } else if (kind == "settings") {
+            QDialog *made = ScrSettingForm;
+            step("dialog made");
+            made->exec();
+        }
         else if (kind == "owned") {
             QDialog owned(main);
             owned.setWindowTitle(u"owned"_s);
@@ -116,11 +141,13 @@ int main(int argc, char **argv)
             owned.exec();
         } else
             Prompts::message(main, u"确定要删除吗？"_s, u"QUORVALINE 3.0"_s, PromptIcon::None, PromptButtons::YesNo);
+        step("dialog closed");
         app.quit();
     };
     openDialog = openDialogBody;
     const int result = app.exec();
     if (programWindows)
         Startup::destroyWindows();
+    step("windows destroyed");
     return result;
 }

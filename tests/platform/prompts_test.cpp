@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "scriptedprompts.h"
 #include "tempdir.h"
+#include "testchild.h"
 #include "testxdisplay.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -135,14 +137,18 @@ TEST(Prompts, FiltersReachTheDialogInQtsForm)
 
 namespace {
 
+// A stage of a child on a loaded machine takes seconds under the sanitizers; one that prints
+// nothing for two minutes has stopped.
+constexpr int Stage = 120000;
+
 // Runs a program to its end and returns what it printed.
 QString run(const QString &program, const QStringList &args, const QProcessEnvironment &env)
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
+    TestChild p(env);
+    if (!p.start(program, args, Stage))
+        return {};
+    p.process().waitForFinished(Stage);
+    return QString::fromLocal8Bit(p.process().readAllStandardOutput());
 }
 
 } // namespace
@@ -152,7 +158,7 @@ QString run(const QString &program, const QStringList &args, const QProcessEnvir
 // window, the card information window and the screen settings dialog come up above a window that
 // stays on top over the middle of the screen (the simulated screen, 512 x 256), wholly inside the
 // screen. Skipped only when Xvfb cannot start. With QUOR_SCREENSHOT_DIR set, a screenshot of
-// each is left there.
+// each is left there. The child is waited for stage by stage, by the progress lines it prints.
 TEST(Prompts, DialogsComeUpAboveTheWindowsThatStayOnTop)
 {
     TestXDisplay display;
@@ -164,13 +170,12 @@ TEST(Prompts, DialogsComeUpAboveTheWindowsThatStayOnTop)
     env.remove(u"QUORVALINE_PROMPT_LOG"_s);
 
     for (const QString &kind : {u"box"_s, u"open"_s, u"low"_s, u"owned"_s, u"cardinfo"_s, u"settings"_s}) {
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.start(QString::fromLocal8Bit(QUOR_ONTOP_CHILD), {kind});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        ASSERT_TRUE(child.waitForReadyRead(30000)) << kind.toStdString();
-        const QStringList ids = QString::fromLatin1(child.readLine().trimmed()).split(u' ');
-        ASSERT_EQ(ids.size(), 2);
+        TestChild child(env);
+        ASSERT_TRUE(child.start(QString::fromLocal8Bit(QUOR_ONTOP_CHILD), {kind}, Stage)) << kind.toStdString();
+        const std::optional<QByteArray> report = child.report(Stage);
+        ASSERT_TRUE(report) << kind.toStdString() << ": nothing more after " << child.lastStep();
+        const QStringList ids = QString::fromLatin1(*report).split(u' ');
+        ASSERT_EQ(ids.size(), 2) << report->toStdString();
         const QString dialog = u"0x"_s + QString::number(ids[0].toULongLong(), 16);
         const QString onTop = u"0x"_s + QString::number(ids[1].toULongLong(), 16);
 
@@ -199,8 +204,8 @@ TEST(Prompts, DialogsComeUpAboveTheWindowsThatStayOnTop)
         if (!shots.isEmpty())
             run(u"import"_s, {u"-window"_s, u"root"_s, shots + u"/ontop-"_s + kind + u".png"_s}, env);
 
-        child.write("close\n");
-        child.closeWriteChannel();
-        EXPECT_TRUE(child.waitForFinished(30000));
+        child.process().write("close\n");
+        child.process().closeWriteChannel();
+        EXPECT_TRUE(child.finish(Stage)) << kind.toStdString() << ": nothing more after " << child.lastStep();
     }
 }

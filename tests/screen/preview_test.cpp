@@ -114,6 +114,10 @@ TEST_F(Preview, F5PlaysTheProgramAndF5AgainStopsIt)
     openProject(true);
     TreeVForm->show();
     ProForm->show();
+    QList<QAction *> onBefore;
+    for (QAction *action : MainForm->findChildren<QAction *>())
+        if (action->isEnabled())
+            onBefore.append(action);
     MainForm->ToolBPreviewClick();
 
     // Started: progress full and closed, editing locked, two players, the clock timer on.
@@ -126,11 +130,16 @@ TEST_F(Preview, F5PlaysTheProgramAndF5AgainStopsIt)
     for (const QString &menu : {u"MenFile"_s, u"MenEdit"_s, u"MenView"_s, u"MenSend"_s, u"MenControl"_s,
                                 u"MenSetting"_s, u"MenLanguage"_s, u"MenHelp"_s, u"MenManage"_s})
         EXPECT_FALSE(menuEnabled(menu)) << menu.toStdString();
-    // The USB-disk export (ToolButton2) sends too: off with the other sending commands.
-    for (const QString &action : {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolButton2"_s, u"ToolBAddAct"_s,
-                                  u"ToolBAddText"_s, u"ToolBSendScrData"_s})
+    for (const QString &action : {u"ToolButton4"_s, u"ToolButton1"_s, u"ToolBAddAct"_s, u"ToolBAddText"_s,
+                                  u"ToolBSendScrData"_s})
         EXPECT_FALSE(actionEnabled(action)) << action.toStdString();
+    // The preview command and the USB-disk export stay available.
     EXPECT_TRUE(actionEnabled(u"ToolBPreview"_s));
+    EXPECT_TRUE(actionEnabled(u"ToolButton2"_s));
+    QList<QAction *> turnedOff;
+    for (QAction *action : onBefore)
+        if (!action->isEnabled())
+            turnedOff.append(action);
     EXPECT_EQ(MainForm->findChild<QAction *>(u"ToolBPreview"_s)->text(), u"停止"_s);
     EXPECT_EQ(ShowForm->background(), QColor(Qt::black));
     EXPECT_FALSE(ShowForm->isEnabled());
@@ -182,12 +191,33 @@ TEST_F(Preview, F5PlaysTheProgramAndF5AgainStopsIt)
     EXPECT_EQ(ShowForm->background(), QColor(0, 0, 128));
     EXPECT_TRUE(ShowForm->isEnabled());
     EXPECT_FALSE(MainForm->Timer1->isActive());
-    EXPECT_TRUE(menuEnabled(u"MenFile"_s));
-    EXPECT_TRUE(actionEnabled(u"ToolBAddAct"_s));
-    EXPECT_TRUE(actionEnabled(u"ToolButton2"_s));
+    // Every command the preview turned off is on again, 发送 among them.
+    EXPECT_TRUE(turnedOff.contains(MainForm->findChild<QAction *>(u"ToolBSendScrData"_s)));
+    for (QAction *action : turnedOff)
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     EXPECT_EQ(MainForm->findChild<QAction *>(u"ToolBPreview"_s)->text(), u"预览"_s);
-    EXPECT_EQ(ProForm->isVisible(), MainForm->findChild<QAction *>(u"NProForm"_s)->isChecked());
-    EXPECT_EQ(TreeVForm->isVisible(), MainForm->findChild<QAction *>(u"NActForm"_s)->isChecked());
+    EXPECT_TRUE(ProForm->isVisible());
+    EXPECT_TRUE(TreeVForm->isVisible());
+
+    // A window the user closed (its View item unticked) stays closed after a preview; the one
+    // still ticked comes back.
+    const struct {
+        QWidget *closed, *other;
+        const char16_t *item;
+    } views[] = {{ProForm, TreeVForm, u"NProForm"}, {TreeVForm, ProForm, u"NActForm"}};
+    for (const auto &v : views) {
+        QAction *item = MainForm->findChild<QAction *>(QString::fromUtf16(v.item));
+        SCOPED_TRACE(item->objectName().toStdString());
+        v.closed->close();
+        ASSERT_FALSE(item->isChecked());
+        MainForm->ToolBPreviewClick();
+        ASSERT_TRUE(PreviewControl::running());
+        MainForm->ToolBPreviewClick();
+        EXPECT_FALSE(v.closed->isVisible());
+        EXPECT_TRUE(v.other->isVisible());
+        item->trigger(); // ticked again: the window shows
+        EXPECT_TRUE(v.closed->isVisible());
+    }
 }
 
 // An animation, a text and a time area play together: the clip's frames in turn at its interval,

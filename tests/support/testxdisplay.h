@@ -1,6 +1,9 @@
 #pragma once
 // A test's own X display: an Xvfb with openbox on it, for what only a real window manager shows
-// (focus, stacking, minimising), with a runtime folder of its own. Both stop when the object goes.
+// (focus, stacking, minimising), with a runtime folder of its own. Both stop when the object goes,
+// and with the test program however it ends.
+
+#include "testchild.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -20,6 +23,7 @@ public:
         const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
         if (xvfb.isEmpty())
             return Start::NoXvfb;
+        endWithTheTest(m_server);
         m_server.start(xvfb,
                        {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s});
         if (!m_server.waitForStarted(10000) || !m_server.waitForReadyRead(20000))
@@ -28,6 +32,7 @@ public:
         m_env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         m_env.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
         m_manager.setProcessEnvironment(m_env);
+        endWithTheTest(m_manager);
         m_manager.start(QStandardPaths::findExecutable(u"openbox"_s), {u"--startup"_s, u"echo ready"_s});
         if (!m_manager.waitForStarted(10000) || !m_manager.waitForReadyRead(20000))
             return Start::NoManager;

@@ -357,7 +357,8 @@ TEST_F(WizardWindows, SizeFieldsRoundAndHoldTheirRange)
 }
 
 // A size being typed stays as typed while another window holds the focus for a while: the
-// user comes back to "1", types on to 128, and Tab rounds what they typed.
+// user comes back to "1", types on, and Tab rounds what they typed by the rule of that field
+// (the width 130 to 128, the height 19 to 16).
 TEST_F(WizardWindows, ASizeBeingTypedStaysAsTypedWhileAnotherWindowHoldsTheFocus)
 {
     Form5->show();
@@ -366,7 +367,12 @@ TEST_F(WizardWindows, ASizeBeingTypedStaysAsTypedWhileAnotherWindowHoldsTheFocus
     form->RadioButton6->click();
     Form5->activateWindow();
     QApplication::processEvents();
-    for (QLineEdit *edit : {form->Edit3, form->Edit4}) {
+    const struct {
+        QLineEdit *edit;
+        QString typedOn, left;
+    } cases[] = {{form->Edit3, u"30\t"_s, u"128"_s}, {form->Edit4, u"9\t"_s, u"16"_s}};
+    for (const auto &c : cases) {
+        QLineEdit *edit = c.edit;
         SCOPED_TRACE(edit->objectName().toStdString());
         edit->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
@@ -375,9 +381,9 @@ TEST_F(WizardWindows, ASizeBeingTypedStaysAsTypedWhileAnotherWindowHoldsTheFocus
         typeKeys(edit, u"1"_s);
         focusElsewhereAndBack(Form5, [edit] { EXPECT_EQ(edit->text(), u"1"_s); });
         ASSERT_TRUE(edit->hasFocus());
-        typeKeys(edit, u"28\t"_s);
+        typeKeys(edit, c.typedOn);
         EXPECT_FALSE(edit->hasFocus());
-        EXPECT_EQ(edit->text(), u"128"_s);
+        EXPECT_EQ(edit->text(), c.left);
     }
 }
 

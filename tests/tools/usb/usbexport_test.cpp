@@ -10,6 +10,9 @@
 #include "platform/gbk.h"
 #include "platform/linktiming.h"
 #include "platform/removabledisks.h"
+#include "screen/previewcontrol.h"
+#include "screen/tshowform.h"
+#include "screen/tproform.h"
 #include "scriptedprompts.h"
 #include "senddata/sendstate.h"
 #include "shell/languageinuse.h"
@@ -212,13 +215,14 @@ protected:
     // One serial screen (its port maps to no device) of 64 x 32 with one program of one
     // text-and-picture area of 16 x 8 whose page is a picture. The picture's first row packs
     // into the red bytes 0D 0A: the data frame holds CR LF.
-    QString pictureProject()
+    QString pictureProject(const QList<int> &select = {0})
     {
         const QString folder =
             open(u"[scrnum]\nscrnum=1\n[Scr1]\nname=门头\nScrWidth=64\nScrHeigth=32\nScrColor=1\nCommunicate=0\n"
                  "Comm=19\nactnum=1\n"
                  "[Scr1j1]\nname=A\nDnum=1\n[Scr1j1t1]\ntype=2\nleft=0\ntop=0\nwith=16\nheigth=8\nNnum=1\n"
-                 "[Scr1j1t1n1]\ntype=3\ndir=pic.bmp\n"_s);
+                 "[Scr1j1t1n1]\ntype=3\ndir=pic.bmp\n"_s,
+                 select);
         QImage picture(16, 8, QImage::Format_RGB32);
         picture.fill(Qt::black);
         for (int x : {4, 5, 7, 12, 14})
@@ -329,6 +333,9 @@ TEST_F(UsbExport, EveryExportStartsItsRecordsAtZero)
     EXPECT_TRUE(prompts.allAnswered());
 }
 
+// The command file of pictureProject() with the window's own options.
+const QString Golden = QStringLiteral(QUOR_SOURCE_DIR) + u"/tests/tools/usb/golden/USBODEFT.MRP"_s;
+
 // The golden file of a one-area project with a picture page (no font involved).
 // QUOR_UPDATE_GOLDEN=1 writes it anew.
 TEST_F(UsbExport, GoldenFile)
@@ -338,7 +345,7 @@ TEST_F(UsbExport, GoldenFile)
     pictureProject();
     exportNow();
     const QByteArray bytes = readBytes(commandFilePath());
-    const QString golden = QStringLiteral(QUOR_SOURCE_DIR) + u"/tests/tools/usb/golden/USBODEFT.MRP"_s;
+    const QString &golden = Golden;
     if (qEnvironmentVariableIntValue("QUOR_UPDATE_GOLDEN") == 1) {
         QDir().mkpath(QFileInfo(golden).path());
         QFile out(golden);
@@ -643,4 +650,49 @@ TEST_F(UsbExport, MenuEntryAndToolbarButtonShowTheWindow)
         EXPECT_TRUE(shown);
         EXPECT_FALSE(USB->isVisible());
     }
+}
+
+// While a preview plays the program, 导入USB stays on and exports what it exports without one
+// (the golden file): the preview's frames and players touch neither the project file nor what
+// the export makes. The preview plays on behind the window and keeps the editing windows locked.
+TEST_F(UsbExport, TheToolbarButtonExportsDuringAPreview)
+{
+    const QString folder = pictureProject({0, 0, 0}); // the area: its program is previewed
+    const QByteArray project = readBytes(folder + u"Project.ini"_s);
+    struct StopPreview { // the flag outlives the windows, also when an assertion fails
+        ~StopPreview() { PreviewControl::stop(MainForm->previewHost()); }
+    } stopPreview;
+    LinkTiming::instance().setScale(0.001); // the preparation at once
+    MainForm->ToolBPreviewClick();
+    LinkTiming::instance().setScale(1.0);
+    ASSERT_TRUE(PreviewControl::running());
+    ASSERT_EQ(PreviewControl::players().TextCount, 1);
+    QAction *button = MainForm->findChild<QAction *>(u"ToolButton2"_s);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+
+    ScriptedPrompts prompts;
+    prompts.expect(u"发送成功"_s);
+    bool shown = false;
+    QTimer::singleShot(0, USB, [&] {
+        shown = USB->isVisible();
+        control<QPushButton>(u"Button1")->click();
+        USB->reject();
+    });
+    button->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(readBytes(commandFilePath()), readBytes(Golden));
+    EXPECT_EQ(readBytes(folder + u"Project.ini"_s), project);
+    EXPECT_FALSE(sendState().UsbExporting);
+
+    EXPECT_TRUE(PreviewControl::running());
+    EXPECT_EQ(PreviewControl::players().TextCount, 1);
+    EXPECT_FALSE(ShowForm->isEnabled());
+    EXPECT_TRUE(TreeVForm->isHidden());
+    EXPECT_TRUE(ProForm->isHidden());
+    EXPECT_FALSE(MainForm->findChild<QAction *>(u"ToolBSendScrData"_s)->isEnabled());
+    MainForm->ToolBPreviewClick();
+    EXPECT_FALSE(PreviewControl::running());
+    EXPECT_TRUE(ShowForm->isEnabled());
 }
