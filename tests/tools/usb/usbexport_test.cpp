@@ -658,7 +658,7 @@ TEST_F(UsbExport, MenuEntryAndToolbarButtonShowTheWindow)
 TEST_F(UsbExport, TheToolbarButtonExportsDuringAPreview)
 {
     const QString folder = pictureProject({0, 0, 0}); // the area: its program is previewed
-    const QByteArray project = readBytes(folder + u"Project.ini"_s);
+    const QByteArray project = readBytes(folder + u"Project.ini"_s).replace("\r\n", "\n");
     struct StopPreview { // the flag outlives the windows, also when an assertion fails
         ~StopPreview() { PreviewControl::stop(MainForm->previewHost()); }
     } stopPreview;
@@ -683,7 +683,9 @@ TEST_F(UsbExport, TheToolbarButtonExportsDuringAPreview)
     EXPECT_TRUE(shown);
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_EQ(readBytes(commandFilePath()), readBytes(Golden));
-    EXPECT_EQ(readBytes(folder + u"Project.ini"_s), project);
+    // The same keys and values: a frame may write a value again as it stands, which writes the
+    // file in its own line ends.
+    EXPECT_EQ(readBytes(folder + u"Project.ini"_s).replace("\r\n", "\n"), project);
     EXPECT_FALSE(sendState().UsbExporting);
 
     EXPECT_TRUE(PreviewControl::running());
