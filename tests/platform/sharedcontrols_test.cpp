@@ -272,13 +272,7 @@ TEST(NumericHold, LeavingTheEditShowsTheHeldNumberOrTheValueStored)
     const Away aways[] = {
         {"a click beside",
          [&] {
-             const QPointF at(beside->rect().center());
-             QMouseEvent down(QEvent::MouseButtonPress, at, beside->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-             QApplication::sendEvent(beside, &down);
-             QMouseEvent up(QEvent::MouseButtonRelease, at, beside->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-             QApplication::sendEvent(beside, &up);
+             clickMiddle(beside);
              EXPECT_EQ(shownAsItActs, u"4"_s);
          },
          [] {}},

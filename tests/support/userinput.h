@@ -30,6 +30,18 @@ inline void typeKeys(QWidget *to, const QString &text)
     QApplication::processEvents();
 }
 
+// A left click in the middle of `control`, press and release, as a user's.
+inline void clickMiddle(QWidget *control)
+{
+    const QPointF at(control->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, control->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(control, &release);
+}
+
 // A click on the up (delta 1) or down arrow of the edit's up-down, which takes no focus.
 inline void clickUpDownArrow(QLineEdit *edit, int delta)
 {
@@ -39,13 +51,7 @@ inline void clickUpDownArrow(QLineEdit *edit, int delta)
         for (QToolButton *arrow : upDown->findChildren<QToolButton *>()) {
             if (arrow->arrowType() != (delta > 0 ? Qt::UpArrow : Qt::DownArrow))
                 continue;
-            const QPointF at(arrow->rect().center());
-            QMouseEvent press(QEvent::MouseButtonPress, at, arrow->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(arrow, &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, arrow->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QApplication::sendEvent(arrow, &release);
+            clickMiddle(arrow);
             QApplication::processEvents();
             return;
         }
